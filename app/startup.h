@@ -1,0 +1,26 @@
+// Start-up, the title screen and shutdown.
+#pragma once
+
+#include <cstdint>
+
+namespace korvel {
+struct Program;
+}
+
+namespace korvel::app {
+
+// The whole run: start-up, introduction, worksheet, main loop, farewell. Ends by throwing
+// platform::ProgramExit (status 0 after the farewell, non-zero after a fatal message).
+void RunKorvel(Program& p);
+// Ends the program with its message when there is no mouse or no graphics mode.
+void CheckDevices(Program& p);
+// Levels above 63 are taken as 63.
+void SetPaletteRGB(Program& p, std::int16_t attribute, std::int16_t red, std::int16_t green,
+                   std::int16_t blue);
+// Returns once the clock has moved on by more than `seconds` (elapsed time, across midnight).
+void WaitSeconds(Program& p, float seconds);
+// Registers the font files and reads the aircraft-type file; fatal message when a font is
+// missing or damaged.
+void RegisterFonts(Program& p);
+
+}  // namespace korvel::app

@@ -1,0 +1,48 @@
+// Worksheet files (name + ".cp", name + ".nvg") in the memory-image format, and the
+// aircraft-type file "actyp.nav".
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace korvel {
+struct Program;
+}
+
+namespace korvel::worksheet {
+struct Worksheet;
+}
+
+namespace korvel::files {
+
+inline constexpr std::uint8_t kImageMarker = 253;
+inline constexpr std::size_t kNameDataSize = 600;
+inline constexpr std::size_t kGridDataSize = 1104;
+
+// 7-byte header (marker, segment 0, offset 0, length) followed by the data.
+std::vector<std::uint8_t> EncodeMemoryImage(std::span<const std::uint8_t> data);
+// The data of a valid image whose length is at most `capacity`; nullopt when the marker,
+// the length or the size is wrong.
+std::optional<std::vector<std::uint8_t>> DecodeMemoryImage(std::span<const std::uint8_t> file,
+                                                           std::size_t capacity);
+// The 600 name bytes and the 1104 grid bytes (little-endian singles) of a worksheet.
+std::vector<std::uint8_t> NameData(const worksheet::Worksheet& ws);
+std::vector<std::uint8_t> GridData(const worksheet::Worksheet& ws);
+// Fill the front of the names / the grid with data (at most the full size).
+void ApplyNameData(worksheet::Worksheet& ws, std::span<const std::uint8_t> data);
+void ApplyGridData(worksheet::Worksheet& ws, std::span<const std::uint8_t> data);
+
+void SaveWorksheet(Program& p);
+void LoadWorksheet(Program& p);
+
+// The numeric value of the aircraft-type file's first line; 0 when there is none.
+double AircraftTypeLineValue(std::span<const std::uint8_t> file);
+// Start-up: sets AircraftType from "actyp.nav" (1 when there is no file).
+void ReadAircraftTypeFile(Program& p);
+// Type command: replaces "actyp.nav" with AircraftType as one printed number.
+void WriteAircraftTypeFile(Program& p);
+
+}  // namespace korvel::files

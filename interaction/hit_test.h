@@ -1,0 +1,15 @@
+// What the pointer is on: the item label of a pointer cell, and a label back to a cell.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace korvel::interaction {
+
+// ItemLabel of pointer cell (column 1..80, row 1..60); "" on nothing clickable.
+std::string HoverLabel(std::int16_t column, std::int16_t row);
+// id: 1..22 a column, 0 a check point name or nothing, -1..-7 a command; row as labelled.
+void LabelToCell(std::string_view label, std::int16_t& id, std::int16_t& row);
+
+}  // namespace korvel::interaction

@@ -1,0 +1,33 @@
+// The mouse module: driver calls with the absent-driver guard, pointer visibility, and the
+// position as 8 x 8 pointer cells (80 columns by 60 rows).
+#pragma once
+
+#include <cstdint>
+
+namespace korvel {
+struct Program;
+}
+
+namespace korvel::interaction {
+
+struct MouseState {
+  std::int16_t MousePresent = 0;  // -1 once the driver answered its first call
+  std::int16_t MouseChecked = 0;  // -1 once presence is settled
+};
+
+void MouseCall(Program& p, std::int16_t& ax, std::int16_t& bx, std::int16_t& cx,
+               std::int16_t& dx);
+void MouseReset(Program& p);
+void MouseShow(Program& p);
+void MouseHide(Program& p);
+// Pointer cell (rounded, halves to even) and buttons (-1 down, 0 up).
+void MouseStatus(Program& p, std::int16_t& row, std::int16_t& column, std::int16_t& left,
+                 std::int16_t& right);
+void MouseSetWindow(Program& p, std::int16_t top, std::int16_t left, std::int16_t bottom,
+                    std::int16_t right);
+std::int16_t MousePresent(Program& p);
+
+// Polls MouseStatus until neither button is down.
+void WaitButtonsUp(Program& p);
+
+}  // namespace korvel::interaction

@@ -1,0 +1,53 @@
+// The font service: registers bitmap fonts from .FON files, loads twelve of them, and draws
+// or measures text in the current one at a pen, in a colour and a direction.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/fon_file.h"
+
+namespace korvel {
+struct Program;
+}
+
+namespace korvel::platform {
+
+struct FontInfo {
+  std::int16_t fontNumber = 0, ascent = 0, pointSize = 0, pixelWidth = 0, pixelHeight = 0,
+               internalLeading = 0, averageWidth = 0, maxWidth = 0;
+  std::string faceName;  // 66 characters
+  std::string fileName;  // 32 characters
+};
+
+struct FontState {
+  int maxRegistered = 0;
+  int maxLoaded = 0;
+  std::vector<FntFont> registered;
+  std::vector<std::string> registeredFile;
+  std::vector<int> loaded;  // loaded font k (1-based) -> index into registered
+  int current = -1;         // index into registered; -1 none
+  std::uint8_t colour = 15;
+  int direction = 0;
+  int charset = 0;
+};
+
+void FontInit(Program& p, std::int16_t maxRegistered, std::int16_t maxLoaded);
+// Called at start-up with the name the look-up returned. Number of fonts added; 0 when none.
+std::int16_t FontRegister(Program& p, std::string_view fileName);
+// "N1/N2/.../N12": loaded font k is registered font Nk; loaded font 1 is current after.
+void FontLoadList(Program& p, std::string_view list);
+void FontSetCharset(Program& p, std::int16_t charset);
+void FontSelect(Program& p, std::int16_t loadedNumber);
+void FontSetColor(Program& p, std::int16_t attribute);
+void FontSetDirection(Program& p, std::int16_t direction);
+// Sets glyph pixels only, the first glyph's top left at (x, y); moves x (direction 0) or
+// y (direction 1, upward) past the text; returns the width in pixels.
+std::int16_t FontDrawText(Program& p, float& x, float& y, std::string_view text);
+// Sum of the character advances in pixels.
+std::int16_t FontTextWidth(Program& p, std::string_view text);
+void FontGetInfo(Program& p, FontInfo& info);
+
+}  // namespace korvel::platform

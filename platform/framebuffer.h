@@ -1,0 +1,44 @@
+// The 640 x 480 screen of palette attributes and its 16-entry palette of 6-bit levels.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace korvel::platform {
+
+inline constexpr int kScreenWidth = 640;
+inline constexpr int kScreenHeight = 480;
+
+// One palette entry: red, green and blue levels 0..63, as a VGA DAC holds them.
+struct Rgb6 {
+  std::uint8_t r = 0, g = 0, b = 0;
+  friend bool operator==(const Rgb6&, const Rgb6&) = default;
+};
+
+// The standard VGA default palette of the 16-colour mode.
+std::array<Rgb6, 16> DefaultVgaPalette();
+
+// The screen memory. Every write bumps `version`, so a host can tell when to present.
+struct Framebuffer {
+  std::array<std::uint8_t, kScreenWidth * kScreenHeight> pixels{};
+  std::array<Rgb6, 16> palette = DefaultVgaPalette();
+  std::uint64_t version = 0;
+
+  // Attribute at (x, y); 0 outside the screen.
+  std::uint8_t At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) return 0;
+    return pixels[static_cast<std::size_t>(y * kScreenWidth + x)];
+  }
+  // Sets (x, y) to attribute a (0..15); writes outside the screen are dropped.
+  // Returns true when the pixel changed.
+  bool Set(int x, int y, std::uint8_t a) {
+    if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) return false;
+    auto& px = pixels[static_cast<std::size_t>(y * kScreenWidth + x)];
+    if (px == a) return false;
+    px = a;
+    ++version;
+    return true;
+  }
+};
+
+}  // namespace korvel::platform

@@ -1,0 +1,62 @@
+// The machine under the program: display, keyboard, clock and pointer, as one small interface.
+// The SDL host (the real window) and the scripted host (tests) implement it; nothing else
+// in the program knows where pixels go or where keys and time come from.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/framebuffer.h"
+
+namespace korvel::platform {
+
+// Raw pointer state as the host sees it: framebuffer pixels and the two buttons.
+struct PointerState {
+  int x = 320;
+  int y = 240;
+  bool left = false;
+  bool right = false;
+};
+
+// What the pointer should look like; the host draws the arrow itself when presenting.
+struct PointerVisual {
+  bool visible = false;
+  int x = 0;
+  int y = 0;
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Opens the 640 x 480 display and shows `fb` from now on. False when there is no real
+  // display (no window system, or only an off-screen driver). Called by SetGraphicsMode.
+  virtual bool OpenDisplay(const Framebuffer& fb) = 0;
+  // Leaves the graphics display for the text screen (fatal messages). Called by SetTextMode.
+  virtual void CloseDisplay() = 0;
+  // One finished line of the text screen; goes to the terminal. Called by PrintText.
+  virtual void TextScreenLine(std::string_view line) = 0;
+
+  // True when a pointing device is there (the mouse driver answers its reset).
+  virtual bool PointerInstalled() = 0;
+  // Current pointer position and buttons, after handling pending events. Called by the
+  // emulated mouse driver on every status poll.
+  virtual PointerState Pointer() = 0;
+  // Where and whether the arrow is drawn; called by the emulated driver when it changes.
+  virtual void SetPointerVisual(const PointerVisual& visual) = 0;
+
+  // Next key: "" when none waits, one character, or character 0 plus a PC scan code.
+  // Characters are code page 437. Called by PollKey.
+  virtual std::string NextKey() = 0;
+
+  // Local seconds since midnight, full resolution. Called by ClockSeconds.
+  virtual double SecondsSinceMidnight() = 0;
+};
+
+// Thrown to end the program at once (fatal start-up message, window closed, farewell done).
+// The entry point catches it and exits with `status`.
+struct ProgramExit {
+  int status = 0;
+};
+
+}  // namespace korvel::platform

@@ -1,0 +1,23 @@
+// The emulated PC mouse driver (functions 0, 1, 2, 3, 7 and 8) over the host's pointer.
+#pragma once
+
+#include <cstdint>
+
+namespace korvel {
+struct Program;
+}
+
+namespace korvel::platform {
+
+struct MouseDriverState {
+  int counter = -1;  // pointer shows while 0; never above 0
+  int minX = 0, maxX = 639, minY = 0, maxY = 479;
+};
+
+// True when a driver is installed (the interrupt vector points at one).
+bool MouseDriverInstalled(Program& p);
+// One driver call: function number in ax; results written back into the four registers.
+void MouseDriverInterrupt(Program& p, std::int16_t& ax, std::int16_t& bx, std::int16_t& cx,
+                          std::int16_t& dx);
+
+}  // namespace korvel::platform

@@ -1,0 +1,32 @@
+// Drawing and erasing one cell of the worksheet, with its value brought into displayed form.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace korvel {
+struct Program;
+}
+
+namespace korvel::presentation {
+
+// What a cell shows: the form written back into the cell, its text and the pen.
+struct CellForm {
+  bool shown = false;  // false for a column id outside 1..22
+  float stored = 0;
+  std::string text;
+  std::int16_t x = 0;
+  std::int16_t y = 0;
+};
+
+// The displayed form of value v in cell (c, r), c = 1..22. `erasing` and `aircraftType`
+// matter only for column 1. Pure: no drawing, no state.
+CellForm ComputeCellForm(std::int16_t c, std::int16_t r, float v, bool erasing,
+                         std::int16_t aircraftType);
+// Box colour a cell is erased with.
+std::int16_t CellEraseColour(std::int16_t c, std::int16_t r);
+
+// Draws (flag != 0) or erases (flag 0) cell (c, r); c = 0 is check point name r.
+void ShowCell(Program& p, std::int16_t c, std::int16_t r, std::int16_t flag);
+
+}  // namespace korvel::presentation

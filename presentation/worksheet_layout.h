@@ -1,0 +1,16 @@
+// The navigation-log screen below the title band: grid, headings, boxes, values, names,
+// totals strip and command boxes.
+#pragma once
+
+namespace korvel {
+struct Program;
+}
+
+namespace korvel::presentation {
+
+// Expects the area below the title band cleared and text direction 0.
+void DrawWorksheet(Program& p);
+// The name of AircraftType at the pen, in the current font and colour; 0 or > 4 draws nothing.
+void ShowAircraftType(Program& p);
+
+}  // namespace korvel::presentation

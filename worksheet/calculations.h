@@ -1,0 +1,23 @@
+// Navigation arithmetic of one leg: pressure and density altitude, airspeed conversion, the
+// wind triangle, headings, time and fuel, the climb leg, and the whole-worksheet recompute.
+#pragma once
+
+#include <cstdint>
+
+namespace korvel {
+struct Program;
+}
+
+namespace korvel::worksheet {
+
+// Recomputes leg `row` (1..11) through SetCell; nothing while CalcMode is 0.
+void RecalcRow(Program& p, std::int16_t row);
+// cas from tas at pressure altitude pa (feet) and temperature t (Celsius).
+void CasFromTas(float tas, float pa, float t, float& cas);
+void TasFromCas(float cas, float pa, float t, float& tas);
+// Wind from wd at wv knots, true course tc, true airspeed tas -> gs, th, wca.
+void WindTriangle(float wd, float wv, float tc, float tas, float& gs, float& th, float& wca);
+// Legs 1..11, then the totals; waits until both buttons are up.
+void RecalcAll(Program& p);
+
+}  // namespace korvel::worksheet

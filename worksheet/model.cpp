@@ -1,0 +1,11 @@
+// Initial state of the worksheet.
+#include "worksheet/model.h"
+
+namespace korvel::worksheet {
+
+void SetInitialCells(Worksheet& ws) {
+  for (int r = 1; r <= 11; ++r) ws.Cell(kAltSet, r) = 29.92f;
+  ws.CalcMode = -1;
+}
+
+}  // namespace korvel::worksheet

@@ -1,0 +1,70 @@
+// The worksheet in memory: the grid of cells, the check point names and the program-wide
+// settings that the calculations, display, editors, files and printed log share.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace korvel::worksheet {
+
+inline constexpr int kColumns = 23;  // column ids 0..22
+inline constexpr int kRows = 12;     // row 0 totals, rows 1..11 legs
+inline constexpr int kCells = kColumns * kRows;
+inline constexpr int kNameLength = 50;
+inline constexpr int kNames = 12;
+
+// Entered as an empty numeric field; shown as the column's text of 0.
+inline constexpr float ClearMark = -99999.0f;
+
+// Names of columns 1..22 in id order; LabelToCell looks a column up here.
+inline constexpr std::array<std::string_view, 22> kColumnNames = {
+    "IND ALT", "WIND DIR", "WIND VEL", "TEMP",    "TAS",      "TC",       "WCA",      "TH",
+    "MAG VAR", "MH",       "MAG DEV",  "HDG",     "LEG DIST", "DIST REM", "EST GS",   "ETE",
+    "FUEL",    "FUEL REM", "PRES ALT", "DENS ALT", "CAS",     "ALT SET"};
+
+// Column ids.
+enum ColumnId : std::int16_t {
+  kName = 0, kIndAlt = 1, kWindDir = 2, kWindVel = 3, kTemp = 4, kTas = 5, kTc = 6, kWca = 7,
+  kTh = 8, kMagVar = 9, kMh = 10, kMagDev = 11, kHdg = 12, kLegDist = 13, kDistRem = 14,
+  kEstGs = 15, kEte = 16, kFuel = 17, kFuelRem = 18, kPresAlt = 19, kDensAlt = 20, kCas = 21,
+  kAltSet = 22
+};
+
+struct Worksheet {
+  // WorksheetGrid: cell (c, r) is element 23 * r + c.
+  std::array<float, kCells> WorksheetGrid{};
+  // CheckpointNames 1..12, each exactly 50 characters (index 0 is name 1).
+  std::array<std::array<char, kNameLength>, kNames> CheckpointNames{};
+  std::int16_t CalcMode = 0;       // -1 on, 0 off
+  std::int16_t AircraftType = 0;   // 1 C152, 2 C172, 3 Arrow III, 4 Seminole, 0 none
+  std::int16_t TasEntered = 0;     // 1: TAS typed, CAS derived; 0: the reverse
+  std::int16_t PropagateDown = 0;  // -1: last edit ended with Alt+A
+  std::string CurrentFileName;
+
+  Worksheet() { ClearNames(); }
+
+  float& Cell(int c, int r) { return WorksheetGrid[static_cast<std::size_t>(kColumns * r + c)]; }
+  float Cell(int c, int r) const {
+    return WorksheetGrid[static_cast<std::size_t>(kColumns * r + c)];
+  }
+  // Name k (1..12) as its 50 stored characters.
+  std::string Name(int k) const {
+    const auto& n = CheckpointNames[static_cast<std::size_t>(k - 1)];
+    return std::string(n.begin(), n.end());
+  }
+  // Stores name k padded with blanks or cut to 50 characters.
+  void SetName(int k, std::string_view text) {
+    auto& n = CheckpointNames[static_cast<std::size_t>(k - 1)];
+    for (std::size_t i = 0; i < n.size(); ++i) n[i] = i < text.size() ? text[i] : ' ';
+  }
+  void ClearNames() {
+    for (int k = 1; k <= kNames; ++k) SetName(k, "");
+  }
+};
+
+// The standard altimeter setting every leg starts with, and CalcMode on (start-up step 4).
+void SetInitialCells(Worksheet& ws);
+
+}  // namespace korvel::worksheet
