@@ -133,8 +133,9 @@ std::string NamedKeyCode(NamedKey key) {
 }
 
 std::uint8_t Level8(std::uint8_t level6) {
-  const int l = std::min<int>(level6, 63);
-  return static_cast<std::uint8_t>((l * 255 + 31) / 63);
+  // Bit replication, as a VGA's converter spreads its range and as the test images do.
+  const unsigned l = std::min<unsigned>(level6, 63);
+  return static_cast<std::uint8_t>((l << 2) | (l >> 4));
 }
 
 void KeyTranslator::KeyDown(NamedKey key, char letter, bool alt) {

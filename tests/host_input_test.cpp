@@ -191,8 +191,8 @@ TEST(HostColours, SixBitLevelsScaleToEightBits) {
   EXPECT_EQ(Level8(21), 85);
   EXPECT_EQ(Level8(42), 170);
   EXPECT_EQ(Level8(63), 255);
-  EXPECT_EQ(Level8(20), 81);   // 80.95
-  EXPECT_EQ(Level8(50), 202);  // 202.38
+  EXPECT_EQ(Level8(20), 81);
+  EXPECT_EQ(Level8(50), 203);
   EXPECT_EQ(Level8(200), 255);
 }
 
