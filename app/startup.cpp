@@ -29,7 +29,7 @@ constexpr std::string_view kFontLoadList = "N1/N2/N3/N4/N5/N6/N7/N8/N9/N10/N11/N
 
 constexpr std::string_view kTitle = "Korvel";
 constexpr std::string_view kSubtitle = "Aircraft Navigation Aid";
-constexpr std::string_view kCredit1 = "VFR Flight Planner";
+constexpr std::string_view kCredit1 = "VFR Route Planner";
 constexpr std::string_view kCredit2 = "Version 1.0";
 constexpr std::string_view kFarewell = "Press any key to end Korvel.";
 

@@ -158,6 +158,30 @@ pixel_at_fb() {
   convert "$shot" -format "%[hex:p{${s[0]},${s[1]}}]" info: | cut -c1-6 | tr 'a-f' 'A-F'
 }
 
+# How many screen pixels of colour $5 (RRGGBB) the framebuffer rectangle at (x, y) of
+# w x h pixels shows (a framebuffer pixel counts scale^2 times), from screenshot $6 (a new
+# one when not given).
+count_colour_fb() {
+  local shot=${6:-} n
+  [ -n "$shot" ] || shot=$(screenshot)
+  local X=$((KV_WX + KV_OX + $1 * KV_SCALE)) Y=$((KV_WY + KV_OY + $2 * KV_SCALE))
+  n=$(convert "$shot" -crop "$(($3 * KV_SCALE))x$(($4 * KV_SCALE))+$X+$Y" +repage \
+    -format %c histogram:info: | grep -i "#$5\b" | awk '{ sub(":", "", $1); s += $1 } END { print s + 0 }')
+  echo "$n"
+}
+
+# Waits (up to $7 seconds, default 5) until the framebuffer rectangle (x, y, w, h) shows
+# at least $6 screen pixels of colour $5. Returns non-zero when it does not.
+wait_for_colour_fb() {
+  local limit=${7:-5} i
+  for i in $(seq $((limit * 5))); do
+    [ "$(count_colour_fb "$1" "$2" "$3" "$4" "$5")" -ge "$6" ] && return 0
+    korvel_running || fail "korvel ended while waiting for $5 in ($1, $2, $3, $4)"
+    sleep 0.2
+  done
+  return 1
+}
+
 # Waits (up to $4 seconds, default 5) until framebuffer pixel (x, y) shows colour $3.
 wait_for_pixel_fb() {
   local limit=${4:-5} i got=""
