@@ -29,6 +29,8 @@ struct GeneratedFile {
   std::vector<int> heights, maxWidths;
 };
 
+void PrintTo(const GeneratedFile& f, std::ostream* os) { *os << f.name; }
+
 class GeneratedFontFile : public ::testing::TestWithParam<GeneratedFile> {};
 
 TEST_P(GeneratedFontFile, HoldsTheSixSizesInOrderWithTheirMetrics) {
@@ -161,6 +163,8 @@ struct Damage {
   const char* what;
   std::function<void(testing::SmallFon&)> apply;
 };
+
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.what; }
 
 class DamagedFonFile : public ::testing::TestWithParam<Damage> {};
 
