@@ -50,6 +50,7 @@ class ScriptedHost : public platform::Host {
   platform::PointerVisual pointerVisual;
   double Elapsed() const { return elapsed_; }
   bool ScriptDone() const { return pending_.empty(); }
+  std::size_t PendingEvents() const { return pending_.size(); }
 
   // platform::Host
   bool OpenDisplay(const platform::Framebuffer& fb) override;

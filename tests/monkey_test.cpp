@@ -1,0 +1,157 @@
+// A monkey run: the whole program under random pointer moves, clicks, holds and keys.
+// Afterwards every value is finite and in the form its cell shows, and the screen holds
+// only palette attributes. Run in the sanitizer build, any undefined behaviour fails it too.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "app/startup.h"
+#include "presentation/cell_display.h"
+#include "tests/support/test_program.h"
+
+namespace korvel {
+namespace {
+
+using testing::ScriptedHost;
+
+// Events per run of the program; a run also ends early when the monkey quits.
+constexpr std::size_t kEventsPerRun = 4000;
+
+std::size_t MonkeyEventCount() {
+  if (const char* s = std::getenv("KORVEL_MONKEY_EVENTS")) return std::strtoull(s, nullptr, 10);
+  return 100000;
+}
+
+std::string RandomKey(std::mt19937& rng) {
+  static const char* const kText[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ".",
+                                      "-", "/", "a", "Z", " ", "!", "(", "_", "~", "{"};
+  static const unsigned char kScan[] = {30, 31, 59, 60, 68, 71, 72, 73, 75, 77, 79, 80, 81, 82, 83};
+  switch (rng() % 10) {
+    case 0: return "\r";
+    case 1: return "\b";
+    case 2: return "\x1b";
+    case 3: return std::string("\0", 1) + static_cast<char>(kScan[rng() % sizeof kScan]);
+    case 4: return std::string(1, static_cast<char>(1 + rng() % 255));
+    case 5: return "\t";
+    default: return kText[rng() % (sizeof kText / sizeof kText[0])];
+  }
+}
+
+// Pointer targets: anywhere, or on the parts of the screen that do something.
+void RandomPointer(std::mt19937& rng, int& x, int& y) {
+  switch (rng() % 4) {
+    case 0:  // a leg cell or a name
+      x = 8 + static_cast<int>(rng() % 545);
+      y = 90 + static_cast<int>(rng() % 380);
+      break;
+    case 1:  // a command box (Save .. Type; Quit is reached by the last case)
+      x = 570 + static_cast<int>(rng() % 48);
+      y = 200 + 40 * static_cast<int>(rng() % 6) + static_cast<int>(rng() % 30);
+      break;
+    default:
+      x = static_cast<int>(rng() % 660) - 10;
+      y = static_cast<int>(rng() % 500) - 10;
+  }
+}
+
+// Schedules `events` random events; returns how many scheduled steps each one took.
+std::vector<std::size_t> ScheduleMonkey(ScriptedHost& host, std::mt19937& rng,
+                                        std::size_t events) {
+  std::uniform_real_distribution<double> gap(0.0, 0.25);
+  std::vector<std::size_t> steps;
+  host.Wait(1.5);
+  for (std::size_t i = 0; i < events; ++i) {
+    const std::size_t before = host.PendingEvents();
+    host.Wait(gap(rng));
+    int x = 0, y = 0;
+    switch (rng() % 8) {
+      case 0:
+      case 1:
+        RandomPointer(rng, x, y);
+        host.Move(x, y);
+        break;
+      case 2:
+        RandomPointer(rng, x, y);
+        host.Click(x, y, gap(rng));
+        break;
+      case 3:  // both buttons, sometimes held long
+        RandomPointer(rng, x, y);
+        host.ClickBoth(x, y, rng() % 5 == 0 ? 2.5 : gap(rng));
+        break;
+      case 4:  // a long hold of one button
+        host.Buttons(rng() % 2 == 0, rng() % 2 == 1).Wait(1.0 + gap(rng) * 8).Buttons(false, false);
+        break;
+      default:
+        host.Key(RandomKey(rng));
+    }
+    steps.push_back(host.PendingEvents() - before);
+  }
+  return steps;
+}
+
+bool IsShownCell(int c, int r) {
+  if (r >= 1 && r <= 11) return c >= 1 && c <= 22;
+  return r == 0 && (c == 13 || c == 16 || c == 17 || c == 18);
+}
+
+TEST(Monkey, RandomUseLeavesAFiniteWorksheetAndAValidScreen) {
+  // Given a run of random events, in several runs of the program when the monkey quits
+  std::mt19937 rng(20261222);
+  const std::size_t total = MonkeyEventCount();
+  std::size_t done = 0;
+  int runs = 0;
+  while (done < total) {
+    testing::TestProgram t("korvel-monkey");
+    platform::FilePrinter printer(t.files);
+    Program p(t.host, t.files, printer);
+    t.host.idleLimit = 30;
+    const std::size_t batch = std::min(kEventsPerRun, total - done);
+    const std::vector<std::size_t> steps = ScheduleMonkey(t.host, rng, batch);
+    const std::size_t scheduled = t.host.PendingEvents();
+
+    // When the program runs until it ends or the script runs out
+    int status = -1;
+    try {
+      app::RunKorvel(p);
+    } catch (const platform::ProgramExit& e) {
+      status = e.status;
+    }
+    ++runs;
+    ASSERT_TRUE(status == 0 || status == ScriptedHost::kScriptExhausted) << "exit " << status;
+    // Count the events whose every step reached the program.
+    std::size_t consumed = scheduled - t.host.PendingEvents();
+    std::size_t events = 0;
+    for (std::size_t s : steps) {
+      if (consumed < s) break;
+      consumed -= s;
+      ++events;
+    }
+    done += std::max<std::size_t>(events, 1);
+
+    // Then every value is finite, and every shown cell holds the form it shows
+    for (int r = 0; r < worksheet::kRows; ++r) {
+      for (int c = 0; c < worksheet::kColumns; ++c) {
+        const float v = p.ws.Cell(c, r);
+        ASSERT_TRUE(std::isfinite(v)) << "cell " << c << "," << r;
+        if (!IsShownCell(c, r) || v == worksheet::ClearMark) continue;
+        auto form = presentation::ComputeCellForm(static_cast<std::int16_t>(c),
+                                                  static_cast<std::int16_t>(r), v, false,
+                                                  p.ws.AircraftType);
+        EXPECT_EQ(form.stored, v) << "cell " << c << "," << r;
+      }
+    }
+    // And the screen holds palette attributes only
+    for (std::uint8_t a : p.fb.pixels) ASSERT_LE(a, 15);
+  }
+  EXPECT_GE(done, total);
+  RecordProperty("runs", runs);
+  RecordProperty("events", static_cast<int>(done));
+}
+
+}  // namespace
+}  // namespace korvel

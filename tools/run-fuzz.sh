@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang 14 and runs each for a bounded time.
+#   tools/run-fuzz.sh [seconds-per-target]     (default 20; CI uses the default)
+# Each target starts from a copy of its seed corpus in fuzz/corpus/<name>/, so the seeds in
+# the repository never change. A crash, leak or sanitizer report fails the run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-20}
+jobs=$(nproc)
+
+CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DKORVEL_BUILD_FUZZ=ON \
+  -DKORVEL_BUILD_TESTS=OFF -DKORVEL_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build-fuzz -j "$jobs"
+
+status=0
+for src in fuzz/*_fuzz.cpp; do
+  name=$(basename "$src" .cpp)
+  corpus_name=${name%_fuzz}
+  work=$(mktemp -d)
+  [ -d "fuzz/corpus/$corpus_name" ] && cp -r "fuzz/corpus/$corpus_name/." "$work/"
+  log=build-fuzz/$name.log
+  if ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+      "build-fuzz/$name" -max_total_time="$seconds" -print_final_stats=1 \
+      -artifact_prefix="build-fuzz/$name-" "$work" >"$log" 2>&1; then
+    runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')
+    echo "fuzz $name: $runs executions, no findings"
+  else
+    echo "fuzz $name: FAILED (see $log)"; tail -n 40 "$log"; status=1
+  fi
+  rm -rf "$work"
+done
+exit $status
