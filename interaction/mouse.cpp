@@ -38,8 +38,7 @@ void Call(Program& p, std::int16_t function) {
 
 }  // namespace
 
-void MouseCall(Program& p, std::int16_t& ax, std::int16_t& bx, std::int16_t& cx,
-               std::int16_t& dx) {
+void MouseCall(Program& p, std::int16_t& ax, std::int16_t& bx, std::int16_t& cx, std::int16_t& dx) {
   MouseState& m = p.mouse;
   if (m.MouseChecked == 0 && !platform::MouseDriverInstalled(p)) {
     m.MousePresent = 0;

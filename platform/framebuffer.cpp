@@ -3,11 +3,13 @@
 
 namespace korvel::platform {
 
+// clang-format off
 std::array<Rgb6, 16> DefaultVgaPalette() {
   return {{{0, 0, 0},   {0, 0, 42},  {0, 42, 0},  {0, 42, 42},  {42, 0, 0},  {42, 0, 42},
            {42, 21, 0}, {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
            {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}}};
 }
+// clang-format on
 
 void ConvertToXrgb8888(const Framebuffer& fb, std::span<std::uint32_t> out) {
   if (out.size() < fb.pixels.size()) return;

@@ -17,8 +17,8 @@ namespace {
 
 constexpr int kCellWidth = 8;
 constexpr int kCellHeight = 16;
-constexpr int kTextColumns = kScreenWidth / kCellWidth;   // 80
-constexpr int kTextRows = kScreenHeight / kCellHeight;    // 30
+constexpr int kTextColumns = kScreenWidth / kCellWidth;  // 80
+constexpr int kTextRows = kScreenHeight / kCellHeight;   // 30
 constexpr std::uint8_t kCursorLeft = 29;
 
 // Drawing colours are attributes 0..15; anything above is drawn as 15, and a negative
@@ -84,9 +84,9 @@ void Line(Framebuffer& fb, int x1, int y1, int x2, int y2, std::uint8_t a) {
     const std::int64_t major = major0 + majorStep * i;
     std::int64_t minor = minor0;
     if (majorLen > 0) {
-      const auto off = MinorOffset(static_cast<std::uint64_t>(i),
-                                   static_cast<std::uint64_t>(minorLen),
-                                   static_cast<std::uint64_t>(majorLen));
+      const auto off =
+          MinorOffset(static_cast<std::uint64_t>(i), static_cast<std::uint64_t>(minorLen),
+                      static_cast<std::uint64_t>(majorLen));
       minor += minorStep * static_cast<std::int64_t>(off);
     }
     if (minor < 0 || minor > minorLimit) continue;
@@ -197,8 +197,7 @@ void SetPalette(Program& p, std::int16_t attribute, std::int32_t colour) {
   const std::int32_t g = colour / 256 % 256;
   const std::int32_t b = colour / 65536;
   if (r > 63 || g > 63 || b > 63) return;
-  Rgb6 c{static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
-         static_cast<std::uint8_t>(b)};
+  Rgb6 c{static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b)};
   auto& entry = p.fb.palette[static_cast<std::size_t>(attribute)];
   if (entry == c) return;
   entry = c;
@@ -279,7 +278,9 @@ void FloodFill(Program& p, int x, int y, int fillAttribute, int borderAttribute)
 }
 
 void DrawPath(Program& p, std::string_view commands) {
-  // Commands are separated by blanks; an unknown or malformed command is skipped.
+  // Commands are separated by blanks; an unknown or malformed command is skipped. Every
+  // move is absolute (a leading sign is just the sign of the number): the program draws no
+  // relative moves, which is also why the scale has nothing to act on.
   ScreenState& s = p.screen;
   std::size_t pos = 0;
   while (pos < commands.size()) {

@@ -1,8 +1,9 @@
 // Golden-image support: PNG round trip and the description of a difference.
+#include "tests/support/golden.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/screen.h"
-#include "tests/support/golden.h"
 #include "tests/support/test_program.h"
 
 namespace korvel {
@@ -41,7 +42,9 @@ TEST(Golden, ScaledImageRepeatsEachPixel) {
   const auto image = testing::ToRgbImage(t.p().fb, 2);
   EXPECT_EQ(image.width, 1280);
   EXPECT_EQ(image.height, 960);
-  const auto px = [&](int x, int y) { return image.rgb[(static_cast<std::size_t>(y) * 1280 + x) * 3]; };
+  const auto px = [&](int x, int y) {
+    return image.rgb[(static_cast<std::size_t>(y) * 1280 + x) * 3];
+  };
   EXPECT_EQ(px(1, 0), 0);
   EXPECT_EQ(px(2, 0), 255);
   EXPECT_EQ(px(3, 1), 255);

@@ -1,8 +1,9 @@
 // The mouse module over the emulated driver: cell rounding, buttons, show/hide nesting, the
 // pointer window, and a machine without a mouse.
+#include "interaction/mouse.h"
+
 #include <gtest/gtest.h>
 
-#include "interaction/mouse.h"
 #include "tests/support/test_program.h"
 
 namespace korvel {
@@ -64,19 +65,20 @@ TEST_P(MouseCells, PixelRoundsToPointerCellHalvesToEven) {
   EXPECT_EQ(s.row, c.row) << "y " << c.y;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rounding, MouseCells,
-    ::testing::Values(CellCase{4, 60, 2, 8}, CellCase{12, 68, 2, 10}, CellCase{20, 76, 4, 10},
-                      CellCase{632, 472, 80, 60}, CellCase{0, 0, 1, 1}, CellCase{3, 3, 1, 1},
-                      CellCase{13, 19, 3, 3}, CellCase{19, 20, 3, 4}, CellCase{28, 28, 4, 4},
-                      CellCase{29, 36, 5, 6}, CellCase{639, 479, 81, 61}));
+INSTANTIATE_TEST_SUITE_P(Rounding, MouseCells,
+                         ::testing::Values(CellCase{4, 60, 2, 8}, CellCase{12, 68, 2, 10},
+                                           CellCase{20, 76, 4, 10}, CellCase{632, 472, 80, 60},
+                                           CellCase{0, 0, 1, 1}, CellCase{3, 3, 1, 1},
+                                           CellCase{13, 19, 3, 3}, CellCase{19, 20, 3, 4},
+                                           CellCase{28, 28, 4, 4}, CellCase{29, 36, 5, 6},
+                                           CellCase{639, 479, 81, 61}));
 
 TEST_F(MouseTest, ButtonsReadAsMinusOneWhileDown) {
   struct {
     bool left, right;
     int wantLeft, wantRight;
-  } cases[] = {{false, false, 0, 0}, {true, false, -1, 0}, {false, true, 0, -1},
-               {true, true, -1, -1}};
+  } cases[] = {
+      {false, false, 0, 0}, {true, false, -1, 0}, {false, true, 0, -1}, {true, true, -1, -1}};
   for (const auto& c : cases) {
     const Status s = At(100, 100, c.left, c.right);
     EXPECT_EQ(s.left, c.wantLeft);
@@ -131,7 +133,9 @@ TEST_F(MouseTest, WindowOfStartUpConfinesThePointer) {
     int x, y;
     int column, row;
     int arrowX, arrowY;
-  } cases[] = {{0, 0, 2, 8, 8, 56}, {639, 479, 80, 60, 632, 472}, {300, 0, 38, 8, 300, 56},
+  } cases[] = {{0, 0, 2, 8, 8, 56},
+               {639, 479, 80, 60, 632, 472},
+               {300, 0, 38, 8, 300, 56},
                {-50, 9999, 2, 60, 8, 472}};
   for (const auto& c : cases) {
     const Status s = At(c.x, c.y);

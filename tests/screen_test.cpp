@@ -1,5 +1,7 @@
 // Screen services: flood fill run rule, pen paths, lines and clipping, text cells, palette,
 // the text screen and the clock.
+#include "platform/screen.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/screen.h"
 #include "platform/text_glyphs.h"
 #include "tests/support/golden.h"
 #include "tests/support/test_program.h"
@@ -42,10 +43,14 @@ constexpr int kMapY = 100;
 
 int AttributeOf(char c) {
   switch (c) {
-    case '#': return 4;
-    case 'o': return 11;
-    case 'x': return 7;
-    default: return 0;
+    case '#':
+      return 4;
+    case 'o':
+      return 11;
+    case 'x':
+      return 7;
+    default:
+      return 0;
   }
 }
 
@@ -86,34 +91,48 @@ TEST_P(FloodFillRunRule, PaintsExactlyTheExpectedPixels) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, FloodFillRunRule,
-    ::testing::Values(
-        FillCase{"closed box, other colours inside are painted over",
-                 {"######", "#....#", "#.xx.#", "#....#", "######"}, 1, 1,
-                 {"######", "#oooo#", "#oooo#", "#oooo#", "######"}},
-        FillCase{"seed on the border paints nothing",
-                 {"######", "#....#", "#....#", "######"}, 0, 0,
-                 {"######", "#....#", "#....#", "######"}},
-        FillCase{"U shape: the fill goes down and back up into every arm",
-                 {"#######", "#.#.#.#", "#.#.#.#", "#.....#", "#######"}, 1, 1,
-                 {"#######", "#o#o#o#", "#o#o#o#", "#ooooo#", "#######"}},
-        FillCase{"a run already in the fill colour is not continued from",
-                 {"#####", "#...#", "#ooo#", "#...#", "#####"}, 1, 1,
-                 {"#####", "#ooo#", "#ooo#", "#...#", "#####"}},
-        FillCase{"a seed run already in the fill colour stops at once",
-                 {"#####", "#...#", "#ooo#", "#...#", "#####"}, 2, 2,
-                 {"#####", "#...#", "#ooo#", "#...#", "#####"}},
-        FillCase{"one pixel to change is enough to continue",
-                 {"#####", "#...#", "#oxo#", "#...#", "#####"}, 1, 2,
-                 {"#####", "#ooo#", "#ooo#", "#ooo#", "#####"}},
-        FillCase{"a diagonal border holds",
-                 {"########", "#.....##", "#....#.#", "#...#..#", "#..#...#", "#.#....#",
-                  "##.....#", "########"},
-                 1, 1,
-                 {"########", "#ooooo##", "#oooo#.#", "#ooo#..#", "#oo#...#", "#o#....#",
-                  "##.....#", "########"}},
-        FillCase{"border pixels of another colour are not borders",
-                 {"#####", "#.x.#", "#x.x#", "#.x.#", "#####"}, 1, 1,
-                 {"#####", "#ooo#", "#ooo#", "#ooo#", "#####"}}),
+    ::testing::Values(FillCase{"closed box, other colours inside are painted over",
+                               {"######", "#....#", "#.xx.#", "#....#", "######"},
+                               1,
+                               1,
+                               {"######", "#oooo#", "#oooo#", "#oooo#", "######"}},
+                      FillCase{"seed on the border paints nothing",
+                               {"######", "#....#", "#....#", "######"},
+                               0,
+                               0,
+                               {"######", "#....#", "#....#", "######"}},
+                      FillCase{"U shape: the fill goes down and back up into every arm",
+                               {"#######", "#.#.#.#", "#.#.#.#", "#.....#", "#######"},
+                               1,
+                               1,
+                               {"#######", "#o#o#o#", "#o#o#o#", "#ooooo#", "#######"}},
+                      FillCase{"a run already in the fill colour is not continued from",
+                               {"#####", "#...#", "#ooo#", "#...#", "#####"},
+                               1,
+                               1,
+                               {"#####", "#ooo#", "#ooo#", "#...#", "#####"}},
+                      FillCase{"a seed run already in the fill colour stops at once",
+                               {"#####", "#...#", "#ooo#", "#...#", "#####"},
+                               2,
+                               2,
+                               {"#####", "#...#", "#ooo#", "#...#", "#####"}},
+                      FillCase{"one pixel to change is enough to continue",
+                               {"#####", "#...#", "#oxo#", "#...#", "#####"},
+                               1,
+                               2,
+                               {"#####", "#ooo#", "#ooo#", "#ooo#", "#####"}},
+                      FillCase{"a diagonal border holds",
+                               {"########", "#.....##", "#....#.#", "#...#..#", "#..#...#",
+                                "#.#....#", "##.....#", "########"},
+                               1,
+                               1,
+                               {"########", "#ooooo##", "#oooo#.#", "#ooo#..#", "#oo#...#",
+                                "#o#....#", "##.....#", "########"}},
+                      FillCase{"border pixels of another colour are not borders",
+                               {"#####", "#.x.#", "#x.x#", "#.x.#", "#####"},
+                               1,
+                               1,
+                               {"#####", "#ooo#", "#ooo#", "#ooo#", "#####"}}),
     [](const ::testing::TestParamInfo<FillCase>& param) {
       return "Case" + std::to_string(param.index);
     });
@@ -228,19 +247,18 @@ TEST_P(Clipping, DrawsOnlyTheVisiblePart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, Clipping,
-    ::testing::Values(
-        ClipCase{"point", 0, 7, 9, 7, 9, 1},
-        ClipCase{"endpoints inclusive", 0, 10, 20, 19, 20, 10},
-        ClipCase{"steep line one pixel per row", 0, 5, 0, 8, 99, 100},
-        ClipCase{"row across huge x", 0, -1000000000, 240, 1000000000, 240, 640},
-        ClipCase{"int extremes diagonal", 0, INT_MIN, INT_MIN, INT_MAX, INT_MAX, 480},
-        ClipCase{"wholly off screen", 0, -50, -5, -1, 600, 0},
-        ClipCase{"box outline", 1, 1, 1, 10, 5, 2 * 10 + 2 * 3},
-        ClipCase{"box larger than the screen", 1, -1, -1, 640, 480, 0},
-        ClipCase{"box sticking out left", 1, -10, 10, 9, 19, 10 + 10 + 8},
-        ClipCase{"filled box corners swapped", 2, 9, 5, 0, 0, 60},
-        ClipCase{"filled box over everything", 2, INT_MIN, INT_MIN, INT_MAX, INT_MAX,
-                 640 * 480}),
+    ::testing::Values(ClipCase{"point", 0, 7, 9, 7, 9, 1},
+                      ClipCase{"endpoints inclusive", 0, 10, 20, 19, 20, 10},
+                      ClipCase{"steep line one pixel per row", 0, 5, 0, 8, 99, 100},
+                      ClipCase{"row across huge x", 0, -1000000000, 240, 1000000000, 240, 640},
+                      ClipCase{"int extremes diagonal", 0, INT_MIN, INT_MIN, INT_MAX, INT_MAX, 480},
+                      ClipCase{"wholly off screen", 0, -50, -5, -1, 600, 0},
+                      ClipCase{"box outline", 1, 1, 1, 10, 5, 2 * 10 + 2 * 3},
+                      ClipCase{"box larger than the screen", 1, -1, -1, 640, 480, 0},
+                      ClipCase{"box sticking out left", 1, -10, 10, 9, 19, 10 + 10 + 8},
+                      ClipCase{"filled box corners swapped", 2, 9, 5, 0, 0, 60},
+                      ClipCase{"filled box over everything", 2, INT_MIN, INT_MIN, INT_MAX, INT_MAX,
+                               640 * 480}),
     [](const ::testing::TestParamInfo<ClipCase>& param) {
       return "Case" + std::to_string(param.index);
     });
@@ -284,8 +302,7 @@ TEST_F(ScreenTest, DrawingColourAbove15IsDrawnAs15) {
 // Text cells.
 
 // Checks the 8 x 16 cell (row, column) against glyph `code` in foreground `fg`, rest 0.
-::testing::AssertionResult CellShows(Program& p, int row, int column, std::uint8_t code,
-                                     int fg) {
+::testing::AssertionResult CellShows(Program& p, int row, int column, std::uint8_t code, int fg) {
   const auto& g = Cp437Glyph(code);
   for (int y = 0; y < 16; ++y) {
     for (int x = 0; x < 8; ++x) {
@@ -293,8 +310,8 @@ TEST_F(ScreenTest, DrawingColourAbove15IsDrawnAs15) {
       const int got = ReadPixel(p, (column - 1) * 8 + x, (row - 1) * 16 + y);
       if (got != want) {
         return ::testing::AssertionFailure()
-               << "cell (" << row << ", " << column << ") pixel (" << x << ", " << y
-               << ") is " << got << ", expected " << want;
+               << "cell (" << row << ", " << column << ") pixel (" << x << ", " << y << ") is "
+               << got << ", expected " << want;
       }
     }
   }

@@ -31,8 +31,8 @@ RgbImage ToRgbImage(const platform::Framebuffer& fb, int scale) {
 
 bool WritePng(const std::filesystem::path& file, const RgbImage& image, std::string* error) {
   if (image.width <= 0 || image.height <= 0 ||
-      image.rgb.size() != static_cast<std::size_t>(image.width) *
-                              static_cast<std::size_t>(image.height) * 3) {
+      image.rgb.size() !=
+          static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3) {
     if (error) *error = "not a whole RGB image";
     return false;
   }
@@ -41,8 +41,8 @@ bool WritePng(const std::filesystem::path& file, const RgbImage& image, std::str
   png.width = static_cast<png_uint_32>(image.width);
   png.height = static_cast<png_uint_32>(image.height);
   png.format = PNG_FORMAT_RGB;
-  const bool ok = png_image_write_to_file(&png, file.c_str(), 0, image.rgb.data(),
-                                          image.width * 3, nullptr) != 0;
+  const bool ok = png_image_write_to_file(&png, file.c_str(), 0, image.rgb.data(), image.width * 3,
+                                          nullptr) != 0;
   if (!ok && error) *error = std::string("cannot write ") + file.string() + ": " + png.message;
   png_image_free(&png);
   return ok;
@@ -72,8 +72,8 @@ std::optional<RgbImage> ReadPng(const std::filesystem::path& file, std::string* 
 std::string DescribeDifference(const RgbImage& expected, const RgbImage& actual) {
   std::ostringstream out;
   if (expected.width != actual.width || expected.height != actual.height) {
-    out << "size " << actual.width << "x" << actual.height << ", expected " << expected.width
-        << "x" << expected.height;
+    out << "size " << actual.width << "x" << actual.height << ", expected " << expected.width << "x"
+        << expected.height;
     return out.str();
   }
   std::size_t count = 0;

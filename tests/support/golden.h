@@ -48,8 +48,8 @@ GoldenCheck CheckGolden(const platform::Framebuffer& fb, const std::string& name
 }  // namespace korvel::testing
 
 // In a GoogleTest test: EXPECT that the screen matches the golden image `name`.
-#define KORVEL_EXPECT_MATCHES_GOLDEN(fb, name)                      \
-  do {                                                              \
+#define KORVEL_EXPECT_MATCHES_GOLDEN(fb, name)                            \
+  do {                                                                    \
     const auto korvel_golden_ = ::korvel::testing::CheckGolden(fb, name); \
-    EXPECT_TRUE(korvel_golden_.matches) << korvel_golden_.message;  \
+    EXPECT_TRUE(korvel_golden_.matches) << korvel_golden_.message;        \
   } while (false)
