@@ -4,7 +4,7 @@
 #include "app/program.h"
 #include "presentation/cell_display.h"
 #include "presentation/number_format.h"
-#include "tests/support/test_program.h"
+#include "tests/font_fixture.h"
 #include "worksheet/calculations.h"
 #include "worksheet/model.h"
 #include "worksheet/totals.h"
@@ -35,22 +35,25 @@ void FillWorksheet(Program& p) {
   }
 }
 
-// Every leg recomputed while nothing has changed: the compares of SetCell only.
+// The programs below draw with the real fonts.
+
+// Every leg recomputed while no input has changed: the cells whose values are computed
+// unrounded (altitudes, airspeeds, times) are still erased and drawn again.
 void BM_RecalcAllSteady(benchmark::State& state) {
-  testing::TestProgram t;
-  FillWorksheet(t.p());
-  RecalcAll(t.p());
+  testing::FontProgram t;
+  FillWorksheet(t.p);
+  RecalcAll(t.p);
   for (auto _ : state) {
-    RecalcAll(t.p());
-    benchmark::DoNotOptimize(t.p().ws.WorksheetGrid.data());
+    RecalcAll(t.p);
+    benchmark::DoNotOptimize(t.p.ws.WorksheetGrid.data());
   }
 }
 BENCHMARK(BM_RecalcAllSteady)->Unit(benchmark::kMicrosecond);
 
 // Every leg recomputed after every wind changed: most cells erased and drawn again.
 void BM_RecalcAllEverythingChanges(benchmark::State& state) {
-  testing::TestProgram t;
-  Program& p = t.p();
+  testing::FontProgram t;
+  Program& p = t.p;
   FillWorksheet(p);
   RecalcAll(p);
   float wind = 0;
@@ -65,8 +68,8 @@ BENCHMARK(BM_RecalcAllEverythingChanges)->Unit(benchmark::kMicrosecond);
 
 // One edit of a leg's TAS as the main loop does it: erase, store, draw, the leg, the totals.
 void BM_EditOneCell(benchmark::State& state) {
-  testing::TestProgram t;
-  Program& p = t.p();
+  testing::FontProgram t;
+  Program& p = t.p;
   FillWorksheet(p);
   RecalcAll(p);
   float tas = 120;

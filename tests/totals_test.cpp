@@ -5,11 +5,8 @@
 #include <limits>
 
 #include "app/program.h"
-#include "app/startup.h"
-#include "platform/font_service.h"
-#include "platform/screen.h"
 #include "presentation/cell_display.h"
-#include "presentation/text.h"
+#include "tests/font_fixture.h"
 #include "tests/support/test_program.h"
 #include "worksheet/model.h"
 #include "worksheet/totals.h"
@@ -108,38 +105,23 @@ TEST_F(Totals, SetCellWithANewValueStoresItsDisplayedForm) {
   EXPECT_EQ(p.ws.WorksheetGrid, before);
 }
 
-// The start-up's font set-up; true when text drawing reaches the framebuffer.
-bool TextDrawingAvailable(Program& p) {
-  platform::SetGraphicsMode(p);
-  app::RegisterFonts(p);
-  platform::FontLoadList(p, "N1/N2/N3/N4/N5/N6/N7/N8/N9/N10/N11/N12");
-  platform::FontSetCharset(p, 0);
-  presentation::SetTextDirection(p, 0);
-  const auto before = p.fb.pixels;
-  presentation::SelectFace(p, 1, 8);
-  presentation::SetTextColor(p, 8);
-  presentation::SetPen(p, 300, 300);
-  presentation::DrawTextAtPen(p, "888");
-  const bool drew = p.fb.pixels != before;
-  p.fb.pixels = before;
-  return drew;
+// Paints a rectangle in the box colour a cell is erased with, pixel by pixel.
+void PaintBox(Program& p, int x1, int y1, int x2, int y2, std::uint8_t attribute) {
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) p.fb.Set(x, y, attribute);
 }
 
 TEST(SetCellScreen, AChangeErasesTheOldTextAndDrawsTheNewOnce) {
-  // Given a leg-distance cell drawn on its box colour, and a copy showing only the new value
-  testing::TestProgram t, expected;
-  if (!TextDrawingAvailable(t.p()) || !TextDrawingAvailable(expected.p())) {
-    GTEST_SKIP() << "text drawing is not available in this build";
-  }
-  for (Program* q : {&t.p(), &expected.p()}) {
-    platform::FillBox(*q, 400, 120, 450, 160, 11);
-  }
-  Program& p = t.p();
+  // Given a leg-distance cell drawn on its box colour with the real fonts, and a second
+  // screen showing only the new value
+  testing::FontProgram shown, expected;
+  for (Program* q : {&shown.p, &expected.p}) PaintBox(*q, 400, 120, 450, 160, 11);
+  Program& p = shown.p;
   p.ws.Cell(kLegDist, 2) = 123;
   presentation::ShowCell(p, kLegDist, 2, 1);
-  expected.p().ws.Cell(kLegDist, 2) = 87;
-  presentation::ShowCell(expected.p(), kLegDist, 2, 1);
-  ASSERT_NE(p.fb.pixels, expected.p().fb.pixels);
+  expected.p.ws.Cell(kLegDist, 2) = 87;
+  presentation::ShowCell(expected.p, kLegDist, 2, 1);
+  ASSERT_NE(p.fb.pixels, expected.p.fb.pixels);
 
   // When the same value is set, nothing on the screen changes
   const auto version = p.fb.version;
@@ -148,8 +130,25 @@ TEST(SetCellScreen, AChangeErasesTheOldTextAndDrawsTheNewOnce) {
 
   // When a new value is set, the screen shows the new text and nothing of the old
   SetCell(p, kLegDist, 2, 87);
-  EXPECT_EQ(p.fb.pixels, expected.p().fb.pixels);
+  EXPECT_EQ(p.fb.pixels, expected.p.fb.pixels);
   EXPECT_EQ(p.ws.Cell(kLegDist, 2), 87.0f);
+}
+
+TEST(SetCellScreen, AnAltitudeAbove18000FeetIsErasedWithoutATrace) {
+  // Given 20000 ft drawn for a C152, and a screen where only the new altitude was drawn
+  testing::FontProgram shown, expected;
+  for (Program* q : {&shown.p, &expected.p}) {
+    q->ws.AircraftType = 1;
+    PaintBox(*q, 150, 90, 200, 120, 11);
+  }
+  shown.p.ws.Cell(kIndAlt, 1) = 20000;
+  presentation::ShowCell(shown.p, kIndAlt, 1, 1);
+  expected.p.ws.Cell(kIndAlt, 1) = 3500;
+  presentation::ShowCell(expected.p, kIndAlt, 1, 1);
+  // When it changes to 3500 ft
+  SetCell(shown.p, kIndAlt, 1, 3500);
+  // Then no digit of '20000' is left
+  EXPECT_EQ(shown.p.fb.pixels, expected.p.fb.pixels);
 }
 
 }  // namespace
