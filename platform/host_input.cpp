@@ -132,12 +132,6 @@ std::string NamedKeyCode(NamedKey key) {
   return ScanKey(59 + (static_cast<int>(key) - static_cast<int>(NamedKey::kF1)));
 }
 
-std::uint8_t Level8(std::uint8_t level6) {
-  // Bit replication, as a VGA's converter spreads its range and as the test images do.
-  const unsigned l = std::min<unsigned>(level6, 63);
-  return static_cast<std::uint8_t>((l << 2) | (l >> 4));
-}
-
 void KeyTranslator::KeyDown(NamedKey key, char letter, bool alt) {
   // Any key-down ends the dropping: the text that follows belongs to this key.
   dropText_ = false;

@@ -29,9 +29,6 @@ std::string Cp437FromUtf8(std::string_view utf8);
 int LetterScanCode(char letter);
 // The key code of a key without a character: "\r", "\b", "\x1b", "\t", or "\0" + scan code.
 std::string NamedKeyCode(NamedKey key);
-// 8-bit level of a 6-bit palette level (levels above 63 count as 63), by bit replication:
-// 0 -> 0, 21 -> 85, 42 -> 170, 63 -> 255.
-std::uint8_t Level8(std::uint8_t level6);
 
 // Turns key-down and text events into the program's keys, in the order they happened.
 // A key held down repeats through repeated key-downs (named keys) or repeated text.

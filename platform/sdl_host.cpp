@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 #include "platform/host_input.h"
 
@@ -137,6 +138,9 @@ class SdlHost : public Host {
   std::array<Rgb6, 16> presentedPalette_{};
   PointerVisual visual_;
   PointerVisual presentedVisual_;
+  // The picture as it goes to the window: the screen in 0x00RRGGBB, the arrow over it.
+  std::vector<std::uint32_t> picture_ =
+      std::vector<std::uint32_t>(static_cast<std::size_t>(kScreenWidth * kScreenHeight));
   Uint64 lastClockPollMs_ = 0;
   Uint64 lastReadMs_ = 0;
   Uint64 lastEventMs_ = 0;
@@ -167,7 +171,7 @@ bool SdlHost::OpenDisplay(const Framebuffer& fb) {
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ != nullptr) {
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
                                  SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
   }
   if (texture_ == nullptr) {
@@ -330,35 +334,22 @@ bool SdlHost::NeedsPresent() const {
 
 void SdlHost::Present() {
   if (fb_ == nullptr) return;
-  std::array<Uint32, 16> rgb{};
-  for (std::size_t i = 0; i < rgb.size(); ++i) {
-    const Rgb6& c = fb_->palette[i];
-    rgb[i] = 0xFF000000u | (Uint32{Level8(c.r)} << 16) | (Uint32{Level8(c.g)} << 8) |
-             Uint32{Level8(c.b)};
-  }
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
-  auto* base = static_cast<std::uint8_t*>(pixels);
-  for (int y = 0; y < kScreenHeight; ++y) {
-    auto* row = reinterpret_cast<Uint32*>(base + static_cast<std::ptrdiff_t>(y) * pitch);
-    const std::uint8_t* src = &fb_->pixels[static_cast<std::size_t>(y * kScreenWidth)];
-    for (int x = 0; x < kScreenWidth; ++x) row[x] = rgb[src[x] & 15u];
-  }
+  ConvertToXrgb8888(*fb_, picture_);
   if (visual_.visible) {
     for (int ay = 0; ay < kArrowHeight; ++ay) {
       const int y = visual_.y + ay;
-      if (y < 0 || y >= kScreenHeight) continue;
-      auto* row = reinterpret_cast<Uint32*>(base + static_cast<std::ptrdiff_t>(y) * pitch);
       for (int ax = 0; ax < kArrowWidth; ++ax) {
         const int x = visual_.x + ax;
         const char m = kArrow[static_cast<std::size_t>(ay)][static_cast<std::size_t>(ax)];
-        if (x < 0 || x >= kScreenWidth || m == '.') continue;
-        row[x] = m == 'X' ? 0xFF000000u : 0xFFFFFFFFu;
+        if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight || m == '.') continue;
+        picture_[static_cast<std::size_t>(y * kScreenWidth + x)] = m == 'X' ? 0x000000u : 0xFFFFFFu;
       }
     }
   }
-  SDL_UnlockTexture(texture_);
+  if (SDL_UpdateTexture(texture_, nullptr, picture_.data(),
+                        kScreenWidth * static_cast<int>(sizeof(Uint32))) != 0) {
+    return;
+  }
   int w = kScreenWidth;
   int h = kScreenHeight;
   SDL_GetRendererOutputSize(renderer_, &w, &h);

@@ -186,15 +186,5 @@ TEST(HostGeometry, OutputPixelsMapBackIntoTheFramebuffer) {
   EXPECT_EQ(y, 0);
 }
 
-TEST(HostColours, SixBitLevelsScaleToEightBits) {
-  EXPECT_EQ(Level8(0), 0);
-  EXPECT_EQ(Level8(21), 85);
-  EXPECT_EQ(Level8(42), 170);
-  EXPECT_EQ(Level8(63), 255);
-  EXPECT_EQ(Level8(20), 81);
-  EXPECT_EQ(Level8(50), 203);
-  EXPECT_EQ(Level8(200), 255);
-}
-
 }  // namespace
 }  // namespace korvel::platform

@@ -9,6 +9,7 @@
 
 #include "app/program.h"
 #include "app/startup.h"
+#include "tests/support/golden.h"
 #include "tests/support/test_program.h"
 
 namespace korvel {
@@ -151,6 +152,8 @@ TEST(StartUp, TitleScreenAfterTheFade) {
   // the fade took a little over one second (21 waits of one clock tick each),
   EXPECT_GT(t.host.Elapsed(), 20 * platform::kClockTickSeconds);
   EXPECT_LT(t.host.Elapsed(), 23 * platform::kClockTickSeconds);
+  // the whole screen is the reviewed picture,
+  KORVEL_EXPECT_MATCHES_GOLDEN(t.p().fb, "title_screen");
   // and the worksheet holds its initial state, with the aircraft type of a missing file.
   EXPECT_EQ(t.p().ws.CalcMode, -1);
   EXPECT_FLOAT_EQ(t.p().ws.Cell(worksheet::kAltSet, 11), 29.92f);
