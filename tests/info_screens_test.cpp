@@ -2,12 +2,22 @@
 // colour fade and the waits of the introduction, and the return from the information page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/info_screens.h"
 #include "app/program.h"
+#include "platform/font_service.h"
+#include "platform/framebuffer.h"
+#include "platform/screen.h"
+#include "presentation/text.h"
+#include "presentation/worksheet_layout.h"
+#include "tests/screen_setup.h"
 #include "tests/support/test_program.h"
 
 namespace korvel {
@@ -153,6 +163,174 @@ TEST(InfoTexts, NameTheToolsTheBookTheTrackerAndTheVersion) {
     EXPECT_EQ(t->find("http"), std::string::npos) << "no web address";
     EXPECT_EQ(t->back(), '\r');
   }
+}
+
+// ---------------------------------------------------------------------------------------
+// The two screens
+
+struct PageCase {
+  const char* name;
+  std::span<const std::string_view> (*list)();
+  std::int16_t penX, penY;
+};
+
+class PageFits : public ::testing::TestWithParam<PageCase> {};
+
+TEST_P(PageFits, LastLineEndsAboveTheBottomRow) {
+  // Given the real fonts and the serif face in 12 points, as both screens use
+  testing::TestProgram t{"page-fit"};
+  ASSERT_TRUE(testing::PrepareWorksheetScreen(t.p()));
+  presentation::SelectFace(t.p(), 2, 12);
+  platform::FontInfo info;
+  platform::FontGetInfo(t.p(), info);
+  ASSERT_GT(info.pixelHeight, 0);
+  // When the text is laid out from its screen's pen
+  presentation::SetPen(t.p(), GetParam().penX, GetParam().penY);
+  presentation::DrawWrappedText(t.p(), app::JoinText(GetParam().list()));
+  // Then the closing line (followed by the empty line of the final break) ends above y 479
+  const int closingTop = static_cast<int>(t.p().text.PenY) - 2 * info.pixelHeight;
+  EXPECT_LT(closingTop + info.pixelHeight - 1, 479) << "closing line at y " << closingTop;
+  int lowest = 0;
+  for (int y = 0; y < platform::kScreenHeight; ++y) {
+    for (int x = 0; x < platform::kScreenWidth; ++x) {
+      if (t.p().fb.At(x, y) != 0) lowest = y;
+    }
+  }
+  EXPECT_LT(lowest, 479);
+  EXPECT_GT(lowest, closingTop);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, PageFits,
+                         ::testing::Values(PageCase{"Introduction", &app::IntroductionText, 10, 105},
+                                           PageCase{"Info", &app::InfoText, 1, 54}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// A scripted host that keeps a copy of the screen as it is when the program first asks for
+// a key: for both screens, the moment the page is complete and waits for the user.
+class PageSnapshotHost : public testing::ScriptedHost {
+ public:
+  std::optional<platform::Framebuffer> page;
+  std::string NextKey() override {
+    if (!page && framebuffer != nullptr) page = *framebuffer;
+    return ScriptedHost::NextKey();
+  }
+};
+
+// A program over the snapshot host, set up as start-up leaves it.
+struct ScreenProgram {
+  testing::TestProgram t{"info-screens"};
+  PageSnapshotHost host;
+  Program p{host, t.files, t.printer};
+  ScreenProgram() { EXPECT_TRUE(testing::PrepareWorksheetScreen(p)); }
+};
+
+// One clock tick: every 0.01 s wait of a fade lasts at most this long.
+constexpr double kTick = platform::kClockTickSeconds;
+// The fade-in or the fade-out: 44 steps of one tick each at the most.
+constexpr double kFade = 44 * kTick;
+
+TEST(Introduction, KeysTypedBeforeTheFadeInEndsAreDiscarded) {
+  // Given keys typed while the page is drawn and while it fades in, and one more later
+  ScreenProgram s;
+  s.host.Key("a").Wait(1.0).Key("b").Wait(4.0).Key("c");
+  // When the introduction runs
+  app::ShowIntroduction(s.p);
+  // Then only the late key ended it, and all three were taken from the keyboard
+  EXPECT_GE(s.host.Elapsed(), 5.0 + kFade - kTick + 1.0);
+  EXPECT_LT(s.host.Elapsed(), 5.0 + kFade + 1.0 + 2 * kTick);
+  EXPECT_EQ(platform::PollKey(s.p), "");
+}
+
+TEST(Introduction, AButtonHeldDuringTheFadeInEndsItAtOnce) {
+  // Given a button pressed during the fade-in and held for a long time
+  ScreenProgram s;
+  s.host.Wait(1.0).Buttons(true, false).Wait(30).Buttons(false, false);
+  // When the introduction runs
+  app::ShowIntroduction(s.p);
+  // Then it ends right after the fade-in: fade out and the one-second pause, no waiting
+  EXPECT_LT(s.host.Elapsed(), 2 * kFade + 1.0 + 2 * kTick);
+  EXPECT_FALSE(s.host.ScriptDone());
+}
+
+TEST(Introduction, ShowsItsPageInYellowAndLeavesTheWindowClearAndYellowRestored) {
+  // Given a title band above the text window
+  ScreenProgram s;
+  for (int x = 0; x < platform::kScreenWidth; ++x) {
+    s.p.fb.Set(x, 46, 10);
+    s.p.fb.Set(x, 47, 10);
+    s.p.fb.Set(x, static_cast<int>(x % 40), 15);
+  }
+  const platform::Framebuffer before = s.p.fb;
+  s.host.Wait(4.0).Key(" ");
+  // When the introduction runs to the end
+  app::ShowIntroduction(s.p);
+  // Then the waiting page showed the text in attribute 14 faded up to yellow, and no
+  // "Standby..." any more
+  ASSERT_TRUE(s.host.page.has_value());
+  const platform::Framebuffer& page = *s.host.page;
+  EXPECT_EQ(page.palette[14], (platform::Rgb6{63, 63, 0}));
+  bool text = false, standby = false, title = false;
+  for (int y = 48; y < platform::kScreenHeight; ++y) {
+    for (int x = 0; x < platform::kScreenWidth; ++x) {
+      const int a = page.At(x, y);
+      if (a == 14) text = true;
+      if (a == 15 && x >= 550 && y >= 460) standby = true;
+      if (a == 11 && y < 105) title = true;
+    }
+  }
+  EXPECT_TRUE(text);
+  EXPECT_TRUE(title);
+  EXPECT_FALSE(standby);
+  // And afterwards attribute 14 is yellow again for the worksheet, the window is clear and
+  // the title band is as it was
+  EXPECT_EQ(s.p.fb.palette[14], (platform::Rgb6{63, 63, 0}));
+  for (int y = 0; y < platform::kScreenHeight; ++y) {
+    for (int x = 0; x < platform::kScreenWidth; ++x) {
+      ASSERT_EQ(s.p.fb.At(x, y), y < 48 ? before.At(x, y) : 0) << x << "," << y;
+    }
+  }
+}
+
+TEST(InfoPage, ReturnsWhenBothButtonsAreUpAndRedrawsEveryValue) {
+  // Given a filled worksheet on the screen
+  ScreenProgram s;
+  testing::FillSampleWorksheet(s.p);
+  platform::ClearTextWindow(s.p);
+  presentation::DrawWorksheet(s.p);
+  const platform::Framebuffer worksheet = s.p.fb;
+  // And a click on the page that presses one button, then both, and lets them go one by one
+  s.host.Wait(0.5).Buttons(true, false).Wait(0.5).Buttons(true, true).Wait(1.0)
+      .Buttons(false, true).Wait(1.0).Buttons(false, false);
+  // When the information page is shown
+  app::ShowInfo(s.p);
+  // Then the page was shown in light cyan, starting at the left edge
+  ASSERT_TRUE(s.host.page.has_value());
+  int leftmost = platform::kScreenWidth;
+  for (int y = 48; y < 80; ++y) {
+    for (int x = 0; x < platform::kScreenWidth; ++x) {
+      if (s.host.page->At(x, y) == 11) leftmost = std::min(leftmost, x);
+    }
+  }
+  EXPECT_LT(leftmost, 10);
+  // And it returned only once both buttons were up, onto the same worksheet with all values
+  EXPECT_GE(s.host.Elapsed(), 3.0);
+  EXPECT_TRUE(s.host.ScriptDone());
+  EXPECT_TRUE(s.p.fb.pixels == worksheet.pixels);
+}
+
+TEST(InfoPage, AKeyEndsItToo) {
+  // Given the fresh worksheet and a key typed on the page
+  ScreenProgram s;
+  presentation::DrawWorksheet(s.p);
+  const platform::Framebuffer worksheet = s.p.fb;
+  s.host.Wait(0.5).Key("q");
+  // When the information page is shown
+  app::ShowInfo(s.p);
+  // Then the key ended it and the worksheet is back
+  EXPECT_GE(s.host.Elapsed(), 0.5);
+  EXPECT_LT(s.host.Elapsed(), 1.0);
+  EXPECT_EQ(platform::PollKey(s.p), "");
+  EXPECT_TRUE(s.p.fb.pixels == worksheet.pixels);
 }
 
 }  // namespace
