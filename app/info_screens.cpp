@@ -26,11 +26,11 @@ constexpr auto kIntroductionText = std::to_array<std::string_view>({
     "~",
     // Paragraph 2: the developers, and where suggestions go.
     "     A note on Korvel's developers: Korvel is written and looked after by its",
-    "developers as an open project, and it grows with the ideas of the pilots who use it.",
+    "developers, and it can only get better with the ideas of the pilots who use it.",
     "If you find a mistake, miss a feature, or know how planning could be made easier,",
-    "please tell us through the project's issue tracker. Every report and every",
-    "suggestion there is read, and each one helps to make Korvel a better companion",
-    "for your flight planning. Thank you for your support.~",
+    "please tell us through the project's issue tracker. Your reports and suggestions",
+    "are the best support you can give, and each one helps to make Korvel a better",
+    "companion for your flight planning. Thank you for your support.~",
     "~",
     // Paragraph 3: the tools and the book.
     "     Korvel is written in C++20. It shows its screen through SDL2 and draws its text",
@@ -47,26 +47,26 @@ constexpr auto kIntroductionText = std::to_array<std::string_view>({
 
 constexpr auto kInfoText = std::to_array<std::string_view>({
     // Paragraph 1: the developers, and where suggestions go.
-    "     A note on Korvel's developers: Korvel is an open project, written and looked",
-    "after by its developers. If Korvel is useful to you, the best support you can give",
-    "is to tell us what works and what does not. Please send your suggestions, questions",
-    "and reports of anything that looks wrong through the project's issue tracker;",
-    "every one of them is read.~",
+    "     A note on Korvel's developers: Korvel is written and looked after by its",
+    "developers. If Korvel is useful to you, the best support you can give is to tell us",
+    "what works and what does not. Please send your suggestions, your questions and",
+    "reports of anything that looks wrong through the project's issue tracker; we will",
+    "be glad to hear from you.~",
     "~",
     // Paragraph 2: the aircraft with climb figures.
     "     The automatic time, fuel and distance to climb are available for the Cessna 152",
     "and 172 and the Piper Arrow III and Seminole; choose the type with the Type box and",
     "start the name of the first check point with \"/\" and the field elevation. The climb",
     "figures are typical values: check them against the handbook of your own aircraft,",
-    "and read the documentation for the power, mixture and flap settings they assume.",
+    "and see the documentation for the climb settings that the manufacturer defines.",
     "More aircraft may follow. Any other aircraft can use everything but the climb.~",
     "~",
     // Paragraph 3: the documentation, and how to quit.
     "     Please take the time to read the documentation that comes with Korvel (the",
-    "README file); it explains every box of the worksheet and every command. One hint",
-    "before you start: to leave the program, point at the Quit box and press both mouse",
-    "buttons together. A single button does nothing there, so that a slip of the finger",
-    "does not end your planning.~",
+    "README file) before you plan a flight with it. One hint before you start: to",
+    "leave the program, point at the Quit box and press both mouse buttons together.",
+    "A single button does nothing there, so that a slip of the finger does not end",
+    "your planning.~",
     "~",
     // Paragraph 4: thanks and the version.
     "Our thanks go to everyone who helped us with the formulas",
