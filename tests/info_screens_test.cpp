@@ -18,6 +18,7 @@
 #include "presentation/text.h"
 #include "presentation/worksheet_layout.h"
 #include "tests/screen_setup.h"
+#include "tests/support/golden.h"
 #include "tests/support/test_program.h"
 
 namespace korvel {
@@ -206,13 +207,23 @@ INSTANTIATE_TEST_SUITE_P(Pages, PageFits,
                          [](const auto& param) { return std::string(param.param.name); });
 
 // A scripted host that keeps a copy of the screen as it is when the program first asks for
-// a key: for both screens, the moment the page is complete and waits for the user.
+// a key (for both screens, the moment the page is complete and waits for the user), and
+// notes whether the program saw a button down while the worksheet's command boxes were on
+// the screen.
 class PageSnapshotHost : public testing::ScriptedHost {
  public:
   std::optional<platform::Framebuffer> page;
+  bool buttonSeenOverWorksheet = false;
   std::string NextKey() override {
     if (!page && framebuffer != nullptr) page = *framebuffer;
     return ScriptedHost::NextKey();
+  }
+  platform::PointerState Pointer() override {
+    const platform::PointerState state = ScriptedHost::Pointer();
+    if ((state.left || state.right) && framebuffer != nullptr && framebuffer->At(575, 200) == 7) {
+      buttonSeenOverWorksheet = true;
+    }
+    return state;
   }
 };
 
@@ -281,6 +292,7 @@ TEST(Introduction, ShowsItsPageInYellowAndLeavesTheWindowClearAndYellowRestored)
   EXPECT_TRUE(text);
   EXPECT_TRUE(title);
   EXPECT_FALSE(standby);
+  KORVEL_EXPECT_MATCHES_GOLDEN(page, "introduction_page");
   // And afterwards attribute 14 is yellow again for the worksheet, the window is clear and
   // the title band is as it was
   EXPECT_EQ(s.p.fb.palette[14], (platform::Rgb6{63, 63, 0}));
@@ -303,34 +315,46 @@ TEST(InfoPage, ReturnsWhenBothButtonsAreUpAndRedrawsEveryValue) {
       .Buttons(false, true).Wait(1.0).Buttons(false, false);
   // When the information page is shown
   app::ShowInfo(s.p);
-  // Then the page was shown in light cyan, starting at the left edge
+  // Then the page was shown
   ASSERT_TRUE(s.host.page.has_value());
-  int leftmost = platform::kScreenWidth;
-  for (int y = 48; y < 80; ++y) {
-    for (int x = 0; x < platform::kScreenWidth; ++x) {
-      if (s.host.page->At(x, y) == 11) leftmost = std::min(leftmost, x);
-    }
-  }
-  EXPECT_LT(leftmost, 10);
-  // And it returned only once both buttons were up, onto the same worksheet with all values
+  KORVEL_EXPECT_MATCHES_GOLDEN(*s.host.page, "info_page");
+  // And the worksheet came back only once both buttons were up, with all its values
+  EXPECT_FALSE(s.host.buttonSeenOverWorksheet);
   EXPECT_GE(s.host.Elapsed(), 3.0);
   EXPECT_TRUE(s.host.ScriptDone());
   EXPECT_TRUE(s.p.fb.pixels == worksheet.pixels);
 }
 
-TEST(InfoPage, AKeyEndsItToo) {
-  // Given the fresh worksheet and a key typed on the page
+TEST(InfoPage, AKeyEndsItAndTheWorksheetIsRecalculated) {
+  // Given a leg whose entries were changed without a recalculation
+  auto enterLeg = [](Program& p) {
+    p.ws.Cell(worksheet::kTas, 2) = 100;
+    p.ws.Cell(worksheet::kTc, 2) = 90;
+    p.ws.Cell(worksheet::kLegDist, 2) = 30;
+    p.ws.Cell(worksheet::kFuel, 0) = 6;
+  };
   ScreenProgram s;
+  s.p.ws.TasEntered = 1;
+  enterLeg(s.p);
   presentation::DrawWorksheet(s.p);
-  const platform::Framebuffer worksheet = s.p.fb;
+  // And a key typed on the page
   s.host.Wait(0.5).Key("q");
   // When the information page is shown
   app::ShowInfo(s.p);
-  // Then the key ended it and the worksheet is back
+  // Then the key ended it at once and was taken
   EXPECT_GE(s.host.Elapsed(), 0.5);
   EXPECT_LT(s.host.Elapsed(), 1.0);
   EXPECT_EQ(platform::PollKey(s.p), "");
-  EXPECT_TRUE(s.p.fb.pixels == worksheet.pixels);
+  // And the leg is computed (30 nm at 100 kt in calm air: 18 minutes), on a screen exactly
+  // like that of the same worksheet recalculated first and then drawn
+  EXPECT_FLOAT_EQ(s.p.ws.Cell(worksheet::kEte, 2), 18.0f);
+  ScreenProgram reference;
+  reference.p.ws.TasEntered = 1;
+  enterLeg(reference.p);
+  worksheet::RecalcAll(reference.p);
+  platform::ClearTextWindow(reference.p);
+  presentation::DrawWorksheet(reference.p);
+  EXPECT_TRUE(s.p.fb.pixels == reference.p.fb.pixels);
 }
 
 }  // namespace

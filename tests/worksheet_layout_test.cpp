@@ -12,6 +12,7 @@
 #include "platform/screen.h"
 #include "presentation/worksheet_layout.h"
 #include "tests/screen_setup.h"
+#include "tests/support/golden.h"
 #include "tests/support/test_program.h"
 
 namespace korvel {
@@ -46,6 +47,26 @@ std::vector<std::uint8_t> PixelsIn(const Framebuffer& fb, int x1, int y1, int x2
     for (int x = x1; x <= x2; ++x) out.push_back(fb.At(x, y));
   }
   return out;
+}
+
+TEST_F(WorksheetLayout, FreshWorksheetMatchesItsReferenceImage) {
+  // Given the worksheet as start-up leaves it: the standard altimeter setting in every leg
+  // When it is drawn
+  presentation::DrawWorksheet(p());
+  // Then the screen is the reference image
+  KORVEL_EXPECT_MATCHES_GOLDEN(fb(), "worksheet_fresh");
+}
+
+TEST_F(WorksheetLayout, FilledWorksheetMatchesItsReferenceImage) {
+  // Given names, four legs of values with a climb from 1200 ft in a C172, and fuel
+  // remaining that runs negative
+  FillSampleWorksheet(p());
+  ASSERT_LT(p().ws.Cell(worksheet::kFuelRem, 4), 0.0f);
+  platform::ClearTextWindow(p());
+  // When the worksheet is drawn
+  presentation::DrawWorksheet(p());
+  // Then the screen is the reference image
+  KORVEL_EXPECT_MATCHES_GOLDEN(fb(), "worksheet_filled");
 }
 
 TEST_F(WorksheetLayout, GridLinesAndBoxesStandWhereTheLayoutPutsThem) {
@@ -116,14 +137,14 @@ TEST_F(WorksheetLayout, LeavesTheTitleBandAndTheOpenStripAlone) {
   presentation::DrawWorksheet(p());
   // Then the band is as it was
   EXPECT_EQ(PixelsIn(fb(), 0, 0, 639, 47), band);
-  // And the background around the frame, and the open strip below the last leg outside its
-  // texts, still hold the background
+  // And the background around the frame, and the open strip below the last leg away from
+  // its texts (whose descenders reach below the frame), still hold the background
   EXPECT_EQ(AttributesIn(fb(), 0, 48, 9, 479), std::set<int>{0});
-  EXPECT_EQ(AttributesIn(fb(), 0, 475, 639, 479), std::set<int>{0});
+  EXPECT_EQ(AttributesIn(fb(), 0, 475, 205, 479), std::set<int>{0});
+  EXPECT_EQ(AttributesIn(fb(), 551, 475, 639, 479), std::set<int>{0});
   EXPECT_EQ(AttributesIn(fb(), 551, 48, 556, 479), std::set<int>{0});
   EXPECT_EQ(AttributesIn(fb(), 616, 48, 639, 479), std::set<int>{0});
-  EXPECT_EQ(AttributesIn(fb(), 152, 459, 209, 473), std::set<int>{0});
-  EXPECT_EQ(AttributesIn(fb(), 152, 474, 469, 474), std::set<int>{0});
+  EXPECT_EQ(AttributesIn(fb(), 152, 459, 205, 474), std::set<int>{0});
 }
 
 struct TypeCase {
@@ -141,7 +162,7 @@ TEST_P(AircraftTypeName, StandsAfterTheLabelOnlyForTypesOneToFour) {
   presentation::DrawWorksheet(p());
   // Then "A/C Type: " is there in yellow, and the name after it in white only for 1..4
   EXPECT_TRUE(AttributesIn(fb(), 210, 457, 282, 473).contains(14));
-  const std::set<int> name = AttributesIn(fb(), 285, 457, 409, 473);
+  const std::set<int> name = AttributesIn(fb(), 285, 459, 409, 479);
   if (GetParam().named) {
     EXPECT_EQ(name, (std::set<int>{0, 15}));
   } else {
@@ -162,7 +183,7 @@ TEST_F(WorksheetLayout, EachAircraftTypeHasItsOwnName) {
     // When each is drawn on a cleared window
     platform::ClearTextWindow(p());
     presentation::DrawWorksheet(p());
-    names.insert(PixelsIn(fb(), 285, 457, 409, 473));
+    names.insert(PixelsIn(fb(), 285, 459, 409, 479));
   }
   // Then the four names differ
   EXPECT_EQ(names.size(), 4u);
