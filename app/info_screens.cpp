@@ -1,14 +1,187 @@
-// The introduction and the information page.
+// The introduction shown at start and the information page of the Info box: their texts,
+// how the item lists are joined into running text, and the two screens.
 #include "app/info_screens.h"
 
+#include <array>
+#include <cstdint>
+
 #include "app/program.h"
+#include "app/startup.h"
+#include "interaction/mouse.h"
+#include "platform/screen.h"
+#include "presentation/text.h"
+#include "presentation/worksheet_layout.h"
+#include "worksheet/calculations.h"
 
 namespace korvel::app {
+namespace {
 
-std::string JoinText(std::span<const std::string_view>) { return ""; }
-std::span<const std::string_view> IntroductionText() { return {}; }
-std::span<const std::string_view> InfoText() { return {}; }
-void ShowIntroduction(Program&) {}
-void ShowInfo(Program&) {}
+// "~" ends a paragraph; "~" alone leaves an empty line; "XXX" ends the list.
+constexpr auto kIntroductionText = std::to_array<std::string_view>({
+    // Paragraph 1: what Korvel is for.
+    "     Welcome to Korvel, the aircraft navigation aid. Korvel helps you prepare the",
+    "navigation plan of a cross-country flight: the check points of your route, the wind",
+    "and the wind correction for every leg, the headings to fly, and the time and fuel",
+    "that each leg takes, all worked out for you without a hand-held flight computer.~",
+    "~",
+    // Paragraph 2: the developers, and where suggestions go.
+    "     A note on Korvel's developers: Korvel is written and looked after by its",
+    "developers, and it can only get better with the ideas of the pilots who use it.",
+    "If you find a mistake, miss a feature, or know how planning could be made easier,",
+    "please tell us through the project's issue tracker. Your reports and suggestions",
+    "are the best support you can give, and each one helps to make Korvel a better",
+    "companion for your flight planning. Thank you for your support.~",
+    "~",
+    // Paragraph 3: the tools and the book.
+    "     Korvel is written in C++20. It shows its screen through SDL2 and draws its text",
+    "in the Adobe bitmap fonts Helvetica and Times from the X11 100-dpi font collection,",
+    "which it reads with FreeType. The altitude formulas follow the International",
+    "Standard Atmosphere (ICAO Doc 7488), and the wind triangle is solved the way the",
+    "FAA's Pilot's Handbook of Aeronautical Knowledge (FAA-H-8083-25) teaches it.",
+    "The handbook is well worth reading alongside this program; it is available free",
+    "of charge from the FAA.~",
+    "~",
+    "Press any key when you are ready to begin.~",
+    "XXX",
+});
+
+constexpr auto kInfoText = std::to_array<std::string_view>({
+    // Paragraph 1: the developers, and where suggestions go.
+    "     A note on Korvel's developers: Korvel is written and looked after by its",
+    "developers. If Korvel is useful to you, the best support you can give is to tell us",
+    "what works and what does not. Please send your suggestions, your questions and",
+    "reports of anything that looks wrong through the project's issue tracker; we will",
+    "be glad to hear from you.~",
+    "~",
+    // Paragraph 2: the aircraft with climb figures.
+    "     The automatic time, fuel and distance to climb are available for the Cessna 152",
+    "and 172 and the Piper Arrow III and Seminole; choose the type with the Type box and",
+    "start the name of the first check point with \"/\" and the field elevation. The climb",
+    "figures are typical values: check them against the handbook of your own aircraft,",
+    "and see the documentation for the climb settings that the manufacturer defines.",
+    "More aircraft may follow. Any other aircraft can use everything but the climb.~",
+    "~",
+    // Paragraph 3: the documentation, and how to quit.
+    "     Please take the time to read the documentation that comes with Korvel (the",
+    "README file) before you plan a flight with it. One hint before you start: to",
+    "leave the program, point at the Quit box and press both mouse buttons together.",
+    "A single button does nothing there, so that a slip of the finger does not end",
+    "your planning.~",
+    "~",
+    // Paragraph 4: thanks and the version.
+    "Our thanks go to everyone who helped us with the formulas",
+    "and with the testing of Korvel.",
+    "Version 1.0, 22 December 2026.~",
+    "~",
+    "Press any key to return to the worksheet.~",
+    "XXX",
+});
+
+// Pointer buttons as the mouse module reports them: -1 down, 0 up.
+bool EitherButtonDown(Program& p) {
+  std::int16_t row = 0, column = 0, left = 0, right = 0;
+  interaction::MouseStatus(p, row, column, left, right);
+  return left != 0 || right != 0;
+}
+
+// The introduction's page fades through attribute 14.
+void SetIntroColour(Program& p, std::int16_t g, std::int16_t b) {
+  SetPaletteRGB(p, 14, g, g, b);
+}
+
+}  // namespace
+
+std::string JoinText(std::span<const std::string_view> items) {
+  std::string t;
+  for (std::string_view s : items) {
+    if (s == "XXX") break;
+    if (!t.empty() && t.back() == '~') {
+      t += s;
+    } else {
+      t += ' ';
+      t += s;
+    }
+  }
+  for (char& ch : t) {
+    if (ch == '~') ch = presentation::CarriageReturn[0];
+  }
+  return t;
+}
+
+std::span<const std::string_view> IntroductionText() { return kIntroductionText; }
+std::span<const std::string_view> InfoText() { return kInfoText; }
+
+void ShowIntroduction(Program& p) {
+  using namespace presentation;
+  SetPen(p, 550, 460);
+  SetTextColor(p, 15);
+  SelectFace(p, 1, 12);
+  DrawTextAtPen(p, "Standby...");
+
+  // The page is drawn in a dim grey and then faded up, so it appears all at once.
+  SetTextColor(p, 14);
+  SetIntroColour(p, 20, 20);
+  SelectFace(p, 2, 12);
+  SetPen(p, 10, 105);
+  DrawWrappedText(p, JoinText(IntroductionText()));
+
+  SetPen(p, 550, 460);
+  SetTextColor(p, 0);
+  SelectFace(p, 1, 12);
+  DrawTextAtPen(p, "Standby...");
+
+  SetTextColor(p, 11);
+  SetPen(p, 10, 55);
+  SelectFace(p, 2, 24);
+  DrawCentredText(p, "Korvel - An Introduction");
+
+  interaction::MouseShow(p);
+  std::int16_t b = 20;
+  for (std::int16_t g = 20; g <= 63; ++g) {
+    b = static_cast<std::int16_t>(b > 0 ? b - 1 : 0);
+    SetIntroColour(p, g, b);
+    WaitSeconds(p, 0.01f);
+  }
+  // Keys typed while the page was coming up do not count as "ready".
+  while (!platform::PollKey(p).empty()) {
+  }
+  while (platform::PollKey(p).empty() && !EitherButtonDown(p)) {
+  }
+
+  b = -1;
+  for (std::int16_t g = 63; g >= 20; --g) {
+    b = static_cast<std::int16_t>(b < 20 ? b + 1 : 20);
+    SetIntroColour(p, g, b);
+    WaitSeconds(p, 0.01f);
+  }
+  SetIntroColour(p, 20, 20);
+  interaction::MouseHide(p);
+  platform::ClearTextWindow(p);
+  WaitSeconds(p, 1.0f);
+  SetPaletteRGB(p, 14, 63, 63, 0);
+}
+
+void ShowInfo(Program& p) {
+  using namespace presentation;
+  interaction::MouseHide(p);
+  platform::ClearTextWindow(p);
+  SelectFace(p, 2, 12);
+  SetPen(p, 1, 54);
+  SetTextColor(p, 11);
+  DrawWrappedText(p, JoinText(InfoText()));
+  interaction::MouseShow(p);
+
+  // Wait for a key or a button, then for the button to be let go, so the click that ends
+  // the page does not reach the worksheet.
+  while (!EitherButtonDown(p) && platform::PollKey(p).empty()) {
+  }
+  interaction::WaitButtonsUp(p);
+
+  interaction::MouseHide(p);
+  platform::ClearTextWindow(p);
+  DrawWorksheet(p);
+  worksheet::RecalcAll(p);
+  interaction::MouseShow(p);
+}
 
 }  // namespace korvel::app

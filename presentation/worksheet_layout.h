@@ -10,7 +10,8 @@ namespace korvel::presentation {
 
 // Expects the area below the title band cleared and text direction 0.
 void DrawWorksheet(Program& p);
-// The name of AircraftType at the pen, in the current font and colour; 0 or > 4 draws nothing.
+// The name of AircraftType at the pen, in the current font and colour; a type outside 1..4
+// draws nothing.
 void ShowAircraftType(Program& p);
 
 }  // namespace korvel::presentation

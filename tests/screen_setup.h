@@ -1,0 +1,87 @@
+// Program state for screen tests as start-up leaves it before the worksheet is first drawn,
+// and a filled sample worksheet.
+#pragma once
+
+#include <cstdint>
+
+#include "app/program.h"
+#include "interaction/mouse.h"
+#include "platform/font_service.h"
+#include "platform/screen.h"
+#include "presentation/text.h"
+#include "worksheet/calculations.h"
+#include "worksheet/model.h"
+
+namespace korvel::testing {
+
+inline void SetColour(Program& p, std::int16_t attribute, int r, int g, int b) {
+  platform::SetPalette(p, attribute, r + 256 * g + 65536 * b);
+}
+
+// The mouse reset, the display open, the fonts registered from the build directory and
+// loaded, text rows 4..30 as the cleared text window, the start-up palette with the grey
+// background, and the worksheet's initial cells. The title band is left at attribute 0.
+// False when the fonts could not be registered.
+inline bool PrepareWorksheetScreen(Program& p) {
+  interaction::MouseReset(p);
+  if (!platform::SetGraphicsMode(p)) return false;
+  platform::FontInit(p, 12, 12);
+  const int helve = platform::FontRegister(p, "HELVE.FON");
+  const int tmsre = platform::FontRegister(p, "TMSRE.FON");
+  platform::SetTextWindow(p, 4, 30);
+  platform::ClearTextWindow(p);
+  platform::FontLoadList(p, "N1/N2/N3/N4/N5/N6/N7/N8/N9/N10/N11/N12");
+  platform::FontSetCharset(p, 0);
+  presentation::SetTextDirection(p, 0);
+  presentation::SetPen(p, 0, 0);
+  SetColour(p, 2, 0, 0, 0);
+  SetColour(p, 7, 0, 35, 25);
+  SetColour(p, 8, 0, 0, 0);
+  SetColour(p, 4, 50, 0, 0);
+  SetColour(p, 0, 20, 20, 20);
+  worksheet::SetInitialCells(p.ws);
+  return helve == 6 && tmsre == 6;
+}
+
+// A planned flight: a climb from a field at 1200 ft in a C172, four legs with wind, course,
+// airspeed, variation, deviation and distance, and too little fuel on board, so that the
+// fuel remaining runs negative. The computed cells are filled by RecalcAll, which also
+// draws them; callers clear the text window before they draw the worksheet.
+inline void FillSampleWorksheet(Program& p) {
+  using namespace worksheet;
+  Worksheet& ws = p.ws;
+  ws.AircraftType = 2;
+  ws.TasEntered = 1;
+  ws.SetName(1, "/1200");
+  ws.SetName(2, "Lake Ridge");
+  ws.SetName(3, "Highway 40 bridge");
+  ws.SetName(4, "Millbrook VOR");
+  ws.SetName(5, "Cedar Falls (CDF)");
+  struct Leg {
+    float indAlt, temp, windDir, windVel, tc, tas, var, dev, dist;
+  };
+  constexpr Leg kLegs[] = {
+      {5500, 50, 270, 15, 85, 110, 3, -2, 24},
+      {5500, 48, 270, 15, 110, 112, 3, 1, 31},
+      {5500, 46, 280, 20, 60, 112, 3, 0, 42},
+      {4500, 52, 290, 12, 15, 110, 4, -1, 38},
+  };
+  std::int16_t r = 1;
+  for (const Leg& leg : kLegs) {
+    ws.Cell(kIndAlt, r) = leg.indAlt;
+    ws.Cell(kTemp, r) = leg.temp;
+    ws.Cell(kWindDir, r) = leg.windDir;
+    ws.Cell(kWindVel, r) = leg.windVel;
+    ws.Cell(kTc, r) = leg.tc;
+    ws.Cell(kTas, r) = leg.tas;
+    ws.Cell(kMagVar, r) = leg.var;
+    ws.Cell(kMagDev, r) = leg.dev;
+    ws.Cell(kLegDist, r) = leg.dist;
+    ++r;
+  }
+  ws.Cell(kFuel, 0) = 8.5f;
+  ws.Cell(kFuelRem, 0) = 10.0f;
+  RecalcAll(p);
+}
+
+}  // namespace korvel::testing
