@@ -19,13 +19,13 @@ namespace korvel::interaction {
 
 namespace {
 
-// The field: text row 8, columns 71..78; the cursor block may stand in column 79.
+// The field: text row 8, columns 71..78; the cursor cell follows the text.
 constexpr int kFieldRow = 8;
 constexpr int kFieldColumn = 71;
 constexpr std::size_t kFieldLength = 8;
+constexpr int kLastTextColumn = 80;
 constexpr int kFieldColour = 11;
 constexpr int kCursorColour = 10;
-const std::string kCursorLeft(1, '\x1d');   // character 29: one cell left, draws nothing
 const std::string kCursorBlock(1, '\xdb');  // character 219: the full block
 const std::string kAltA("\0\x1e", 2);
 
@@ -33,10 +33,22 @@ const std::string kAltA("\0\x1e", 2);
 constexpr int kNameWidthLimit = 137;
 constexpr char kNameCursor = '_';
 
-// Between the blinks the cursor cell shows the field's underscore, or a blank once the text
-// fills the field and the cursor stands just outside it.
+int CursorColumn(const std::string& text) {
+  return kFieldColumn + static_cast<int>(text.size());
+}
+
+// Writes `s` into text cell `column` of the field row. The row ends at column 80: a cell
+// beyond it is not written, so a long initial text never wraps onto the worksheet.
+void PutCell(Program& p, int column, std::string_view s) {
+  if (column > kLastTextColumn) return;
+  platform::LocateCursor(p, kFieldRow, column);
+  platform::PrintText(p, s, false);
+}
+
+// Between the blinks the cursor cell shows the field's underscore inside the field, and a
+// blank once the text fills the field and the cursor stands outside it.
 std::string_view FieldFill(const std::string& text) {
-  return text.size() == kFieldLength ? " " : "_";
+  return text.size() < kFieldLength ? "_" : " ";
 }
 
 std::string Trimmed(std::string_view s) {
@@ -81,18 +93,18 @@ std::string NextKey(Program& p) {
 void EditNumber(Program& p, float& value) {
   MouseHide(p);
   platform::SetPrintColor(p, kFieldColour);
-  platform::LocateCursor(p, kFieldRow, kFieldColumn);
-  platform::PrintText(p, std::string(kFieldLength, '_'), false);
-  platform::LocateCursor(p, kFieldRow, kFieldColumn);
+  PutCell(p, kFieldColumn, std::string(kFieldLength, '_'));
 
   std::string text = Trimmed(presentation::NumberText(value));
   if (text == "0") text.clear();
-  platform::PrintText(p, text, false);
+  // A text longer than the field is shown in full as far as the row goes (column 80).
+  const bool pastField = text.size() > kFieldLength;
+  PutCell(p, kFieldColumn, std::string_view(text).substr(0, kLastTextColumn - kFieldColumn + 1));
 
   SettleInput(p);
 
   // One second in the past, so that the cursor shows at once.
-  float blinkClock = platform::ClockSeconds(p) - 1.0f;
+  float blinkClock = static_cast<float>(static_cast<double>(platform::ClockSeconds(p)) - 1.0);
   bool blinkOn = false;
   p.ws.PropagateDown = 0;
 
@@ -105,21 +117,18 @@ void EditNumber(Program& p, float& value) {
       blinkOn = !blinkOn;
       if (blinkOn) {
         platform::SetPrintColor(p, kCursorColour);
-        platform::PrintText(p, kCursorBlock, false);
-        platform::PrintText(p, kCursorLeft, false);
+        PutCell(p, CursorColumn(text), kCursorBlock);
         platform::SetPrintColor(p, kFieldColour);
       } else {
-        platform::PrintText(p, FieldFill(text), false);
-        platform::PrintText(p, kCursorLeft, false);
+        PutCell(p, CursorColumn(text), FieldFill(text));
       }
     }
 
     if (key.empty()) continue;
 
-    platform::PrintText(p, FieldFill(text), false);
-    platform::PrintText(p, kCursorLeft, false);
+    PutCell(p, CursorColumn(text), FieldFill(text));
     blinkOn = false;
-    blinkClock = platform::ClockSeconds(p) - 1.0f;
+    blinkClock = static_cast<float>(static_cast<double>(platform::ClockSeconds(p)) - 1.0);
 
     if (key == kAltA) {
       key = std::string(presentation::CarriageReturn);
@@ -130,14 +139,14 @@ void EditNumber(Program& p, float& value) {
       value = ToSingle(presentation::NumberValue(text));
       platform::LocateCursor(p, kFieldRow, kFieldColumn, false);
       platform::PrintText(p, std::string(kFieldLength, ' '), false);
+      // What a long initial text wrote beyond the field goes too.
+      if (pastField) PutCell(p, kFieldColumn + static_cast<int>(kFieldLength), "  ");
       break;
     }
     if (key == "\b") {
       if (!text.empty()) {
         text.pop_back();
-        platform::PrintText(p, kCursorLeft, false);
-        platform::PrintText(p, " ", false);
-        platform::PrintText(p, kCursorLeft, false);
+        PutCell(p, CursorColumn(text), " ");
       }
       continue;
     }
@@ -150,8 +159,8 @@ void EditNumber(Program& p, float& value) {
       accept = text.size() < kFieldLength;
     }
     if (accept) {
+      PutCell(p, CursorColumn(text), key);
       text += key;
-      platform::PrintText(p, key, false);
     }
   }
 
