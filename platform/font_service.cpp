@@ -1,19 +1,198 @@
-// The font service.
+// The font service over the fonts of Windows bitmap .FON files.
 #include "platform/font_service.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
 
 #include "app/program.h"
 
 namespace korvel::platform {
+namespace {
 
-void FontInit(Program&, std::int16_t, std::int16_t) {}
-std::int16_t FontRegister(Program&, std::string_view) { return 0; }
-void FontLoadList(Program&, std::string_view) {}
-void FontSetCharset(Program&, std::int16_t) {}
-void FontSelect(Program&, std::int16_t) {}
-void FontSetColor(Program&, std::int16_t) {}
-void FontSetDirection(Program&, std::int16_t) {}
-std::int16_t FontDrawText(Program&, float&, float&, std::string_view) { return 0; }
-std::int16_t FontTextWidth(Program&, std::string_view) { return 0; }
-void FontGetInfo(Program&, FontInfo&) {}
+// Code page 437 codes 128..255 as Latin-1; 0 where the character has no Latin-1 twin (box
+// drawing, shading, Greek and mathematical signs, the peseta and florin signs, the bullet
+// operator 249, which is not the middle dot 250, and the square 254).
+constexpr std::array<std::uint8_t, 128> kCp437Latin1 = {
+    0xC7, 0xFC, 0xE9, 0xE2, 0xE4, 0xE0, 0xE5, 0xE7,  // 128
+    0xEA, 0xEB, 0xE8, 0xEF, 0xEE, 0xEC, 0xC4, 0xC5,  // 136
+    0xC9, 0xE6, 0xC6, 0xF4, 0xF6, 0xF2, 0xFB, 0xF9,  // 144
+    0xFF, 0xD6, 0xDC, 0xA2, 0xA3, 0xA5, 0x00, 0x00,  // 152
+    0xE1, 0xED, 0xF3, 0xFA, 0xF1, 0xD1, 0xAA, 0xBA,  // 160
+    0xBF, 0x00, 0xAC, 0xBD, 0xBC, 0xA1, 0xAB, 0xBB,  // 168
+    0, 0, 0, 0, 0, 0, 0, 0,                          // 176 shades and box drawing
+    0, 0, 0, 0, 0, 0, 0, 0,                          // 184
+    0, 0, 0, 0, 0, 0, 0, 0,                          // 192
+    0, 0, 0, 0, 0, 0, 0, 0,                          // 200
+    0, 0, 0, 0, 0, 0, 0, 0,                          // 208
+    0, 0, 0, 0, 0, 0, 0, 0,                          // 216
+    0x00, 0xDF, 0x00, 0x00, 0x00, 0x00, 0xB5, 0x00,  // 224 alpha, sharp s, .., micro
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,  // 232
+    0x00, 0xB1, 0x00, 0x00, 0x00, 0x00, 0xF7, 0x00,  // 240 .., plus-minus, .., division
+    0xB0, 0x00, 0xB7, 0x00, 0x00, 0xB2, 0x00, 0xA0,  // 248 degree, .., middle dot, .., ²
+};
+
+const FntFont* Current(const Program& p) {
+  const FontState& s = p.fonts;
+  if (s.current < 0 || static_cast<std::size_t>(s.current) >= s.registered.size()) return nullptr;
+  return &s.registered[static_cast<std::size_t>(s.current)];
+}
+
+// The glyph that draws byte `c` of a text: the charset's mapping, then the font's glyph, or
+// its default character for a code it does not hold.
+const FntGlyph* GlyphFor(const FontState& s, const FntFont& f, unsigned char c) {
+  std::uint8_t code = s.charset == 0 ? Cp437ToLatin1(c) : c;
+  if (const FntGlyph* g = f.Glyph(code)) return g;
+  return f.Glyph(static_cast<std::uint8_t>((f.firstChar + f.defaultChar) & 0xFF));
+}
+
+int Width(const FontState& s, const FntFont& f, std::string_view text) {
+  int w = 0;
+  for (char c : text) {
+    if (const FntGlyph* g = GlyphFor(s, f, static_cast<unsigned char>(c))) w += g->width;
+    if (w > 32767) return 32767;
+  }
+  return w;
+}
+
+// A pen coordinate as a pixel: rounded, halves to even. False for NaN and for values no
+// 16-bit screen position can hold (nothing of such a text is on the screen).
+bool PenPixel(float v, int& out) {
+  if (!(v >= -32768.0f && v <= 32767.0f)) return false;
+  out = static_cast<int>(std::nearbyint(v));
+  return true;
+}
+
+std::int16_t Clamp16(int v) {
+  return static_cast<std::int16_t>(std::clamp(v, -32768, 32767));
+}
+
+}  // namespace
+
+std::uint8_t Cp437ToLatin1(std::uint8_t code) {
+  if (code < 128) return code;
+  std::uint8_t latin = kCp437Latin1[code - 128u];
+  return latin != 0 ? latin : static_cast<std::uint8_t>('_');
+}
+
+void FontInit(Program& p, std::int16_t maxRegistered, std::int16_t maxLoaded) {
+  FontState& s = p.fonts;
+  s = FontState{};
+  s.maxRegistered = std::max<int>(0, maxRegistered);
+  s.maxLoaded = std::max<int>(0, maxLoaded);
+}
+
+std::int16_t FontRegister(Program& p, std::string_view fileName) {
+  FontState& s = p.fonts;
+  std::string found;
+  std::optional<Bytes> data = p.files.ReadFont(fileName, found);
+  if (!data) return 0;
+  std::vector<FntFont> fonts = ParseFonFile(*data);
+  int added = 0;
+  for (FntFont& f : fonts) {
+    if (static_cast<int>(s.registered.size()) >= s.maxRegistered) break;
+    s.registered.push_back(std::move(f));
+    s.registeredFile.push_back(found.empty() ? std::string(fileName) : found);
+    ++added;
+  }
+  return static_cast<std::int16_t>(added);
+}
+
+void FontLoadList(Program& p, std::string_view list) {
+  FontState& s = p.fonts;
+  s.loaded.clear();
+  // Items "N<k>" separated by "/"; an item naming no registered font loads nothing in its
+  // place, so the numbers of the items after it stay as listed.
+  std::size_t start = 0;
+  while (start <= list.size() && static_cast<int>(s.loaded.size()) < s.maxLoaded) {
+    std::size_t end = list.find('/', start);
+    if (end == std::string_view::npos) end = list.size();
+    std::string_view item = list.substr(start, end - start);
+    int k = 0;
+    int index = -1;
+    if (item.size() > 1 && (item[0] == 'N' || item[0] == 'n')) {
+      auto [ptr, ec] = std::from_chars(item.data() + 1, item.data() + item.size(), k);
+      if (ec == std::errc{} && ptr == item.data() + item.size() && k >= 1 &&
+          static_cast<std::size_t>(k) <= s.registered.size())
+        index = k - 1;
+    }
+    if (!item.empty()) s.loaded.push_back(index);
+    start = end + 1;
+  }
+  s.current = s.loaded.empty() ? -1 : s.loaded.front();
+}
+
+void FontSetCharset(Program& p, std::int16_t charset) { p.fonts.charset = charset; }
+
+void FontSelect(Program& p, std::int16_t loadedNumber) {
+  FontState& s = p.fonts;
+  if (loadedNumber < 1 || static_cast<std::size_t>(loadedNumber) > s.loaded.size()) return;
+  int index = s.loaded[static_cast<std::size_t>(loadedNumber - 1)];
+  if (index >= 0) s.current = index;
+}
+
+void FontSetColor(Program& p, std::int16_t attribute) {
+  // The 16-colour screen draws any colour above its last attribute as that attribute.
+  p.fonts.colour = static_cast<std::uint8_t>(std::clamp<int>(attribute, 0, 15));
+}
+
+void FontSetDirection(Program& p, std::int16_t direction) {
+  p.fonts.direction = direction == 1 ? 1 : 0;
+}
+
+std::int16_t FontDrawText(Program& p, float& x, float& y, std::string_view text) {
+  const FontState& s = p.fonts;
+  const FntFont* f = Current(p);
+  if (!f) return 0;
+  const int width = Width(s, *f, text);
+  int px = 0, py = 0;
+  if (PenPixel(x, px) && PenPixel(y, py)) {
+    const int h = f->pixelHeight;
+    int along = 0;  // pixels drawn so far along the writing direction
+    for (char c : text) {
+      const FntGlyph* g = GlyphFor(s, *f, static_cast<unsigned char>(c));
+      if (!g) continue;
+      for (int r = 0; r < h; ++r)
+        for (int col = 0; col < g->width; ++col) {
+          if (!g->rows[static_cast<std::size_t>(r * g->width + col)]) continue;
+          // Upward text is the glyph turned a quarter left: its rows run right, its
+          // columns up from the pen.
+          if (s.direction == 1)
+            p.fb.Set(px + r, py - along - col, s.colour);
+          else
+            p.fb.Set(px + along + col, py + r, s.colour);
+        }
+      along += g->width;
+      if (along > 32767) break;
+    }
+  }
+  if (s.direction == 1)
+    y = static_cast<float>(static_cast<double>(y) - width);
+  else
+    x = static_cast<float>(static_cast<double>(x) + width);
+  return Clamp16(width);
+}
+
+std::int16_t FontTextWidth(Program& p, std::string_view text) {
+  const FntFont* f = Current(p);
+  return f ? Clamp16(Width(p.fonts, *f, text)) : 0;
+}
+
+void FontGetInfo(Program& p, FontInfo& info) {
+  const FntFont* f = Current(p);
+  if (!f) return;
+  const FontState& s = p.fonts;
+  info.fontNumber = Clamp16(s.current + 1);
+  info.ascent = Clamp16(f->ascent);
+  info.pointSize = Clamp16(f->points);
+  info.pixelWidth = Clamp16(f->pixelWidth);
+  info.pixelHeight = Clamp16(f->pixelHeight);
+  info.internalLeading = Clamp16(f->internalLeading);
+  info.averageWidth = Clamp16(f->averageWidth);
+  info.maxWidth = Clamp16(f->maxWidth);
+  info.faceName = f->faceName.substr(0, 66);
+  info.fileName = s.registeredFile[static_cast<std::size_t>(s.current)].substr(0, 32);
+}
 
 }  // namespace korvel::platform

@@ -50,4 +50,8 @@ std::int16_t FontDrawText(Program& p, float& x, float& y, std::string_view text)
 std::int16_t FontTextWidth(Program& p, std::string_view text);
 void FontGetInfo(Program& p, FontInfo& info);
 
+// The Latin-1 code that draws code page 437 character `code` (128..255) under charset 0:
+// its Latin-1 twin, "_" when it has none; codes below 128 are returned unchanged.
+std::uint8_t Cp437ToLatin1(std::uint8_t code);
+
 }  // namespace korvel::platform

@@ -19,9 +19,10 @@ struct CellForm {
   std::int16_t y = 0;
 };
 
-// The displayed form of value v in cell (c, r), c = 1..22. `erasing` and `aircraftType`
-// matter only for column 1. Pure: no drawing, no state.
-CellForm ComputeCellForm(std::int16_t c, std::int16_t r, float v, bool erasing,
+// The displayed form of the value `cell` held in cell (c, r), c = 1..22: the value read back
+// from its 7-digit text (ClearMark reads as 0), then the column's stored form, text and pen.
+// `erasing` and `aircraftType` matter only for column 1. Pure: no drawing, no state.
+CellForm ComputeCellForm(std::int16_t c, std::int16_t r, float cell, bool erasing,
                          std::int16_t aircraftType);
 // Box colour a cell is erased with.
 std::int16_t CellEraseColour(std::int16_t c, std::int16_t r);

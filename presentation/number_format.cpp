@@ -1,11 +1,198 @@
-// Number texts.
+// Number texts: the 7-digit number form, its reading, fixed decimals and the time text.
 #include "presentation/number_format.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
 
 namespace korvel::presentation {
 
-std::string NumberText(float) { return " 0"; }
-double NumberValue(std::string_view) { return 0; }
-std::string FormatNumber(float, std::int16_t) { return "0"; }
-std::string TimeText(float) { return " 0:00"; }
+namespace {
+
+std::string LastChars(std::string_view s, std::size_t n) {
+  return std::string(s.size() > n ? s.substr(s.size() - n) : s);
+}
+
+}  // namespace
+
+float ToSingle(double d) {
+  if (std::isnan(d)) return 0.0f;
+  if (d > static_cast<double>(FLT_MAX)) return FLT_MAX;
+  if (d < -static_cast<double>(FLT_MAX)) return -FLT_MAX;
+  return static_cast<float>(d);
+}
+
+double WholeRem(double whole, std::int32_t n) {
+  if (n == 0 || !std::isfinite(whole)) return 0.0;
+  // Inside the 32-bit range this is exactly the integer remainder. Outside it there is no
+  // 32-bit value to take the remainder of; the remainder of the whole number itself keeps
+  // the cell finite and within its column's range (fmod is exact and keeps the sign).
+  constexpr double kLow = -2147483648.0;
+  constexpr double kHigh = 2147483647.0;
+  if (whole >= kLow && whole <= kHigh) {
+    const auto i = static_cast<std::int32_t>(whole);
+    if (n == -1) return 0.0;
+    return static_cast<double>(i % n);
+  }
+  return std::fmod(whole, static_cast<double>(n)) + 0.0;  // + 0.0: no negative zero
+}
+
+std::string NumberText(float x) {
+  // No cell should ever hold these; if one does, its text is still a readable number.
+  if (std::isnan(x)) x = 0.0f;
+  if (std::isinf(x)) x = x > 0 ? FLT_MAX : -FLT_MAX;
+  std::string out = x < 0 ? "-" : " ";
+  const double a = std::fabs(static_cast<double>(x));
+  if (a == 0) return out + "0";
+
+  // "%.6e" rounds the exact binary value to 7 significant digits: d.dddddde+XX.
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.6e", a);
+  std::string digits;
+  digits += buf[0];
+  digits.append(buf + 2, 6);
+  const int e = static_cast<int>(std::strtol(buf + 9, nullptr, 10));
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  const int n = static_cast<int>(digits.size());
+  const int k = e - (n - 1);  // value = digits x 10^k
+
+  if (std::abs(k) <= 7 && n + k <= 7) {
+    if (n + k <= 0) {
+      out += '.';
+      out.append(static_cast<std::size_t>(-(n + k)), '0');
+      out += digits;
+    } else if (k >= 0) {
+      out += digits;
+      out.append(static_cast<std::size_t>(k), '0');
+    } else {
+      out.append(digits, 0, static_cast<std::size_t>(n + k));
+      out += '.';
+      out.append(digits, static_cast<std::size_t>(n + k), std::string::npos);
+    }
+    return out;
+  }
+  out += digits[0];
+  if (n > 1) {
+    out += '.';
+    out.append(digits, 1, std::string::npos);
+  }
+  const int ex = k + n - 1;
+  out += 'E';
+  out += ex < 0 ? '-' : '+';
+  const std::string magnitude = std::to_string(std::abs(ex));
+  if (magnitude.size() < 2) out += '0';
+  out += magnitude;
+  return out;
+}
+
+double NumberValue(std::string_view s) {
+  // Reads: blanks, an optional sign, digits, an optional point and digits, and an exponent
+  // ("E" or "e", optional sign, at least one digit). A blank inside the number, or any
+  // other character, ends it. The significant digits are collected into a short canonical
+  // text and the decimal exponent is counted separately (saturating), so neither a long
+  // digit string nor a huge exponent costs more than one pass or overflows anything.
+  constexpr std::size_t kMaxDigits = 120;
+  constexpr long long kExpLimit = 1000000;
+  std::size_t i = 0;
+  const std::size_t len = s.size();
+  while (i < len && s[i] == ' ') ++i;
+  bool negative = false;
+  if (i < len && (s[i] == '+' || s[i] == '-')) {
+    negative = s[i] == '-';
+    ++i;
+  }
+  auto isDigit = [&](std::size_t at) { return at < len && s[at] >= '0' && s[at] <= '9'; };
+  std::string mantissa;
+  long long exp10 = 0;
+  bool any = false;
+  for (; isDigit(i); ++i) {
+    any = true;
+    if (mantissa.empty() && s[i] == '0') continue;
+    if (mantissa.size() < kMaxDigits) {
+      mantissa += s[i];
+    } else if (exp10 < kExpLimit) {
+      ++exp10;
+    }
+  }
+  if (i < len && s[i] == '.') {
+    ++i;
+    for (; isDigit(i); ++i) {
+      any = true;
+      if (mantissa.empty() && s[i] == '0') {
+        if (exp10 > -kExpLimit) --exp10;
+        continue;
+      }
+      if (mantissa.size() < kMaxDigits) {
+        mantissa += s[i];
+        if (exp10 > -kExpLimit) --exp10;
+      }
+    }
+  }
+  if (!any || mantissa.empty()) return 0.0;
+  if (i < len && (s[i] == 'E' || s[i] == 'e')) {
+    std::size_t j = i + 1;
+    bool expNegative = false;
+    if (j < len && (s[j] == '+' || s[j] == '-')) {
+      expNegative = s[j] == '-';
+      ++j;
+    }
+    if (isDigit(j)) {
+      long long e = 0;
+      for (; isDigit(j); ++j) {
+        if (e < kExpLimit) e = e * 10 + (s[j] - '0');
+      }
+      exp10 += expNegative ? -e : e;
+    }
+  }
+  if (exp10 > 2 * kExpLimit) exp10 = 2 * kExpLimit;
+  if (exp10 < -2 * kExpLimit) exp10 = -2 * kExpLimit;
+  const std::string canonical = mantissa + "e" + std::to_string(exp10);
+  double v = std::strtod(canonical.c_str(), nullptr);
+  // Beyond the double range the value is held at the largest double, so it stays finite.
+  if (!std::isfinite(v)) v = std::numeric_limits<double>::max();
+  return negative ? -v : v;
+}
+
+std::string Digits(float x) { return NumberText(x).substr(1); }
+
+std::string Pad(std::string_view s, std::size_t n) {
+  std::string padded(n, ' ');
+  padded += s;
+  return LastChars(padded, n);
+}
+
+std::string FormatNumber(float x, std::int16_t d) {
+  // Callers ask for 1 or 2 decimals; any other count is held to a range that a single can
+  // carry, so the scaling below cannot run away.
+  if (d < 0) d = 0;
+  if (d > 20) d = 20;
+  if (std::isnan(x)) x = 0.0f;
+  const auto decimals = static_cast<std::size_t>(d);
+  if (x == 0) return "0." + std::string(decimals, '0');
+  const double scale = std::pow(10.0, d);
+  const float a = std::fabs(x);
+  const float f = ToSingle(std::floor(scale * static_cast<double>(a) + 0.5));
+  std::string s = NumberText(ToSingle(static_cast<double>(f) / scale)).substr(1);
+  if (a < 1) {
+    s = "0" + s;
+  } else if (a == std::floor(a)) {
+    s += ".";
+  }
+  const auto point = s.find('.');
+  const long long p = point == std::string::npos ? 0 : static_cast<long long>(point) + 1;
+  const long long zeros = static_cast<long long>(d) + p - static_cast<long long>(s.size());
+  if (zeros > 0) s.append(static_cast<std::size_t>(zeros), '0');
+  if (x < 0) s = "-" + s;
+  return s;
+}
+
+std::string TimeText(float minutes) {
+  const float m = ToSingle(std::floor(std::fabs(static_cast<double>(minutes)) + 0.5));
+  const float h = ToSingle(std::floor(static_cast<double>(m) / 60.0));
+  const float mm = static_cast<float>(WholeRem(static_cast<double>(m), 60));
+  return LastChars(" " + NumberText(h), 2) + ":" + LastChars("00" + Digits(mm), 2);
+}
 
 }  // namespace korvel::presentation

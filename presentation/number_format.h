@@ -1,4 +1,5 @@
-// Numbers as the display and the editors write and read them.
+// Numbers as the display and the editors write and read them, and the small numeric helpers
+// (remainder of a whole value, safe rounding to a single) that the cell forms share.
 #pragma once
 
 #include <cstdint>
@@ -8,12 +9,25 @@
 namespace korvel::presentation {
 
 // " " or "-", then |x| to 7 significant digits, fixed or exponent form (' 12.5', ' 1E+07').
+// A NaN is written as 0 and an infinity as the largest single of its sign.
 std::string NumberText(float x);
-// The number at the start of s after leading blanks; 0 when there is none.
+// The number at the start of s after leading blanks; 0 when there is none. Always finite.
 double NumberValue(std::string_view s);
-// x with exactly d decimals ('12.0', '0.5', '-3.5').
+// x with exactly d decimals ('12.0', '0.5', '-3.5'); d is held to 0..20.
 std::string FormatNumber(float x, std::int16_t d);
 // Minutes as ' h:mm' (75.4 -> ' 1:15').
 std::string TimeText(float minutes);
+
+// NumberText without its sign character (used for values >= 0).
+std::string Digits(float x);
+// The last n characters of n blanks followed by s.
+std::string Pad(std::string_view s, std::size_t n);
+// Remainder of the whole number `whole` divided by n, with the sign of the dividend, as the
+// 32-bit integer remainder gives it; a value outside the 32-bit range (or not finite) is
+// handled without any integer conversion.
+double WholeRem(double whole, std::int32_t n);
+// d rounded to the nearest single; beyond the single range the largest single of that sign,
+// and a NaN becomes 0, so the result is always finite.
+float ToSingle(double d);
 
 }  // namespace korvel::presentation

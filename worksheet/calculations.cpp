@@ -1,14 +1,217 @@
-// Leg calculations.
+// Leg calculations: the arithmetic of one row, the airspeed conversions, the wind triangle and
+// the whole-worksheet recompute. Every named value is a single; each expression is evaluated
+// in double and rounded to a single where it is assigned.
 #include "worksheet/calculations.h"
 
+#include <cmath>
+#include <string>
+
 #include "app/program.h"
+#include "interaction/mouse.h"
+#include "presentation/number_format.h"
+#include "worksheet/climb.h"
+#include "worksheet/model.h"
+#include "worksheet/totals.h"
 
 namespace korvel::worksheet {
 
-void RecalcRow(Program&, std::int16_t) {}
-void CasFromTas(float, float, float, float&) {}
-void TasFromCas(float, float, float, float&) {}
-void WindTriangle(float, float, float, float, float&, float&, float&) {}
-void RecalcAll(Program&) {}
+namespace {
+
+constexpr double D(float f) { return static_cast<double>(f); }
+float F(double d) { return static_cast<float>(d); }
+
+// The airspeed ratio k: the square root of the ratio of standard sea-level density to the
+// density at pa and t. Returns false where it has no value: at or above the pressure
+// altitude where the approximation's divisor reaches zero (about 290,700 ft), at or below
+// absolute zero, or where 10^x leaves the single range. The airspeed derived there is 0,
+// like any airspeed without a value, so the cell stays finite and usable.
+bool AirspeedRatio(float pa, float t, float& k) {
+  const double divisor = 63691.776 - D(pa) * 0.2190731712;
+  if (!(divisor > 0)) return false;
+  const float x = F(D(pa) / divisor);
+  const double radicand = (D(t) + D(273.16f)) * std::pow(D(10.0f), D(x)) / D(288.0f);
+  if (!(radicand > 0) || !std::isfinite(radicand)) return false;
+  k = F(std::sqrt(radicand));
+  return std::isfinite(k) && k > 0;
+}
+
+}  // namespace
+
+bool DensityFactor(float pa, float t, float& factor) {
+  factor = 0.0f;
+  // theta <= 0 (pressure altitude of 288.16 / 0.001981 ft, about 145,460 ft, or more) or a
+  // kelvin temperature <= 0 leaves the formula without a value. The factor is then 0, so
+  // the density altitude reads 0, as it does for a leg without an altitude: a finite value
+  // that marks "none" rather than a number that looks like a real altitude.
+  const float theta = F((D(288.16f) - D(pa) * D(0.001981f)) / D(288.16f));
+  if (!(theta > 0)) return false;
+  const double kelvin = D(t) + D(273.16f);
+  if (!(kelvin > 0)) return false;
+  const float delta = F(std::pow(D(theta), D(5.2563f)));
+  const float sigma = F(D(delta) / kelvin * D(288.16f));
+  if (!(sigma > 0) || !std::isfinite(sigma)) return false;
+  const float f = F(1.0 - std::pow(D(sigma), D(0.235f)));
+  if (!std::isfinite(f)) return false;
+  factor = f;
+  return true;
+}
+
+void CasFromTas(float tas, float pa, float t, float& cas) {
+  if (tas == 0) {
+    cas = 0.0f;
+    return;
+  }
+  float k = 0.0f;
+  const float result = AirspeedRatio(pa, t, k) ? F(D(tas) / D(k)) : 0.0f;
+  cas = std::isfinite(result) ? result : 0.0f;
+}
+
+void TasFromCas(float cas, float pa, float t, float& tas) {
+  if (cas == 0) {
+    tas = 0.0f;
+    return;
+  }
+  float k = 0.0f;
+  const float result = AirspeedRatio(pa, t, k) ? F(D(k) * D(cas)) : 0.0f;
+  tas = std::isfinite(result) ? result : 0.0f;
+}
+
+void WindTriangle(float wd, float wv, float tc, float tas, float& gs, float& th, float& wca) {
+  if (tas == 0) {
+    gs = 0.0f;
+    th = tc;
+    wca = 0.0f;
+    return;
+  }
+  if (wv == 0) {
+    gs = tas;
+    th = tc;
+    wca = 0.0f;
+    return;
+  }
+  const float a = F(D(wd) - D(180.0f) - D(tc));
+  const float A = F(std::sin(D(a) / D(57.3f)) * D(wv) / D(tas));
+  float B = 0.0f;
+  const double root = std::sqrt(std::fabs(1.0 - D(A) * D(A)));
+  if (!std::isfinite(A)) {
+    // A crosswind beyond any bound: the limit of the formula as |A| grows, atan(+-1).
+    B = F(std::atan(A > 0 ? 1.0 : -1.0));
+  } else if (root == 0) {
+    // |A| = 1: the divisor is zero. The formula is the arcsine of A, whose value there is
+    // +-90 degrees, so that limit is used.
+    B = F(std::atan2(D(A), 0.0));
+  } else {
+    B = F(std::atan(D(A) / root));
+  }
+  float trueHeading = F(D(tc) - D(B) * D(57.3f));
+  float correction = F(D(B) * -D(57.3f));
+  correction = correction >= 0 ? F(std::floor(D(correction) + 0.5))
+                               : F(-std::floor(std::fabs(D(correction)) + 0.5));
+  if (trueHeading < 0) trueHeading = F(D(trueHeading) + 360.0);
+  const float x = F(std::sin(D(trueHeading) / D(57.3f)) * D(tas) +
+                    std::sin((D(wd) - 180.0) / D(57.3f)) * D(wv));
+  const float y = F(std::cos(D(trueHeading) / D(57.3f)) * D(tas) +
+                    std::cos((D(wd) - 180.0) / D(57.3f)) * D(wv));
+  float groundSpeed = F(std::sqrt(D(x) * D(x) + D(y) * D(y)));
+  groundSpeed = F(std::floor(D(groundSpeed) + 0.5));
+  trueHeading = F(std::floor(D(trueHeading) + 0.5));
+  gs = groundSpeed;
+  th = trueHeading;
+  wca = correction;
+}
+
+void RecalcRow(Program& p, std::int16_t row) {
+  Worksheet& ws = p.ws;
+  if (row <= 0 || row > 11 || ws.CalcMode == 0) return;
+  const std::int16_t r = row;
+  const auto cell = [&ws, r](int c) { return D(ws.Cell(c, r)); };
+
+  float pa = F((D(29.92f) - cell(kAltSet)) * 1000.0 + cell(kIndAlt));
+  const float t = F((cell(kTemp) - 32.0) * D(0.5555556f));
+  float factor = 0.0f;
+  DensityFactor(pa, t, factor);  // no value: factor 0, density altitude 0
+  if (ws.Cell(kIndAlt, r) == 0) {
+    pa = 0.0f;
+    factor = 0.0f;
+  }
+  SetCell(p, kPresAlt, r, pa);
+  SetCell(p, kDensAlt, r, F(D(factor) * 145426.0));
+
+  const std::string name1 = ws.Name(1);
+  const bool climb = r == 1 && name1[0] == '/';
+
+  if (ws.TasEntered != 0 && !climb) {
+    float cas = 0.0f;
+    CasFromTas(ws.Cell(kTas, r), pa, t, cas);
+    SetCell(p, kCas, r, cas);
+  } else {
+    float tas = 0.0f;
+    TasFromCas(ws.Cell(kCas, r), pa, t, tas);
+    SetCell(p, kTas, r, tas);
+  }
+
+  if (climb) {
+    // The field elevation: the rest of name 1 read as a number, held to the single range.
+    const float e = presentation::ToSingle(presentation::NumberValue(name1.substr(1)));
+    const float fpa = F((D(29.92f) - D(ws.Cell(kAltSet, 1))) * 1000.0 + D(e));
+    float speed = 0.0f, time = 0.0f, fuel = 0.0f, distance = 0.0f;
+    ClimbPerformance(static_cast<float>(ws.AircraftType), fpa, pa, t, speed, time, fuel,
+                     distance);
+    if (time == 0 || fuel == 0 || distance == 0 || speed == 0) return;
+    SetCell(p, kCas, 1, speed);
+    float tas = 0.0f;
+    TasFromCas(ws.Cell(kCas, 1), F(D(fpa) + (D(pa) - D(fpa)) / 2.0), t, tas);
+    SetCell(p, kTas, r, tas);
+    SetCell(p, kEte, 1, time);
+    SetCell(p, kFuel, 1, fuel);
+    SetCell(p, kLegDist, 1, distance);
+    // The wind triangle of the climb flies the average speed of the climb: the tables'
+    // still-air distance over the climb time, not the TAS cell.
+    float gs = 0.0f, th = 0.0f, wca = 0.0f;
+    WindTriangle(ws.Cell(kWindDir, 1), ws.Cell(kWindVel, 1), ws.Cell(kTc, 1),
+                 F(D(distance) / D(time) * 60.0), gs, th, wca);
+    SetCell(p, kTh, r, th);
+    SetCell(p, kEstGs, r, gs);
+    SetCell(p, kWca, r, wca);
+    SetCell(p, kMh, r, F(cell(kTh) + cell(kMagVar)));
+    SetCell(p, kHdg, r, F(cell(kMh) + cell(kMagDev)));
+  } else {
+    float gs = 0.0f, th = 0.0f, wca = 0.0f;
+    WindTriangle(ws.Cell(kWindDir, r), ws.Cell(kWindVel, r), ws.Cell(kTc, r), ws.Cell(kTas, r),
+                 gs, th, wca);
+    SetCell(p, kTh, r, th);
+    SetCell(p, kEstGs, r, gs);
+    SetCell(p, kWca, r, wca);
+    SetCell(p, kMh, r, F(cell(kTh) + cell(kMagVar)));
+    SetCell(p, kHdg, r, F(cell(kMh) + cell(kMagDev)));
+    if (ws.Cell(kEstGs, r) != 0) {
+      SetCell(p, kEte, r, F(cell(kLegDist) / cell(kEstGs) * 60.0));
+    } else {
+      SetCell(p, kEte, r, 0.0f);
+    }
+    if (ws.Cell(kFuel, 0) != 0) {
+      SetCell(p, kFuel, r, F(cell(kEte) * D(ws.Cell(kFuel, 0)) / 60.0));
+    } else {
+      SetCell(p, kFuel, r, 0.0f);
+    }
+  }
+
+  float total = 0.0f;
+  for (int k = 1; k <= 11; ++k) total = F(D(total) + D(ws.Cell(kEte, k)));
+  SetCell(p, kEte, 0, total);
+}
+
+void RecalcAll(Program& p) {
+  interaction::MouseHide(p);
+  for (std::int16_t k = 1; k <= 11; ++k) RecalcRow(p, k);
+  UpdateTotals(p, kLegDist);
+  UpdateTotals(p, kFuel);
+  UpdateTotals(p, kEte);
+  std::int16_t row = 0, column = 0, left = 0, right = 0;
+  do {
+    interaction::MouseStatus(p, row, column, left, right);
+  } while (left != 0 || right != 0);
+  interaction::MouseShow(p);
+}
 
 }  // namespace korvel::worksheet

@@ -20,4 +20,9 @@ void WindTriangle(float wd, float wv, float tc, float tas, float& gs, float& th,
 // Legs 1..11, then the totals; waits until both buttons are up.
 void RecalcAll(Program& p);
 
+// The density altitude factor 1 - sigma^0.235 of the standard atmosphere at pressure
+// altitude pa (feet) and temperature t (Celsius), so that the density altitude is
+// factor x 145426. Returns false, with factor 0, where the formula has no value.
+bool DensityFactor(float pa, float t, float& factor);
+
 }  // namespace korvel::worksheet

@@ -1,8 +1,187 @@
-// Climb performance tables.
+// Climb performance: the built-in tables of the four aircraft types and their reading.
 #include "worksheet/climb.h"
+
+#include <cmath>
+#include <cstddef>
+#include <string_view>
+
+#include "worksheet/calculations.h"
 
 namespace korvel::worksheet {
 
-void ClimbPerformance(float, float, float, float, float&, float&, float&, float&) {}
+namespace {
+
+// Each table is a text of fixed-width fields; entry k is the value at k thousand feet.
+struct AircraftTables {
+  std::string_view speed;  // knots; empty for a fixed climb speed
+  std::string_view time;   // minutes from sea level
+  std::string_view fuel;   // tenths of a gallon from sea level
+  std::string_view distance;  // nautical miles from sea level
+  int fuelWidth;
+};
+
+constexpr AircraftTables kC152{"676666656564636362626161600000000000",
+                               "000103050608101315182125290000000000",
+                               "000204070912141720232630340000000000",
+                               "000203050709121417212529340000000000", 2};
+constexpr AircraftTables kC172{"767675757474737272717170700000000000",
+                               "000103050709111417202429350000000000",
+                               "000306101417222631364249580000000000",
+                               "000204060911141822263238470000000000", 2};
+constexpr AircraftTables kArrow{"", "010304050708101315182124273237450000",
+                                "010020025030035040045050055060065070085100105110000000",
+                                "020507091215182125293540475565800000", 3};
+constexpr AircraftTables kSeminole{"", "010203040506070810111315182023252832",
+                                   "010015024030035040042045047050055060070080090100110120",
+                                   "010204050709111316192225293338434854", 3};
+constexpr int kEntries = 18;
+
+// Entry k of a table of fields w characters wide; the digits that lie inside the text, so a
+// field wholly past its end reads 0.
+constexpr int Entry(std::string_view table, int k, int w) {
+  int value = 0;
+  for (int i = k * w; i < (k + 1) * w; ++i) {
+    if (i >= static_cast<int>(table.size())) break;
+    value = value * 10 + (table[static_cast<std::size_t>(i)] - '0');
+  }
+  return value;
+}
+
+constexpr int LastNonZero(std::string_view table, int w) {
+  int last = -1;
+  for (int k = 0; k < kEntries; ++k) {
+    if (Entry(table, k, w) != 0) last = k;
+  }
+  return last;
+}
+
+constexpr int LastNonZero(const AircraftTables& t) {
+  int last = LastNonZero(t.time, 2);
+  if (LastNonZero(t.speed, 2) > last) last = LastNonZero(t.speed, 2);
+  if (LastNonZero(t.fuel, t.fuelWidth) > last) last = LastNonZero(t.fuel, t.fuelWidth);
+  if (LastNonZero(t.distance, 2) > last) last = LastNonZero(t.distance, 2);
+  return last;
+}
+
+static_assert(LastNonZero(kC152) == 12 && LastNonZero(kC172) == 12);
+static_assert(LastNonZero(kArrow) == 15 && LastNonZero(kSeminole) == 17);
+static_assert(Entry(kArrow.fuel, 12, 3) == 85 && Entry(kSeminole.distance, 17, 2) == 54);
+
+struct Triple {
+  int i = 0;
+  int j = 0;
+  float f = 0;
+};
+
+// Entry indexes and fraction for altitude a (feet). The caller has made sure that a is at
+// most the last table entry, so the indexes fit comfortably before they become integers.
+Triple IndexTriple(float a) {
+  const float x = static_cast<float>(static_cast<double>(a) / 1000.0);
+  double i = std::floor(static_cast<double>(x));
+  double j = i + 1;
+  Triple t;
+  t.f = static_cast<float>(static_cast<double>(x) - i);
+  if (i < 0) i = 0;
+  if (j < 0) j = 0;
+  t.i = static_cast<int>(i);
+  t.j = static_cast<int>(j);
+  return t;
+}
+
+float Lookup(std::string_view table, int w, const Triple& t) {
+  const double ti = Entry(table, t.i, w);
+  const double tj = Entry(table, t.j, w);
+  return static_cast<float>(ti + (tj - ti) * static_cast<double>(t.f));
+}
+
+// Density altitude for the climb: 0 at altitude 0; false where the formula has no value.
+bool ClimbDensityAltitude(float altitude, float temperature, float& da) {
+  da = 0.0f;
+  if (altitude == 0) return true;
+  float factor = 0.0f;
+  if (!DensityFactor(altitude, temperature, factor)) return false;
+  da = static_cast<float>(145426.0 * static_cast<double>(factor));
+  return true;
+}
+
+}  // namespace
+
+void ClimbPerformance(float type, float fieldAltitude, float cruiseAltitude,
+                      float cruiseTemperature, float& climbSpeed, float& time, float& fuel,
+                      float& distance) {
+  const AircraftTables* tables = nullptr;
+  if (type == 1) tables = &kC152;
+  else if (type == 2) tables = &kC172;
+  else if (type == 3) tables = &kArrow;
+  else if (type == 4) tables = &kSeminole;
+  else return;
+  const bool piper = type >= 3;
+
+  const auto noData = [&] { climbSpeed = time = fuel = distance = 0.0f; };
+  if (!std::isfinite(fieldAltitude) || !std::isfinite(cruiseAltitude) ||
+      !std::isfinite(cruiseTemperature)) {
+    return noData();
+  }
+
+  const float k = static_cast<float>(
+      (static_cast<double>(cruiseAltitude) - fieldAltitude + static_cast<double>(0.1f)) / 1000.0);
+  const float tf = static_cast<float>(static_cast<double>(cruiseTemperature) * 1.8f + 32.0);
+  const float tff = static_cast<float>(static_cast<double>(k) * 3.5 + tf);
+  const float tcf = static_cast<float>((static_cast<double>(tff) - 32.0) * 0.5555556f);
+
+  float fieldRead = fieldAltitude;
+  float cruiseRead = cruiseAltitude;
+  if (piper) {
+    // The Piper tables are read at density altitude; where it has no value there is no
+    // reading of the tables either.
+    if (!ClimbDensityAltitude(fieldAltitude, tcf, fieldRead) ||
+        !ClimbDensityAltitude(cruiseAltitude, cruiseTemperature, cruiseRead)) {
+      return noData();
+    }
+  }
+  // Past the last non-zero entry the tables would interpolate toward their zero fill, so a
+  // climb would take less time the higher it goes. An altitude above the last entry is
+  // therefore treated as having no climb data: all results 0, and the caller leaves the
+  // leg as it is. At or below the last entry the tables' reading stands.
+  const double top = 1000.0 * LastNonZero(*tables);
+  if (static_cast<double>(fieldRead) > top || static_cast<double>(cruiseRead) > top) {
+    return noData();
+  }
+  const Triple field = IndexTriple(fieldRead);
+  const Triple cruise = IndexTriple(cruiseRead);
+  const int fw = tables->fuelWidth;
+
+  float speed = 0.0f;
+  if (type == 1 || type == 2) speed = Lookup(tables->speed, 2, cruise);
+  if (type == 3) speed = 90.0f;
+  if (type == 4) speed = 88.0f;
+  float t = static_cast<float>(static_cast<double>(Lookup(tables->time, 2, cruise)) -
+                               Lookup(tables->time, 2, field));
+  float fu = static_cast<float>(static_cast<double>(Lookup(tables->fuel, fw, cruise)) / 10.0 -
+                                static_cast<double>(Lookup(tables->fuel, fw, field)) / 10.0);
+  float d = static_cast<float>(static_cast<double>(Lookup(tables->distance, 2, cruise)) -
+                               Lookup(tables->distance, 2, field));
+  if (!piper) {
+    fu = static_cast<float>(static_cast<double>(fu) + 0.8f);
+    // The standard temperature is 15 - A / 500 degrees Celsius at altitude A. Nothing in this
+    // computation supplies the altitude, so A = 0 and the correction compares with the
+    // sea-level standard of 15 C: 10 per cent more time, fuel and distance for each 10 C
+    // above it.
+    const float ts = 15.0f;
+    const float delta = static_cast<float>(static_cast<double>(cruiseTemperature) - ts);
+    if (delta > 0) {
+      const float m = static_cast<float>(static_cast<double>(delta) / 100.0 + 1.0);
+      t = static_cast<float>(static_cast<double>(t) * m);
+      fu = static_cast<float>(static_cast<double>(fu) * m);
+      d = static_cast<float>(static_cast<double>(d) * m);
+    }
+  } else if (fu != 0) {
+    fu = static_cast<float>(static_cast<double>(fu) + (type == 3 ? 1.5 : 3.0));
+  }
+  climbSpeed = speed;
+  time = t;
+  fuel = fu;
+  distance = d;
+}
 
 }  // namespace korvel::worksheet

@@ -1,0 +1,306 @@
+// Leg calculations: the wind triangle, the airspeed conversions, RecalcRow with its climb leg,
+// RecalcAll, and a seeded sweep of random legs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "app/program.h"
+#include "presentation/cell_display.h"
+#include "tests/support/test_program.h"
+#include "worksheet/calculations.h"
+#include "worksheet/model.h"
+
+namespace korvel::worksheet {
+namespace {
+
+struct Wind {
+  float wd, wv, tc, tas;
+  float gs, th, wca;
+};
+
+TEST(WindTriangle, SolvesTheDocumentedCases) {
+  const Wind cases[] = {
+      {100, 20, 100, 100, 80, 100, 0},  // head wind
+      {90, 20, 0, 100, 98, 12, 12},     // from the right
+      {270, 20, 0, 100, 98, 348, -12},  // from the left: TH wrapped once
+      {180, 20, 0, 100, 120, 0, 0},     // tail wind
+      {20, 30, 355, 100, 72, 362, 7},   // TH of 360 or more is left unwrapped
+      {90, 20, 45, 0, 0, 45, 0},        // no airspeed
+      {90, 0, 12.3f, 100.7f, 100.7f, 12.3f, 0},  // no wind: unrounded
+  };
+  for (const auto& k : cases) {
+    float gs = -1, th = -1, wca = -1;
+    WindTriangle(k.wd, k.wv, k.tc, k.tas, gs, th, wca);
+    EXPECT_EQ(gs, k.gs) << k.wd << "/" << k.wv << " tc " << k.tc;
+    EXPECT_EQ(th, k.th) << k.wd << "/" << k.wv << " tc " << k.tc;
+    EXPECT_EQ(wca, k.wca) << k.wd << "/" << k.wv << " tc " << k.tc;
+  }
+}
+
+TEST(WindTriangle, ACrosswindEqualToOrAboveTheAirspeedGivesFiniteResults) {
+  // Given a crosswind exactly equal to the airspeed (|A| = 1), and one larger than it
+  for (float wv : {100.0f, 150.0f, 999.0f}) {
+    float gs = 0, th = 0, wca = 0;
+    WindTriangle(90, wv, 0, 100, gs, th, wca);
+    // Then every result is a number
+    EXPECT_TRUE(std::isfinite(gs) && std::isfinite(th) && std::isfinite(wca)) << wv;
+    if (wv == 100.0f) {
+      // And at |A| = 1 the heading is 90 degrees into the wind, the arcsine's limit
+      EXPECT_EQ(wca, 90.0f);
+      EXPECT_EQ(th, 90.0f);
+    }
+  }
+}
+
+TEST(Airspeed, ConvertsBetweenCalibratedAndTrueAndGivesZeroWithoutAValue) {
+  float tas = 0, cas = 0;
+  TasFromCas(100, 5500, 15, tas);
+  EXPECT_NEAR(tas, 111, 1);
+  CasFromTas(tas, 5500, 15, cas);
+  EXPECT_NEAR(cas, 100, 1e-3);
+  CasFromTas(0, 5500, 15, cas);
+  EXPECT_EQ(cas, 0.0f);
+  // Beyond the approximation's range, or at or below absolute zero: 0, not a NaN
+  for (float pa : {290731.0f, 1e9f}) {
+    TasFromCas(100, pa, 15, tas);
+    EXPECT_EQ(tas, 0.0f) << pa;
+  }
+  CasFromTas(100, 0, -273.16f, cas);
+  EXPECT_EQ(cas, 0.0f);
+  TasFromCas(100, 0, -500, tas);
+  EXPECT_EQ(tas, 0.0f);
+}
+
+// A program with the initial worksheet, calculation on.
+struct Sheet : ::testing::Test {
+  testing::TestProgram t;
+  Program& p = t.p();
+  Sheet() { SetInitialCells(p.ws); p.ws.AircraftType = 1; }
+  float& At(int c, int r) { return p.ws.Cell(c, r); }
+};
+
+TEST_F(Sheet, DensityAltitudeAndTrueAirspeedAt5500Feet) {
+  // Given 5,500 ft indicated at 29.92 and 59 F, CAS 100
+  At(kIndAlt, 2) = 5500;
+  At(kTemp, 2) = 59;
+  At(kCas, 2) = 100;
+  // When the leg is recalculated
+  RecalcRow(p, 2);
+  // Then the pressure altitude is 5,500 ft, the density altitude about 1,260 ft above it
+  EXPECT_EQ(At(kPresAlt, 2), 5500.0f);
+  EXPECT_NEAR(At(kDensAlt, 2), 6760.0f, 25.0f);
+  EXPECT_EQ(At(kTas, 2), 111.0f);
+}
+
+TEST_F(Sheet, IndicatedAltitudeZeroGivesZeroAltitudes) {
+  At(kAltSet, 3) = 28.5f;
+  At(kTemp, 3) = 100;
+  At(kCas, 3) = 100;
+  RecalcRow(p, 3);
+  EXPECT_EQ(At(kPresAlt, 3), 0.0f);
+  EXPECT_EQ(At(kDensAlt, 3), 0.0f);
+  float tas = 0;
+  TasFromCas(100, 0, static_cast<float>((100.0 - 32.0) * 0.5555556f), tas);
+  EXPECT_EQ(At(kTas, 3), std::fabs(std::floor(tas + 0.5f)));
+}
+
+TEST_F(Sheet, AnOrdinaryLegGetsHeadingsTimeFuelAndTheTotal) {
+  // Given a leg with wind, course, TAS typed, variation, deviation, distance and fuel flow
+  p.ws.TasEntered = 1;
+  At(kTas, 1) = 100;
+  At(kTemp, 1) = 59;  // standard sea-level air
+  At(kWindDir, 1) = 90;
+  At(kWindVel, 1) = 20;
+  At(kTc, 1) = 0;
+  At(kMagVar, 1) = -15;
+  At(kMagDev, 1) = 3;
+  At(kLegDist, 1) = 49;
+  At(kFuel, 0) = 8;
+  At(kEte, 5) = 10;  // another leg's time, already there
+  // When it is recalculated
+  RecalcRow(p, 1);
+  // Then the heading chain uses the stored forms: TH 12, MH 12 - 15 -> 357, HDG 0
+  EXPECT_EQ(At(kWca, 1), 12.0f);
+  EXPECT_EQ(At(kTh, 1), 12.0f);
+  EXPECT_EQ(At(kEstGs, 1), 98.0f);
+  EXPECT_EQ(At(kMh, 1), 357.0f);
+  EXPECT_EQ(At(kHdg, 1), 0.0f);
+  // And CAS follows the typed TAS: at sea level and 15 C they agree
+  EXPECT_EQ(At(kCas, 1), 100.0f);
+  EXPECT_EQ(At(kTas, 1), 100.0f);
+  // And the time is distance over stored ground speed, the fuel time x flow / 60
+  EXPECT_FLOAT_EQ(At(kEte, 1), 30.0f);
+  EXPECT_FLOAT_EQ(At(kFuel, 1), 4.0f);
+  EXPECT_FLOAT_EQ(At(kEte, 0), 40.0f);
+}
+
+TEST_F(Sheet, NoAirspeedOrNoFuelFlowGivesZeros) {
+  At(kWindDir, 4) = 200;
+  At(kWindVel, 4) = 35;
+  At(kTc, 4) = 77;
+  At(kLegDist, 4) = 100;
+  At(kFuel, 4) = 9;
+  RecalcRow(p, 4);
+  EXPECT_EQ(At(kEstGs, 4), 0.0f);
+  EXPECT_EQ(At(kTh, 4), 77.0f);
+  EXPECT_EQ(At(kWca, 4), 0.0f);
+  EXPECT_EQ(At(kEte, 4), 0.0f);
+  EXPECT_EQ(At(kFuel, 4), 0.0f);
+}
+
+TEST_F(Sheet, NothingChangesWhileCalculationIsOffOrForRowsOutsideTheLegs) {
+  At(kIndAlt, 1) = 3000;
+  At(kCas, 1) = 90;
+  At(kIndAlt, 11) = 3000;
+  const auto before = p.ws.WorksheetGrid;
+  for (std::int16_t r : {0, 12, -1, 400}) RecalcRow(p, r);
+  p.ws.CalcMode = 0;
+  RecalcRow(p, 1);
+  RecalcAll(p);
+  EXPECT_EQ(p.ws.WorksheetGrid, before);
+}
+
+TEST_F(Sheet, RecalcAllWithCalculationOffStillBringsTheTotalsUpToDate) {
+  p.ws.CalcMode = 0;
+  At(kLegDist, 1) = 10;
+  At(kLegDist, 2) = 20;
+  At(kEte, 1) = 7;
+  At(kFuelRem, 0) = 20;
+  At(kFuel, 1) = 4;
+  At(kCas, 1) = 90;
+  RecalcAll(p);
+  EXPECT_EQ(At(kLegDist, 0), 30.0f);
+  EXPECT_EQ(At(kDistRem, 1), 20.0f);
+  EXPECT_EQ(At(kEte, 0), 7.0f);
+  EXPECT_EQ(At(kFuelRem, 11), 16.0f);
+  EXPECT_EQ(At(kTas, 1), 0.0f);  // no leg value computed
+}
+
+TEST_F(Sheet, AClimbLegTakesSpeedTimeFuelAndDistanceFromTheTables) {
+  // Given a C152 climbing from a 1,200 ft field to 5,500 ft at 4 C (39.2 F)
+  p.ws.SetName(1, "/1200");
+  At(kIndAlt, 1) = 5500;
+  At(kTemp, 1) = 39.2f;
+  At(kTc, 1) = 90;
+  p.ws.TasEntered = 1;  // ignored on the climb leg
+  // When leg 1 is recalculated
+  RecalcRow(p, 1);
+  // Then speed 63.5 (stored 64), time 9 - 1.4, fuel (13 - 2.4) / 10 + 0.8, distance 10.5 - 2.2
+  EXPECT_EQ(At(kCas, 1), 64.0f);
+  EXPECT_NEAR(At(kEte, 1), 7.6f, 1e-5);
+  EXPECT_FLOAT_EQ(At(kFuel, 1), 1.9f);
+  EXPECT_EQ(At(kLegDist, 1), 8.0f);
+  // And the TAS is the CAS at the mean climb altitude, 3,350 ft
+  float tas = 0;
+  TasFromCas(64, 3350, 4.0f, tas);
+  EXPECT_NEAR(At(kTas, 1), std::floor(tas + 0.5f), 1.0f);
+  // And without wind the ground speed is the average climb speed 8.3 / 7.6 x 60
+  EXPECT_EQ(At(kEstGs, 1), 65.0f);
+  EXPECT_EQ(At(kTh, 1), 90.0f);
+  EXPECT_NEAR(At(kEte, 0), 7.6f, 1e-5);
+}
+
+TEST_F(Sheet, ClimbLegsOfTheOtherTypesAndLegsWithoutClimbData) {
+  p.ws.SetName(1, "/");
+  At(kIndAlt, 1) = 5500;
+  At(kTemp, 1) = 39.2f;
+  // C172 from sea level: speed 73.5 -> 74, time 10, fuel 2.75 -> 2.8, distance 12.5 -> 12
+  p.ws.AircraftType = 2;
+  RecalcRow(p, 1);
+  EXPECT_EQ(At(kCas, 1), 74.0f);
+  EXPECT_FLOAT_EQ(At(kEte, 1), 10.0f);
+  EXPECT_FLOAT_EQ(At(kFuel, 1), 2.8f);
+  EXPECT_EQ(At(kLegDist, 1), 12.0f);
+  // Arrow III: speed 90, distance about 14.5 -> 14
+  p.ws.AircraftType = 3;
+  RecalcRow(p, 1);
+  EXPECT_EQ(At(kCas, 1), 90.0f);
+  EXPECT_NEAR(At(kEte, 1), 7.97f, 0.02f);
+  EXPECT_EQ(At(kLegDist, 1), 14.0f);
+  // Above the tables there is no climb data: the climb cells stay as they are
+  At(kIndAlt, 1) = 30000;
+  RecalcRow(p, 1);
+  EXPECT_EQ(At(kCas, 1), 90.0f);
+  EXPECT_EQ(At(kLegDist, 1), 14.0f);
+  EXPECT_EQ(At(kPresAlt, 1), 30000.0f);
+}
+
+TEST_F(Sheet, OnlyName1BeginningWithASlashMakesAClimb) {
+  p.ws.SetName(1, " /1200");
+  p.ws.SetName(2, "/1200");
+  At(kIndAlt, 1) = 5500;
+  At(kIndAlt, 2) = 5500;
+  RecalcRow(p, 1);
+  RecalcRow(p, 2);
+  EXPECT_EQ(At(kCas, 1), 0.0f);
+  EXPECT_EQ(At(kCas, 2), 0.0f);
+  EXPECT_EQ(At(kEte, 1), 0.0f);
+}
+
+bool InRange(int c, int r, float v) {
+  switch (c) {
+    case kIndAlt: case kPresAlt: case kDensAlt: return v >= 0 && v < 100000;
+    case kWindDir: case kTc: case kTh: case kMh: case kHdg: return v >= 0 && v < 360;
+    case kWindVel: case kTas: case kCas: return v >= 0 && v < 1000;
+    case kWca: case kMagVar: case kMagDev: return v > -180 && v < 180;
+    case kLegDist: return r == 0 ? v >= 0 && v < 11000 : v >= 0 && v < 1000;
+    case kDistRem: return v >= 0 && v < 10000;
+    case kEstGs: return v > -1000 && v < 1000;
+    case kEte: return v >= 0;
+    case kFuel: return v >= 0 && v < 1000;
+    case kFuelRem: return v > -1000 && v < 1000;
+    case kAltSet: return v > -99 && v < 99;
+    default: return true;
+  }
+}
+
+TEST(RecalcSweep, RandomLegsLeaveEveryCellFiniteAndInItsRange) {
+  // Given many random worksheets: ordinary values, extremes, ClearMark, climbs of every type
+  std::mt19937 rng(1222);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  const float extremes[] = {0.0f, -1.0f, 1e7f, -1e7f, 99999999.0f, -99999.0f, 3e38f, -3e38f,
+                            ClearMark, 145500.0f, 290731.0f, -459.7f, 1e-30f};
+  for (int sheet = 0; sheet < 300; ++sheet) {
+    testing::TestProgram t;
+    Program& p = t.p();
+    SetInitialCells(p.ws);
+    p.ws.AircraftType = static_cast<std::int16_t>(rng() % 5);
+    p.ws.TasEntered = static_cast<std::int16_t>(rng() % 2);
+    if (rng() % 2) p.ws.SetName(1, "/" + std::to_string(static_cast<int>(rng() % 20000)));
+    for (int r = 0; r <= 11; ++r) {
+      for (int c : {1, 2, 3, 4, 5, 6, 9, 11, 13, 17, 18, 21, 22}) {
+        if (r == 0 && c != 17 && c != 18) continue;
+        float v = 0;
+        switch (rng() % 6) {
+          case 0: v = extremes[rng() % (sizeof extremes / sizeof extremes[0])]; break;
+          case 1: v = 0; break;
+          default: v = (unit(rng) * 2 - 1) * std::pow(10.0f, static_cast<float>(rng() % 6));
+        }
+        // Typed values arrive through an edit: stored, then drawn in their form
+        p.ws.Cell(c, r) = v;
+        presentation::ShowCell(p, static_cast<std::int16_t>(c), static_cast<std::int16_t>(r), 1);
+      }
+    }
+    // When the whole worksheet is recalculated (twice: the second run starts from forms)
+    RecalcAll(p);
+    RecalcAll(p);
+    // Then every cell is finite, in its column's range, and holds the form it shows
+    for (int r = 0; r <= 11; ++r) {
+      for (int c = 1; c <= 22; ++c) {
+        const float v = p.ws.Cell(c, r);
+        ASSERT_TRUE(std::isfinite(v)) << c << "," << r << " sheet " << sheet;
+        const bool shown = r > 0 || c == 13 || c == 16 || c == 17 || c == 18;
+        if (!shown) continue;
+        EXPECT_TRUE(InRange(c, r, v)) << c << "," << r << " = " << v << " sheet " << sheet;
+        EXPECT_EQ(presentation::ComputeCellForm(static_cast<std::int16_t>(c),
+                                                static_cast<std::int16_t>(r), v, false,
+                                                p.ws.AircraftType).stored, v)
+            << c << "," << r << " sheet " << sheet;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace korvel::worksheet

@@ -1,0 +1,248 @@
+// The .FON reader: the two generated font files, a font file made by another tool, both FNT
+// versions built byte by byte, and damaged files.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/fon_file.h"
+#include "tests/font_fixture.h"
+
+namespace korvel::platform {
+namespace {
+
+using testing::Bytes;
+
+// The glyph as rows of '#' (ink) and '.'.
+std::vector<std::string> Picture(const FntFont& f, const FntGlyph& g) {
+  std::vector<std::string> rows;
+  for (int y = 0; y < f.pixelHeight; ++y) {
+    std::string row;
+    for (int x = 0; x < g.width; ++x) row += g.rows[static_cast<std::size_t>(y * g.width + x)] ? '#' : '.';
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+struct GeneratedFile {
+  const char* name;
+  const char* face;
+  std::vector<int> heights, maxWidths;
+};
+
+class GeneratedFontFile : public ::testing::TestWithParam<GeneratedFile> {};
+
+TEST_P(GeneratedFontFile, HoldsTheSixSizesInOrderWithTheirMetrics) {
+  // Given a font file made by the build
+  const GeneratedFile& want = GetParam();
+  Bytes data = testing::ReadBinaryFile(testing::FontDirectory() / want.name);
+  ASSERT_FALSE(data.empty());
+  // When it is read
+  std::vector<FntFont> fonts = ParseFonFile(data);
+  // Then it holds 8, 10, 12, 14, 18, 24 points with the expected cells, the Latin-1 range
+  // and the fonts' notice
+  ASSERT_EQ(fonts.size(), 6u);
+  const int points[] = {8, 10, 12, 14, 18, 24};
+  for (std::size_t i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    const FntFont& f = fonts[i];
+    EXPECT_EQ(f.version, 0x0200);
+    EXPECT_EQ(f.points, points[i]);
+    EXPECT_EQ(f.pixelHeight, want.heights[i]);
+    EXPECT_EQ(f.maxWidth, want.maxWidths[i]);
+    EXPECT_EQ(f.faceName, want.face);
+    EXPECT_EQ(f.firstChar, 32);
+    EXPECT_EQ(f.lastChar, 255);
+    EXPECT_EQ(f.copyright.rfind("Copyright (c) 1984, 1987 Adobe Systems Incorporated.", 0), 0u);
+    EXPECT_LT(f.copyright.size(), 60u);
+    int widest = 0;
+    for (int c = 32; c <= 255; ++c) widest = std::max<int>(widest, f.Glyph(static_cast<std::uint8_t>(c))->width);
+    EXPECT_EQ(widest, f.maxWidth);
+    // Codes 127..159 have no glyph of their own: they are the default character, "_".
+    EXPECT_EQ(f.firstChar + f.defaultChar, '_');
+    EXPECT_EQ(f.Glyph(127)->rows, f.Glyph('_')->rows);
+    EXPECT_EQ(f.Glyph(159)->rows, f.Glyph('_')->rows);
+    EXPECT_NE(f.Glyph(160)->width, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fonts, GeneratedFontFile,
+    ::testing::Values(GeneratedFile{"HELVE.FON", "Helvetica", {13, 17, 20, 22, 29, 38},
+                                    {11, 14, 17, 18, 25, 34}},
+                      GeneratedFile{"TMSRE.FON", "Times", {13, 17, 19, 22, 29, 37},
+                                    {10, 13, 16, 18, 23, 32}}),
+    [](const auto& param) { return std::string(param.param.face); });
+
+TEST(GeneratedFontFile, InkLeftOfTheOriginIsMovedIntoTheCell) {
+  // Given the 8-point sans-serif, whose "j" hooks one column left of its origin
+  std::vector<FntFont> fonts = ParseFonFile(testing::ReadBinaryFile(testing::FontDirectory() / "HELVE.FON"));
+  ASSERT_EQ(fonts.size(), 6u);
+  // Then the hook stands in the cell's first column and the advance stays 2
+  const std::vector<std::string> want = {"..", "..", "..", ".#", "..", ".#", ".#",
+                                         ".#", ".#", ".#", ".#", ".#", "#."};
+  EXPECT_EQ(Picture(fonts[0], *fonts[0].Glyph('j')), want);
+}
+
+TEST(FonFile, ReadsAFontFileMadeByAnotherTool) {
+  // Given the sans-serif system font file of the Windows compatibility fonts (FNT 3.00)
+  Bytes data = testing::ReadBinaryFile("/usr/share/wine/fonts/sserife.fon");
+  ASSERT_FALSE(data.empty()) << "fonts-wine is not installed";
+  // When it is read
+  std::vector<FntFont> fonts = ParseFonFile(data);
+  // Then it holds its three sizes for 96 dpi
+  ASSERT_EQ(fonts.size(), 3u);
+  const int points[] = {8, 10, 12}, heights[] = {13, 16, 20};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(fonts[i].version, 0x0300);
+    EXPECT_EQ(fonts[i].points, points[i]);
+    EXPECT_EQ(fonts[i].pixelHeight, heights[i]);
+    EXPECT_EQ(fonts[i].faceName, "MS Sans Serif");
+  }
+  // And the 12-point "W", two column strips wide, is the one an independent reader shows
+  const std::vector<std::string> w = {
+      "...............", "...............", "...............", "...............",
+      "#.............#", "#......#......#", ".#.....#.....#.", ".#.....#.....#.",
+      ".#....#.#....#.", "..#...#.#...#..", "..#...#.#...#..", "...#.#...#.#...",
+      "...#.#...#.#...", "....#.....#....", "....#.....#....", "....#.....#....",
+      "...............", "...............", "...............", "..............."};
+  EXPECT_EQ(Picture(fonts[2], *fonts[2].Glyph('W')), w);
+}
+
+TEST(FonFile, DecodesColumnStripsOfBothVersions) {
+  for (std::uint16_t version : {std::uint16_t{0x0200}, std::uint16_t{0x0300}}) {
+    SCOPED_TRACE(version);
+    // Given a file with one small font of this version, one glyph two strips wide
+    testing::SmallFontSpec spec;
+    spec.version = version;
+    testing::SmallFon fon = testing::MakeSmallFon({testing::MakeSmallFnt(spec)});
+    // When it is read
+    std::vector<FntFont> fonts = ParseFonFile(fon.data);
+    // Then every pixel of every glyph is where it was written
+    ASSERT_EQ(fonts.size(), 1u);
+    const FntFont& f = fonts[0];
+    EXPECT_EQ(f.version, version);
+    EXPECT_EQ(f.faceName, "Tiny");
+    EXPECT_EQ(f.copyright, "Test font");
+    ASSERT_EQ(f.lastChar, '"');
+    for (int code = ' '; code <= '"'; ++code) {
+      const FntGlyph* g = f.Glyph(static_cast<std::uint8_t>(code));
+      ASSERT_NE(g, nullptr);
+      ASSERT_EQ(g->width, spec.widths[static_cast<std::size_t>(code - ' ')]);
+      for (int y = 0; y < spec.height; ++y)
+        for (int x = 0; x < g->width; ++x)
+          EXPECT_EQ(g->rows[static_cast<std::size_t>(y * g->width + x)] != 0,
+                    testing::SmallInk(code, x, y))
+              << code << " " << x << "," << y;
+    }
+    // And a bare FNT of the same font reads the same
+    std::vector<FntFont> bare = ParseFonFile(testing::MakeSmallFnt(spec));
+    ASSERT_EQ(bare.size(), 1u);
+    EXPECT_EQ(bare[0].Glyph('!')->rows, f.Glyph('!')->rows);
+  }
+}
+
+TEST(FonFile, KeepsTheResourceOrderOfSeveralFonts) {
+  // Given a file of three fonts of 10, 8 and 12 points, in that order
+  std::vector<Bytes> fnts;
+  for (std::uint16_t pt : {10, 8, 12}) {
+    testing::SmallFontSpec spec;
+    spec.points = pt;
+    fnts.push_back(testing::MakeSmallFnt(spec));
+  }
+  // When it is read, then the fonts come in the file's order
+  std::vector<FntFont> fonts = ParseFonFile(testing::MakeSmallFon(fnts).data);
+  ASSERT_EQ(fonts.size(), 3u);
+  EXPECT_EQ(fonts[0].points, 10);
+  EXPECT_EQ(fonts[1].points, 8);
+  EXPECT_EQ(fonts[2].points, 12);
+}
+
+struct Damage {
+  const char* what;
+  std::function<void(testing::SmallFon&)> apply;
+};
+
+class DamagedFonFile : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedFonFile, GivesNoFont) {
+  // Given a sound two-font file (3.00 and 2.00), damaged in one way
+  testing::SmallFontSpec v3;
+  v3.version = 0x0300;
+  testing::SmallFon fon =
+      testing::MakeSmallFon({testing::MakeSmallFnt(v3), testing::MakeSmallFnt({})});
+  ASSERT_EQ(ParseFonFile(fon.data).size(), 2u);
+  GetParam().apply(fon);
+  // When it is read, then it gives no font (and no out-of-bounds read under the sanitizers)
+  EXPECT_TRUE(ParseFonFile(fon.data).empty());
+}
+
+using testing::Put16;
+using testing::Put32;
+using testing::SmallFon;
+
+void Truncate(SmallFon& f, std::size_t size) { f.data.resize(std::min(size, f.data.size())); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedFonFile,
+    ::testing::Values(
+        Damage{"Empty", [](SmallFon& f) { Truncate(f, 0); }},
+        Damage{"OnlyMz", [](SmallFon& f) { Truncate(f, 2); }},
+        Damage{"CutInTheNeOffset", [](SmallFon& f) { Truncate(f, 0x3E); }},
+        Damage{"CutInTheNeHeader", [](SmallFon& f) { Truncate(f, SmallFon::kNe + 0x20); }},
+        Damage{"CutInTheResourceTable", [](SmallFon& f) { Truncate(f, SmallFon::kFirstFont + 5); }},
+        Damage{"CutInTheFirstFontHeader", [](SmallFon& f) { Truncate(f, f.fntAt[0] + 60); }},
+        Damage{"CutInTheCharacterTable", [](SmallFon& f) { Truncate(f, f.fntAt[0] + 150); }},
+        Damage{"CutInTheLastGlyph", [](SmallFon& f) { Truncate(f, f.data.size() - 20); }},
+        Damage{"NeOffsetPastTheEnd", [](SmallFon& f) { Put32(f.data, 0x3C, 0xFFFFFFF0u); }},
+        Damage{"NeOffsetAtTheLastByte",
+               [](SmallFon& f) { Put32(f.data, 0x3C, static_cast<std::uint32_t>(f.data.size() - 1)); }},
+        Damage{"NeOffsetNotAtNe", [](SmallFon& f) { Put32(f.data, 0x3C, 0x10); }},
+        Damage{"ResourceTableOffsetPastTheEnd",
+               [](SmallFon& f) { Put16(f.data, SmallFon::kNe + 0x24, 0xFFFF); }},
+        Damage{"FontResourcePastTheEnd",
+               [](SmallFon& f) { Put16(f.data, SmallFon::kFirstFont, 0xFFFF); }},
+        Damage{"FontResourceLongerThanTheFile",
+               [](SmallFon& f) { Put16(f.data, SmallFon::kFirstFont + 12 + 2, 0x7FFF); }},
+        Damage{"AlignmentShiftAbsurd", [](SmallFon& f) { Put16(f.data, SmallFon::kResourceTable, 40); }},
+        Damage{"AbsurdResourceCount",
+               [](SmallFon& f) { Put16(f.data, SmallFon::kFontType + 2, 0xFFFF); }},
+        Damage{"ZeroSizedFontResource",
+               [](SmallFon& f) { Put16(f.data, SmallFon::kFirstFont + 2, 0); }},
+        Damage{"FontSizeOnlyItsHeader", [](SmallFon& f) { Put32(f.data, f.fntAt[1] + 2, 118); }},
+        Damage{"FontSizePastTheResource", [](SmallFon& f) { Put32(f.data, f.fntAt[1] + 2, 0x10000); }},
+        Damage{"ZeroSizedGlyphTable",
+               [](SmallFon& f) {
+                 // every glyph 0 pixels wide: nothing to draw with
+                 for (std::size_t i = 0; i < 4; ++i) Put16(f.data, f.fntAt[1] + 118 + 4 * i, 0);
+               }},
+        Damage{"LastCharBeforeFirst", [](SmallFon& f) { f.data[f.fntAt[0] + 96] = 0x10; }},
+        Damage{"AbsurdCharacterCount", [](SmallFon& f) { f.data[f.fntAt[1] + 96] = 0xFF; }},
+        Damage{"ZeroPixelHeight", [](SmallFon& f) { Put16(f.data, f.fntAt[0] + 88, 0); }},
+        Damage{"AbsurdPixelHeight", [](SmallFon& f) { Put16(f.data, f.fntAt[0] + 88, 0xFFFF); }},
+        Damage{"AbsurdGlyphWidth", [](SmallFon& f) { Put16(f.data, f.fntAt[1] + 118, 0xFFFF); }},
+        Damage{"GlyphOffsetPastTheEnd", [](SmallFon& f) { Put16(f.data, f.fntAt[1] + 118 + 2, 0xFFFF); }},
+        Damage{"GlyphOffset32PastTheEnd",
+               [](SmallFon& f) { Put32(f.data, f.fntAt[0] + 148 + 2, 0xFFFFFFFFu); }},
+        Damage{"FaceNamePastTheEnd", [](SmallFon& f) { Put32(f.data, f.fntAt[0] + 105, 0xFFFFFFu); }},
+        Damage{"UnknownVersion", [](SmallFon& f) { Put16(f.data, f.fntAt[1], 0x0100); }},
+        Damage{"VectorFont", [](SmallFon& f) { Put16(f.data, f.fntAt[1] + 66, 1); }},
+        Damage{"ColourGlyphs", [](SmallFon& f) { Put32(f.data, f.fntAt[0] + 118, 0x20); }}),
+    [](const auto& param) { return std::string(param.param.what); });
+
+TEST(FonFile, TruncatedGeneratedFileGivesNoFont) {
+  // Given the generated sans-serif file cut short at many points
+  Bytes whole = testing::ReadBinaryFile(testing::FontDirectory() / "HELVE.FON");
+  ASSERT_GT(whole.size(), 4000u);
+  // The last font ends before the notice resource that closes the file.
+  std::vector<FntFont> fonts = ParseFonFile(whole);
+  ASSERT_EQ(fonts.size(), 6u);
+  for (std::size_t size = 0; size < whole.size() - 400; size += 997) {
+    SCOPED_TRACE(size);
+    Bytes cut(whole.begin(), whole.begin() + static_cast<long>(size));
+    // When it is read, then it gives no font
+    EXPECT_TRUE(ParseFonFile(cut).empty());
+  }
+}
+
+}  // namespace
+}  // namespace korvel::platform
