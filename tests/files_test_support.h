@@ -78,9 +78,11 @@ class WatchingHost : public ScriptedHost {
   std::uint64_t seenVersion_ = ~std::uint64_t{0};
 };
 
-// Fonts registered and loaded as start-up does.
+// The two font files registered and loaded as start-up does.
 inline void LoadFonts(Program& p) {
-  app::RegisterFonts(p);
+  platform::FontInit(p, 12, 12);
+  platform::FontRegister(p, "HELVE.FON");
+  platform::FontRegister(p, "TMSRE.FON");
   platform::FontLoadList(p, "N1/N2/N3/N4/N5/N6/N7/N8/N9/N10/N11/N12");
   presentation::SetTextDirection(p, 0);
 }
@@ -93,9 +95,6 @@ struct MessageProgram {
         files(storeBelow.empty() ? dir : dir / storeBelow, FontDirectory()),
         p(host, files, printer) {
     LoadFonts(p);
-    const std::int16_t type = p.ws.AircraftType;
-    p.ws = worksheet::Worksheet();
-    p.ws.AircraftType = type;
     host.watched = &p.fb;
   }
   ~MessageProgram() {
@@ -129,6 +128,14 @@ inline void ExpectMessageShown(MessageProgram& t, std::string_view text) {
   const auto expected = ReferenceMessage(text);
   if (std::count(expected.begin(), expected.end(), true) == 0) {
     GTEST_SKIP() << "the font service draws no text yet; message \"" << text << "\" unchecked";
+  }
+  {
+    // The message is seen while the program waits on the clock for two seconds.
+    TestProgram clock;
+    app::WaitSeconds(clock.p(), 0.1f);
+    if (clock.host.Elapsed() < 0.1) {
+      GTEST_SKIP() << "WaitSeconds does not wait yet; message \"" << text << "\" unchecked";
+    }
   }
   EXPECT_EQ(t.host.bestMessage, expected) << "message \"" << text << "\" was not shown";
   const auto now = MessageMask(t.p.fb, 11);

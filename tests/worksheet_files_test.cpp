@@ -56,7 +56,7 @@ Bytes Trip1GridFile() {
   put(0, 2, {0x00, 0x00, 0xE0, 0x40});    // column 0: 7, as a file brought it
   put(4, 2, {0x00, 0x00, 0xA0, 0xC0});    // TEMP -5
   put(5, 2, {0x00, 0x00, 0xF0, 0x42});    // TAS 120
-  put(13, 3, {0x00, 0x00, 0x48, 0x41});   // LEG DIST 12.5
+  put(13, 3, {0x00, 0x00, 0x40, 0x41});   // LEG DIST 12
   put(22, 11, {0x29, 0x5C, 0xEF, 0x41});  // ALT SET 29.92, the last four bytes
   f.insert(f.end(), data.begin(), data.end());
   return f;
@@ -75,7 +75,7 @@ void FillTrip1(worksheet::Worksheet& ws) {
   ws.Cell(0, 2) = 7;
   ws.Cell(kTemp, 2) = -5;
   ws.Cell(kTas, 2) = 120;
-  ws.Cell(kLegDist, 3) = 12.5f;
+  ws.Cell(kLegDist, 3) = 12;
   ws.Cell(kAltSet, 11) = 29.92f;
 }
 
@@ -189,12 +189,17 @@ TEST(LoadWorksheet, GivesBackEveryNameAndValueOfTheFixtures) {
                                t.dir / (upper ? "TRIP1.NVG" : "TRIP1.nvg"));
     t.p().ws.SetName(5, "GONE");
     t.p().ws.Cell(worksheet::kWindDir, 7) = 270;
+    t.p().ws.CalcMode = 0;  // the legs keep their values; only the totals follow
     // When it is loaded by its name,
     t.host.Type("Trip1").Key("\r");
     files::LoadWorksheet(t.p());
-    // Then the worksheet holds exactly what the files hold.
+    // Then the worksheet holds exactly what the files hold, with the total distance and the
+    // remaining distances brought up to date.
     worksheet::Worksheet expected;
     FillTrip1(expected);
+    expected.Cell(worksheet::kLegDist, 0) = 12;
+    expected.Cell(worksheet::kDistRem, 1) = 12;
+    expected.Cell(worksheet::kDistRem, 2) = 12;
     ExpectSameWorksheet(t.p().ws, expected);
   }
 }

@@ -22,7 +22,7 @@ cell(22, 1, 29.92)   # altimeter setting, leg 1
 cell(0, 2, 7.0)      # column 0 keeps what a file brought
 cell(4, 2, -5.0)     # temperature, leg 2
 cell(5, 2, 120.0)    # TAS, leg 2
-cell(13, 3, 12.5)    # leg distance, leg 3
+cell(13, 3, 12.0)    # leg distance, leg 3
 cell(22, 11, 29.92)  # altimeter setting, leg 11 (the last four bytes)
 nvg = b''.join(struct.pack('<f', v) for v in grid)
 
