@@ -16,7 +16,7 @@ struct Damaged {};
 constexpr std::size_t kMaxFonts = 64;
 constexpr std::uint16_t kMaxPixelHeight = 512;
 constexpr std::uint16_t kMaxGlyphWidth = 512;
-constexpr std::size_t kMaxTotalPixels = 32u << 20;
+constexpr std::size_t kMaxTotalPixels = 8u << 20;
 
 class Bytes {
  public:

@@ -29,6 +29,8 @@ struct GeneratedFile {
   std::vector<int> heights, maxWidths;
 };
 
+void PrintTo(const GeneratedFile& f, std::ostream* os) { *os << f.name; }
+
 class GeneratedFontFile : public ::testing::TestWithParam<GeneratedFile> {};
 
 TEST_P(GeneratedFontFile, HoldsTheSixSizesInOrderWithTheirMetrics) {
@@ -41,6 +43,12 @@ TEST_P(GeneratedFontFile, HoldsTheSixSizesInOrderWithTheirMetrics) {
   // Then it holds 8, 10, 12, 14, 18, 24 points with the expected cells, the Latin-1 range
   // and the fonts' notice
   ASSERT_EQ(fonts.size(), 6u);
+  // And the file keeps the whole notice, which is longer than a font's copyright field
+  const std::string bytes(data.begin(), data.end());
+  EXPECT_NE(bytes.find("All Rights Reserved. Copyright (c) 1988, 1991 Digital Equipment "
+                       "Corporation. All Rights Reserved. " + std::string(want.face) +
+                       " is a trademark of Linotype-Hell AG"),
+            std::string::npos);
   const int points[] = {8, 10, 12, 14, 18, 24};
   for (std::size_t i = 0; i < 6; ++i) {
     SCOPED_TRACE(i);
@@ -52,8 +60,7 @@ TEST_P(GeneratedFontFile, HoldsTheSixSizesInOrderWithTheirMetrics) {
     EXPECT_EQ(f.faceName, want.face);
     EXPECT_EQ(f.firstChar, 32);
     EXPECT_EQ(f.lastChar, 255);
-    EXPECT_EQ(f.copyright.rfind("Copyright (c) 1984, 1987 Adobe Systems Incorporated.", 0), 0u);
-    EXPECT_LT(f.copyright.size(), 60u);
+    EXPECT_EQ(f.copyright, "Copyright (c) 1984, 1987 Adobe Systems Incorporated.");
     int widest = 0;
     for (int c = 32; c <= 255; ++c) widest = std::max<int>(widest, f.Glyph(static_cast<std::uint8_t>(c))->width);
     EXPECT_EQ(widest, f.maxWidth);
@@ -161,6 +168,8 @@ struct Damage {
   const char* what;
   std::function<void(testing::SmallFon&)> apply;
 };
+
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.what; }
 
 class DamagedFonFile : public ::testing::TestWithParam<Damage> {};
 

@@ -197,10 +197,16 @@ void FntHeaderStart(Writer& w, const Font& f, std::uint32_t size, unsigned width
   w.U32(size);    // dfSize
   std::string copyright = f.notice;
   // The field holds 60 bytes with the terminating zero; the whole notice is kept in the
-  // file's notice resource. Cut at a word end.
+  // file's notice resource. Cut after the last sentence that fits, else at a word end.
   if (copyright.size() >= kCopyrightSize) {
-    std::size_t cut = copyright.rfind(' ', kCopyrightSize - 1);
-    copyright.resize(cut == std::string::npos ? kCopyrightSize - 1 : cut);
+    std::size_t cut = copyright.rfind(". ", kCopyrightSize - 2);
+    if (cut != std::string::npos) {
+      ++cut;
+    } else {
+      cut = copyright.rfind(' ', kCopyrightSize - 1);
+      if (cut == std::string::npos) cut = kCopyrightSize - 1;
+    }
+    copyright.resize(cut);
   }
   std::size_t at = w.Size();
   w.Text(copyright);

@@ -20,8 +20,8 @@ for src in fuzz/*_fuzz.cpp; do
   [ -d "fuzz/corpus/$corpus_name" ] && cp -r "fuzz/corpus/$corpus_name/." "$work/"
   log=build-fuzz/$name.log
   if ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-      "build-fuzz/$name" -max_total_time="$seconds" -print_final_stats=1 \
-      -artifact_prefix="build-fuzz/$name-" "$work" >"$log" 2>&1; then
+      "build-fuzz/fuzz/$name" -max_total_time="$seconds" -print_final_stats=1 \
+      -artifact_prefix="build-fuzz/fuzz/$name-" "$work" >"$log" 2>&1; then
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')
     echo "fuzz $name: $runs executions, no findings"
   else
