@@ -1,20 +1,96 @@
-// The mouse module.
+// The mouse module: every driver call goes through MouseCall and its absent-driver guard.
 #include "interaction/mouse.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include "app/program.h"
 
 namespace korvel::interaction {
 
-void MouseCall(Program&, std::int16_t&, std::int16_t&, std::int16_t&, std::int16_t&) {}
-void MouseReset(Program&) {}
-void MouseShow(Program&) {}
-void MouseHide(Program&) {}
-void MouseStatus(Program&, std::int16_t& row, std::int16_t& column, std::int16_t& left,
-                 std::int16_t& right) {
-  row = column = left = right = 0;
+namespace {
+
+// Nearest integer, halves to the even one, whatever the floating-point rounding mode.
+double RoundHalfEven(double v) {
+  const double f = std::floor(v);
+  const double diff = v - f;
+  if (diff > 0.5) return f + 1;
+  if (diff < 0.5) return f;
+  return std::fmod(f, 2.0) == 0 ? f : f + 1;
 }
-void MouseSetWindow(Program&, std::int16_t, std::int16_t, std::int16_t, std::int16_t) {}
+
+// Pointer cell of a pixel coordinate: pixel / 8 + 1, rounded. Every 16-bit pixel value
+// gives a cell inside the 16-bit range.
+std::int16_t PointerCell(std::int16_t pixel) {
+  const float cell = static_cast<float>(static_cast<double>(pixel) / 8.0 + 1.0);
+  return static_cast<std::int16_t>(RoundHalfEven(cell));
+}
+
+// (cell - 1) * 8, kept inside the 16-bit range for absurd cells.
+std::int16_t CellPixel(std::int16_t cell) {
+  return static_cast<std::int16_t>(std::clamp((int{cell} - 1) * 8, -32768, 32767));
+}
+
+void Call(Program& p, std::int16_t function) {
+  std::int16_t ax = function, bx = 0, cx = 0, dx = 0;
+  MouseCall(p, ax, bx, cx, dx);
+}
+
+}  // namespace
+
+void MouseCall(Program& p, std::int16_t& ax, std::int16_t& bx, std::int16_t& cx, std::int16_t& dx) {
+  MouseState& m = p.mouse;
+  if (m.MouseChecked == 0 && !platform::MouseDriverInstalled(p)) {
+    m.MousePresent = 0;
+    m.MouseChecked = -1;
+  }
+  if (m.MousePresent == 0 && m.MouseChecked == -1) return;
+  std::int16_t rax = ax, rbx = bx, rcx = cx, rdx = dx;
+  platform::MouseDriverInterrupt(p, rax, rbx, rcx, rdx);
+  ax = rax;
+  bx = rbx;
+  cx = rcx;
+  dx = rdx;
+  if (m.MouseChecked == 0) {
+    if (ax != 0) m.MousePresent = -1;
+    m.MouseChecked = -1;
+  }
+}
+
+void MouseReset(Program& p) { Call(p, 0); }
+void MouseShow(Program& p) { Call(p, 1); }
+void MouseHide(Program& p) { Call(p, 2); }
+
+void MouseStatus(Program& p, std::int16_t& row, std::int16_t& column, std::int16_t& left,
+                 std::int16_t& right) {
+  // Without a driver the registers come back as they went in: the scratch BX of 0 then
+  // reads as both buttons up.
+  std::int16_t ax = 3, bx = 0, cx = column, dx = row;
+  MouseCall(p, ax, bx, cx, dx);
+  row = PointerCell(dx);
+  column = PointerCell(cx);
+  left = (bx & 1) != 0 ? -1 : 0;
+  right = (bx & 2) != 0 ? -1 : 0;
+}
+
+void MouseSetWindow(Program& p, std::int16_t top, std::int16_t left, std::int16_t bottom,
+                    std::int16_t right) {
+  std::int16_t ax = 7, bx = 0, cx = CellPixel(left), dx = CellPixel(right);
+  MouseCall(p, ax, bx, cx, dx);
+  ax = 8;
+  bx = 0;
+  cx = CellPixel(top);
+  dx = CellPixel(bottom);
+  MouseCall(p, ax, bx, cx, dx);
+}
+
 std::int16_t MousePresent(Program& p) { return p.mouse.MousePresent; }
-void WaitButtonsUp(Program&) {}
+
+void WaitButtonsUp(Program& p) {
+  std::int16_t row = 0, column = 0, left = 0, right = 0;
+  do {
+    MouseStatus(p, row, column, left, right);
+  } while (left != 0 || right != 0);
+}
 
 }  // namespace korvel::interaction

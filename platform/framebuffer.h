@@ -2,7 +2,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace korvel::platform {
 
@@ -40,5 +42,22 @@ struct Framebuffer {
     return true;
   }
 };
+
+// 8-bit level of a 6-bit DAC level by bit replication (0 -> 0, 21 -> 85, 42 -> 170,
+// 63 -> 255), as a VGA's digital-to-analogue converter spreads its range.
+constexpr std::uint8_t Level6To8(std::uint8_t level) {
+  const unsigned l = level & 0x3Fu;
+  return static_cast<std::uint8_t>((l << 2) | (l >> 4));
+}
+
+// The palette entry as a 32-bit 0x00RRGGBB value.
+constexpr std::uint32_t ToXrgb8888(Rgb6 c) {
+  return (std::uint32_t{Level6To8(c.r)} << 16) | (std::uint32_t{Level6To8(c.g)} << 8) |
+         std::uint32_t{Level6To8(c.b)};
+}
+
+// Converts the whole screen to 0x00RRGGBB pixels, row by row (what a present uploads).
+// `out` must hold kScreenWidth * kScreenHeight values; a shorter span is left untouched.
+void ConvertToXrgb8888(const Framebuffer& fb, std::span<std::uint32_t> out);
 
 }  // namespace korvel::platform

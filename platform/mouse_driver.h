@@ -12,11 +12,14 @@ namespace korvel::platform {
 struct MouseDriverState {
   int counter = -1;  // pointer shows while 0; never above 0
   int minX = 0, maxX = 639, minY = 0, maxY = 479;
+  int x = 320, y = 240;  // position last reported, inside the range
 };
 
 // True when a driver is installed (the interrupt vector points at one).
 bool MouseDriverInstalled(Program& p);
 // One driver call: function number in ax; results written back into the four registers.
+// Without a driver, or for a function the driver does not know, the registers are left as
+// they are (the call lands on a bare interrupt return).
 void MouseDriverInterrupt(Program& p, std::int16_t& ax, std::int16_t& bx, std::int16_t& cx,
                           std::int16_t& dx);
 

@@ -1,11 +1,3 @@
-// Placeholder glyphs until the generated code page 437 set is built.
+// Cp437Glyph itself is generated at build time from unifont (tools/make_cp437_glyphs.cpp,
+// output build/generated/cp437_glyphs.cpp); this file only anchors the header.
 #include "platform/text_glyphs.h"
-
-namespace korvel::platform {
-
-const std::array<std::uint8_t, 16>& Cp437Glyph(std::uint8_t) {
-  static const std::array<std::uint8_t, 16> blank{};
-  return blank;
-}
-
-}  // namespace korvel::platform
