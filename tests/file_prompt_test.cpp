@@ -22,6 +22,7 @@ std::vector<std::uint8_t> Field(const platform::Framebuffer& fb) {
 // The field as it looks holding `shown` followed by the "_" cursor.
 std::vector<std::uint8_t> ExpectedField(const std::string& shown) {
   testing::TestProgram ref;
+  platform::SetGraphicsMode(ref.p());
   platform::SetPrintColor(ref.p(), 15);
   platform::LocateCursor(ref.p(), 10, 71);
   platform::PrintText(ref.p(), shown + "_", false);
@@ -65,7 +66,9 @@ TEST(PromptFileName, KeysGiveTheNameAndTheRememberedName) {
     EXPECT_EQ(result, c.result) << c.what;
     EXPECT_EQ(t.p.ws.CurrentFileName, c.remembered) << c.what;
     ASSERT_TRUE(t.host.atEnter.has_value()) << c.what;
-    EXPECT_EQ(Field(*t.host.atEnter), ExpectedField(c.shownAtEnter)) << c.what;
+    const auto expected = ExpectedField(c.shownAtEnter);
+    EXPECT_NE(std::count(expected.begin(), expected.end(), 15), 0) << "the cursor is drawn";
+    EXPECT_EQ(Field(*t.host.atEnter), expected) << c.what;
     // and leaves the screen as it found it (label and field drawn over).
     EXPECT_EQ(std::count(t.p.fb.pixels.begin(), t.p.fb.pixels.end(), 0),
               static_cast<std::ptrdiff_t>(t.p.fb.pixels.size()))
@@ -80,7 +83,7 @@ TEST(PromptFileName, LabelShowsWhileTheFieldIsOpen) {
   files::PromptFileName(t.p);
   // Then "Enter filename" stands in attribute 10 at pen (552, 120).
   testing::TestProgram ref;
-  testing::LoadFonts(ref.p());
+  testing::PrepareScreen(ref.p());
   presentation::SelectFace(ref.p(), 1, 10);
   presentation::SetTextColor(ref.p(), 10);
   presentation::SetPen(ref.p(), 552, 120);

@@ -16,6 +16,7 @@
 #include "app/program.h"
 #include "app/startup.h"
 #include "platform/font_service.h"
+#include "platform/screen.h"
 #include "presentation/text.h"
 #include "tests/support/test_program.h"
 
@@ -78,8 +79,9 @@ class WatchingHost : public ScriptedHost {
   std::uint64_t seenVersion_ = ~std::uint64_t{0};
 };
 
-// The two font files registered and loaded as start-up does.
-inline void LoadFonts(Program& p) {
+// The graphics screen on, and the two font files registered and loaded as start-up does.
+inline void PrepareScreen(Program& p) {
+  platform::SetGraphicsMode(p);
   platform::FontInit(p, 12, 12);
   platform::FontRegister(p, "HELVE.FON");
   platform::FontRegister(p, "TMSRE.FON");
@@ -94,7 +96,7 @@ struct MessageProgram {
       : dir(MakeTempDirectory(tag)),
         files(storeBelow.empty() ? dir : dir / storeBelow, FontDirectory()),
         p(host, files, printer) {
-    LoadFonts(p);
+    PrepareScreen(p);
     host.watched = &p.fb;
   }
   ~MessageProgram() {
@@ -114,7 +116,7 @@ struct MessageProgram {
 // The message `text` drawn the way the file commands draw it, as a mask of its pixels.
 inline std::vector<bool> ReferenceMessage(std::string_view text) {
   TestProgram ref;
-  LoadFonts(ref.p());
+  PrepareScreen(ref.p());
   presentation::SelectFace(ref.p(), 1, 10);
   presentation::SetTextColor(ref.p(), 11);
   presentation::SetPen(ref.p(), 560, 120);
