@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "files/file_prompt.h"
+#include "interaction/mouse.h"
 #include "platform/screen.h"
 #include "tests/files_test_support.h"
 
@@ -92,6 +93,17 @@ TEST(PromptFileName, LabelShowsWhileTheFieldIsOpen) {
   const auto expected = testing::MessageMask(ref.p().fb, 10);
   EXPECT_GT(std::count(expected.begin(), expected.end(), true), 20);
   EXPECT_EQ(testing::MessageMask(*t.host.atEnter, 10), expected);
+}
+
+TEST(PromptFileName, AClickAcceptsButTheOpeningClickDoesNot) {
+  // Given the button that opened the prompt still held, then "ab" typed and a click,
+  MessageProgram t;
+  interaction::MouseReset(t.p);
+  t.host.Buttons(true, false).Wait(0.1).Buttons(false, false).Wait(0.05);
+  t.host.Type("ab").Click(100, 100);
+  // When the prompt runs, Then the held button is waited out and the click accepts "AB".
+  EXPECT_EQ(files::PromptFileName(t.p), "AB");
+  EXPECT_EQ(t.p.ws.CurrentFileName, "AB");
 }
 
 TEST(PromptFileName, EscapeCancelsAndKeepsTheName) {
