@@ -63,11 +63,13 @@ CellForm ComputeCellForm(std::int16_t c, std::int16_t r, float cell, bool erasin
       at(158, y(73));
       break;
     }
-    case worksheet::kWindDir:
+    case worksheet::kWindDir: {
       f.stored = Rem(FloorAbs(v), 360);
-      f.text = std::string("000" + Digits(f.stored)).substr(Digits(f.stored).size());
+      const std::string d = Digits(f.stored);
+      f.text = ("000" + d).substr(d.size());  // the last three characters
       at(205, y(76));
       break;
+    }
     case worksheet::kWindVel:
       f.stored = Rem(FloorAbs(v), 1000);
       f.text = Digits(f.stored);

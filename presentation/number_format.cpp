@@ -15,6 +15,57 @@ std::string LastChars(std::string_view s, std::size_t n) {
   return std::string(s.size() > n ? s.substr(s.size() - n) : s);
 }
 
+// Powers of ten 1e-60 .. 1e60 as the nearest doubles.
+double PowerOfTen(int k) {
+  static constexpr double kTable[] = {
+      1e-60, 1e-59, 1e-58, 1e-57, 1e-56, 1e-55, 1e-54, 1e-53, 1e-52, 1e-51, 1e-50, 1e-49,
+      1e-48, 1e-47, 1e-46, 1e-45, 1e-44, 1e-43, 1e-42, 1e-41, 1e-40, 1e-39, 1e-38, 1e-37,
+      1e-36, 1e-35, 1e-34, 1e-33, 1e-32, 1e-31, 1e-30, 1e-29, 1e-28, 1e-27, 1e-26, 1e-25,
+      1e-24, 1e-23, 1e-22, 1e-21, 1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13,
+      1e-12, 1e-11, 1e-10, 1e-9,  1e-8,  1e-7,  1e-6,  1e-5,  1e-4,  1e-3,  1e-2,  1e-1,
+      1e0,   1e1,   1e2,   1e3,   1e4,   1e5,   1e6,   1e7,   1e8,   1e9,   1e10,  1e11,
+      1e12,  1e13,  1e14,  1e15,  1e16,  1e17,  1e18,  1e19,  1e20,  1e21,  1e22,  1e23,
+      1e24,  1e25,  1e26,  1e27,  1e28,  1e29,  1e30,  1e31,  1e32,  1e33,  1e34,  1e35,
+      1e36,  1e37,  1e38,  1e39,  1e40,  1e41,  1e42,  1e43,  1e44,  1e45,  1e46,  1e47,
+      1e48,  1e49,  1e50,  1e51,  1e52,  1e53,  1e54,  1e55,  1e56,  1e57,  1e58,  1e59,
+      1e60};
+  return kTable[k + 60];
+}
+
+// The 7 significant digits of a (> 0, a single's value), rounded with halves to even on the
+// exact binary value, as "d dddddd" and the decimal exponent of the first digit. The scaled
+// product is within a few units of 1e-9 of the exact one, so only a value within 1e-6 of a
+// half needs the exact conversion of printf.
+void SevenDigits(double a, std::string& digits, int& e) {
+  e = static_cast<int>(std::floor(std::log10(a)));
+  if (e >= -50 && e <= 50) {
+    double scaled = a * PowerOfTen(6 - e);
+    if (scaled < 1e6) {
+      scaled *= 10;
+      --e;
+    } else if (scaled >= 1e7) {
+      scaled /= 10;
+      ++e;
+    }
+    const double below = std::floor(scaled);
+    if (scaled >= 1e6 && scaled < 1e7 && std::fabs(scaled - below - 0.5) > 1e-6) {
+      auto n = static_cast<std::int64_t>(scaled - below > 0.5 ? below + 1 : below);
+      if (n == 10000000) {
+        n = 1000000;
+        ++e;
+      }
+      digits = std::to_string(n);
+      return;
+    }
+  }
+  // "%.6e" rounds the exact binary value to 7 significant digits: d.dddddde+XX.
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.6e", a);
+  digits.assign(1, buf[0]);
+  digits.append(buf + 2, 6);
+  e = static_cast<int>(std::strtol(buf + 9, nullptr, 10));
+}
+
 }  // namespace
 
 float ToSingle(double d) {
@@ -47,13 +98,9 @@ std::string NumberText(float x) {
   const double a = std::fabs(static_cast<double>(x));
   if (a == 0) return out + "0";
 
-  // "%.6e" rounds the exact binary value to 7 significant digits: d.dddddde+XX.
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.6e", a);
   std::string digits;
-  digits += buf[0];
-  digits.append(buf + 2, 6);
-  const int e = static_cast<int>(std::strtol(buf + 9, nullptr, 10));
+  int e = 0;
+  SevenDigits(a, digits, e);
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
   const int n = static_cast<int>(digits.size());
   const int k = e - (n - 1);  // value = digits x 10^k
@@ -148,6 +195,14 @@ double NumberValue(std::string_view s) {
   }
   if (exp10 > 2 * kExpLimit) exp10 = 2 * kExpLimit;
   if (exp10 < -2 * kExpLimit) exp10 = -2 * kExpLimit;
+  // Up to 15 digits and a power of ten that a double holds exactly: one correctly rounded
+  // multiplication or division gives the nearest double, as the full conversion would.
+  if (mantissa.size() <= 15 && exp10 >= -22 && exp10 <= 22) {
+    const double m = static_cast<double>(std::stoll(mantissa));
+    const double scaled = exp10 >= 0 ? m * PowerOfTen(static_cast<int>(exp10))
+                                     : m / PowerOfTen(static_cast<int>(-exp10));
+    return negative ? -scaled : scaled;
+  }
   const std::string canonical = mantissa + "e" + std::to_string(exp10);
   double v = std::strtod(canonical.c_str(), nullptr);
   // Beyond the double range the value is held at the largest double, so it stays finite.

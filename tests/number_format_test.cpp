@@ -1,7 +1,11 @@
 // Number texts: the 7-digit form, its reading, fixed decimals and the time text.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -31,6 +35,24 @@ TEST(NumberText, WritesSevenSignificantDigitsInFixedOrExponentForm) {
     // When it is written / Then the text is the documented one
     EXPECT_EQ(NumberText(c.x), c.text) << c.x;
   }
+}
+
+TEST(NumberText, RoundsEverySingleToTheSameDigitsAsAnExactConversion) {
+  // Given random bit patterns over the whole single range, and integers with exact ties
+  std::mt19937 rng(7);
+  for (int n = 0; n < 300000; ++n) {
+    std::uint32_t bits = static_cast<std::uint32_t>(rng());
+    if (n % 3 == 0) bits = std::bit_cast<std::uint32_t>(static_cast<float>(rng() % 100000000));
+    const float x = std::bit_cast<float>(bits);
+    if (!std::isfinite(x)) continue;
+    // When it is written and read back
+    char exact[40];
+    std::snprintf(exact, sizeof exact, "%.6e", static_cast<double>(x));
+    // Then it spells the 7-digit rounding that printf makes of the exact binary value
+    ASSERT_EQ(NumberValue(NumberText(x)), std::strtod(exact, nullptr)) << exact;
+  }
+  EXPECT_EQ(NumberText(10000005.0f), " 1E+07");   // a tie goes to the even digit
+  EXPECT_EQ(NumberText(10000015.0f), " 1.000002E+07");
 }
 
 TEST(NumberText, NonFiniteValuesStillGiveAReadableNumber) {
@@ -65,6 +87,23 @@ TEST(NumberValue, HugeExponentsAndLongDigitStringsStayFinite) {
   EXPECT_DOUBLE_EQ(NumberValue("1" + std::string(300, '0')), 1e300);
   EXPECT_DOUBLE_EQ(NumberValue("0." + std::string(3000, '0') + "1e3010"), 1e9);
   EXPECT_DOUBLE_EQ(NumberValue("12345678901234567890123"), 12345678901234567890123.0);
+}
+
+TEST(NumberValue, GivesTheNearestDoubleLikeAFullConversion) {
+  // Given random decimal texts: up to 20 digits, a point anywhere, exponents -40..40
+  std::mt19937 rng(11);
+  for (int n = 0; n < 100000; ++n) {
+    std::string text = rng() % 2 ? "-" : "";
+    const int digits = 1 + static_cast<int>(rng() % 20);
+    const int point = static_cast<int>(rng() % (digits + 1));
+    for (int i = 0; i < digits; ++i) {
+      if (i == point) text += '.';
+      text += static_cast<char>('0' + rng() % 10);
+    }
+    if (rng() % 2) text += "E" + std::to_string(static_cast<int>(rng() % 81) - 40);
+    // Then it is what strtod makes of the same text
+    ASSERT_EQ(NumberValue(text), std::strtod(text.c_str(), nullptr)) << text;
+  }
 }
 
 TEST(NumberValue, ReadsBackEveryNumberTextToTheSameSingle) {

@@ -4,6 +4,7 @@
 #include "worksheet/calculations.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "app/program.h"
@@ -18,7 +19,16 @@ namespace korvel::worksheet {
 namespace {
 
 constexpr double D(float f) { return static_cast<double>(f); }
-float F(double d) { return static_cast<float>(d); }
+// Rounds to a single. A value beyond the single range becomes the infinity it rounds to,
+// spelled out rather than left to a conversion that C++ does not define; the callers test
+// for it and no infinity is ever stored in a cell.
+float F(double d) {
+  if (d > static_cast<double>(std::numeric_limits<float>::max()) ||
+      d < -static_cast<double>(std::numeric_limits<float>::max())) {
+    return d > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+  }
+  return static_cast<float>(d);
+}
 
 // The airspeed ratio k: the square root of the ratio of standard sea-level density to the
 // density at pa and t. Returns false where it has no value: at or above the pressure

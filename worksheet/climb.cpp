@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <string_view>
 
 #include "worksheet/calculations.h"
@@ -10,6 +11,15 @@
 namespace korvel::worksheet {
 
 namespace {
+
+// Rounds to a single; beyond the single range, the infinity that rounding gives (spelled out:
+// C++ leaves that conversion undefined). Such a value never reaches a result: see below.
+float F(double d) {
+  constexpr double kMax = static_cast<double>(std::numeric_limits<float>::max());
+  if (d > kMax) return std::numeric_limits<float>::infinity();
+  if (d < -kMax) return -std::numeric_limits<float>::infinity();
+  return static_cast<float>(d);
+}
 
 // Each table is a text of fixed-width fields; entry k is the value at k thousand feet.
 struct AircraftTables {
@@ -76,11 +86,11 @@ struct Triple {
 // Entry indexes and fraction for altitude a (feet). The caller has made sure that a is at
 // most the last table entry, so the indexes fit comfortably before they become integers.
 Triple IndexTriple(float a) {
-  const float x = static_cast<float>(static_cast<double>(a) / 1000.0);
+  const float x = F(static_cast<double>(a) / 1000.0);
   double i = std::floor(static_cast<double>(x));
   double j = i + 1;
   Triple t;
-  t.f = static_cast<float>(static_cast<double>(x) - i);
+  t.f = F(static_cast<double>(x) - i);
   if (i < 0) i = 0;
   if (j < 0) j = 0;
   t.i = static_cast<int>(i);
@@ -91,7 +101,7 @@ Triple IndexTriple(float a) {
 float Lookup(std::string_view table, int w, const Triple& t) {
   const double ti = Entry(table, t.i, w);
   const double tj = Entry(table, t.j, w);
-  return static_cast<float>(ti + (tj - ti) * static_cast<double>(t.f));
+  return F(ti + (tj - ti) * static_cast<double>(t.f));
 }
 
 // Density altitude for the climb: 0 at altitude 0; false where the formula has no value.
@@ -100,7 +110,7 @@ bool ClimbDensityAltitude(float altitude, float temperature, float& da) {
   if (altitude == 0) return true;
   float factor = 0.0f;
   if (!DensityFactor(altitude, temperature, factor)) return false;
-  da = static_cast<float>(145426.0 * static_cast<double>(factor));
+  da = F(145426.0 * static_cast<double>(factor));
   return true;
 }
 
@@ -123,11 +133,11 @@ void ClimbPerformance(float type, float fieldAltitude, float cruiseAltitude,
     return noData();
   }
 
-  const float k = static_cast<float>(
+  const float k = F(
       (static_cast<double>(cruiseAltitude) - fieldAltitude + static_cast<double>(0.1f)) / 1000.0);
-  const float tf = static_cast<float>(static_cast<double>(cruiseTemperature) * 1.8f + 32.0);
-  const float tff = static_cast<float>(static_cast<double>(k) * 3.5 + tf);
-  const float tcf = static_cast<float>((static_cast<double>(tff) - 32.0) * 0.5555556f);
+  const float tf = F(static_cast<double>(cruiseTemperature) * 1.8f + 32.0);
+  const float tff = F(static_cast<double>(k) * 3.5 + tf);
+  const float tcf = F((static_cast<double>(tff) - 32.0) * 0.5555556f);
 
   float fieldRead = fieldAltitude;
   float cruiseRead = cruiseAltitude;
@@ -155,29 +165,32 @@ void ClimbPerformance(float type, float fieldAltitude, float cruiseAltitude,
   if (type == 1 || type == 2) speed = Lookup(tables->speed, 2, cruise);
   if (type == 3) speed = 90.0f;
   if (type == 4) speed = 88.0f;
-  float t = static_cast<float>(static_cast<double>(Lookup(tables->time, 2, cruise)) -
+  float t = F(static_cast<double>(Lookup(tables->time, 2, cruise)) -
                                Lookup(tables->time, 2, field));
-  float fu = static_cast<float>(static_cast<double>(Lookup(tables->fuel, fw, cruise)) / 10.0 -
+  float fu = F(static_cast<double>(Lookup(tables->fuel, fw, cruise)) / 10.0 -
                                 static_cast<double>(Lookup(tables->fuel, fw, field)) / 10.0);
-  float d = static_cast<float>(static_cast<double>(Lookup(tables->distance, 2, cruise)) -
+  float d = F(static_cast<double>(Lookup(tables->distance, 2, cruise)) -
                                Lookup(tables->distance, 2, field));
   if (!piper) {
-    fu = static_cast<float>(static_cast<double>(fu) + 0.8f);
+    fu = F(static_cast<double>(fu) + 0.8f);
     // The standard temperature is 15 - A / 500 degrees Celsius at altitude A. Nothing in this
     // computation supplies the altitude, so A = 0 and the correction compares with the
     // sea-level standard of 15 C: 10 per cent more time, fuel and distance for each 10 C
     // above it.
     const float ts = 15.0f;
-    const float delta = static_cast<float>(static_cast<double>(cruiseTemperature) - ts);
+    const float delta = F(static_cast<double>(cruiseTemperature) - ts);
     if (delta > 0) {
-      const float m = static_cast<float>(static_cast<double>(delta) / 100.0 + 1.0);
-      t = static_cast<float>(static_cast<double>(t) * m);
-      fu = static_cast<float>(static_cast<double>(fu) * m);
-      d = static_cast<float>(static_cast<double>(d) * m);
+      const float m = F(static_cast<double>(delta) / 100.0 + 1.0);
+      t = F(static_cast<double>(t) * m);
+      fu = F(static_cast<double>(fu) * m);
+      d = F(static_cast<double>(d) * m);
     }
   } else if (fu != 0) {
-    fu = static_cast<float>(static_cast<double>(fu) + (type == 3 ? 1.5 : 3.0));
+    fu = F(static_cast<double>(fu) + (type == 3 ? 1.5 : 3.0));
   }
+  // Only a temperature near the single's limit can push the correction past the range;
+  // such a climb has no meaningful reading.
+  if (!std::isfinite(t) || !std::isfinite(fu) || !std::isfinite(d)) return noData();
   climbSpeed = speed;
   time = t;
   fuel = fu;

@@ -1,0 +1,155 @@
+// SetCell's compare, erase, store and draw, and the running totals and remainders.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "app/program.h"
+#include "presentation/cell_display.h"
+#include "tests/font_fixture.h"
+#include "tests/support/test_program.h"
+#include "worksheet/model.h"
+#include "worksheet/totals.h"
+
+namespace korvel::worksheet {
+namespace {
+
+struct Totals : ::testing::Test {
+  testing::TestProgram t;
+  Program& p = t.p();
+  Totals() { SetInitialCells(p.ws); }
+  float& At(int c, int r) { return p.ws.Cell(c, r); }
+};
+
+TEST_F(Totals, DistancesGiveTheTotalAndTheRemainderAfterEachLeg) {
+  // Given leg distances 10, 20 and 30 on legs 1..3
+  At(kLegDist, 1) = 10;
+  At(kLegDist, 2) = 20;
+  At(kLegDist, 3) = 30;
+  At(kDistRem, 7) = 99;  // a stale value
+  // When the distances are totalled
+  UpdateTotals(p, kLegDist);
+  // Then the total is 60 and the remainders 50, 30, 0, then 0 on every later leg
+  EXPECT_EQ(At(kLegDist, 0), 60.0f);
+  const float remaining[] = {50, 30, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  for (int k = 1; k <= 11; ++k) EXPECT_EQ(At(kDistRem, k), remaining[k - 1]) << k;
+}
+
+TEST_F(Totals, RemaindersCountDownFromTheTotalAsItIsStored) {
+  // Given legs whose total passes the 11000 of the total's display
+  for (int k = 1; k <= 11; ++k) At(kLegDist, k) = 999;
+  UpdateTotals(p, kLegDist);
+  // Then the stored total is 10989 and the remainders count down from it
+  EXPECT_EQ(At(kLegDist, 0), 10989.0f);
+  EXPECT_EQ(At(kDistRem, 1), 9990.0f);
+  EXPECT_EQ(At(kDistRem, 11), 0.0f);
+}
+
+TEST_F(Totals, FuelRemainingRepeatsAfterTheLastLegAndMayGoNegative) {
+  At(kFuelRem, 0) = 20;
+  At(kFuel, 1) = 4;
+  At(kFuel, 2) = 6;
+  UpdateTotals(p, kFuel);
+  EXPECT_EQ(At(kFuelRem, 1), 16.0f);
+  for (int k = 2; k <= 11; ++k) EXPECT_EQ(At(kFuelRem, k), 10.0f) << k;
+  At(kFuel, 3) = 12.5f;
+  UpdateTotals(p, kFuel);
+  EXPECT_EQ(At(kFuelRem, 3), -2.5f);
+  EXPECT_EQ(presentation::ComputeCellForm(kFuelRem, 3, At(kFuelRem, 3), false, 1).text,
+            " -2.5 **");
+}
+
+TEST_F(Totals, TimesAddUpAndOtherColumnsChangeNothing) {
+  At(kEte, 1) = 30;
+  At(kEte, 4) = 12.5f;
+  At(kEte, 11) = 7;
+  UpdateTotals(p, kEte);
+  EXPECT_EQ(At(kEte, 0), 49.5f);
+  At(kLegDist, 1) = 10;
+  At(kFuel, 1) = 1;
+  const auto before = p.ws.WorksheetGrid;
+  for (std::int16_t c : {0, 1, 12, 14, 15, 18, 22, -1, 99}) UpdateTotals(p, c);
+  EXPECT_EQ(p.ws.WorksheetGrid, before);
+}
+
+TEST_F(Totals, SetCellWithTheStoredValueCallsNoDisplayAtAll) {
+  // Given cells holding values that are not in their displayed form
+  At(kFuel, 0) = 12.45f;
+  At(kIndAlt, 2) = 20000;
+  p.ws.AircraftType = 1;
+  // When SetCell is given exactly those values
+  SetCell(p, kFuel, 0, 12.45f);
+  SetCell(p, kIndAlt, 2, 20000);
+  // Then neither was erased nor drawn: no form was written back
+  EXPECT_EQ(At(kFuel, 0), 12.45f);
+  EXPECT_EQ(At(kIndAlt, 2), 20000.0f);
+}
+
+TEST_F(Totals, SetCellWithANewValueStoresItsDisplayedForm) {
+  // Given an altitude of 20000 ft (which the erase pass reduces) and a new value
+  p.ws.AircraftType = 1;
+  At(kIndAlt, 2) = 20000;
+  // When a new value is set
+  SetCell(p, kIndAlt, 2, 21000.7f);
+  // Then the erase pass's reduction was overwritten by the store, and the draw left the form
+  EXPECT_EQ(At(kIndAlt, 2), 21000.0f);
+  // And non-finite values and cells outside the grid never reach it
+  SetCell(p, kFuel, 3, std::numeric_limits<float>::quiet_NaN());
+  EXPECT_EQ(At(kFuel, 3), 0.0f);
+  SetCell(p, kEte, 3, std::numeric_limits<float>::infinity());
+  EXPECT_TRUE(std::isfinite(At(kEte, 3)));
+  const auto before = p.ws.WorksheetGrid;
+  SetCell(p, 23, 0, 5);
+  SetCell(p, 1, 12, 5);
+  SetCell(p, -1, 1, 5);
+  EXPECT_EQ(p.ws.WorksheetGrid, before);
+}
+
+// Paints a rectangle in the box colour a cell is erased with, pixel by pixel.
+void PaintBox(Program& p, int x1, int y1, int x2, int y2, std::uint8_t attribute) {
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) p.fb.Set(x, y, attribute);
+}
+
+TEST(SetCellScreen, AChangeErasesTheOldTextAndDrawsTheNewOnce) {
+  // Given a leg-distance cell drawn on its box colour with the real fonts, and a second
+  // screen showing only the new value
+  testing::FontProgram shown, expected;
+  for (Program* q : {&shown.p, &expected.p}) PaintBox(*q, 400, 120, 450, 160, 11);
+  Program& p = shown.p;
+  p.ws.Cell(kLegDist, 2) = 123;
+  presentation::ShowCell(p, kLegDist, 2, 1);
+  expected.p.ws.Cell(kLegDist, 2) = 87;
+  presentation::ShowCell(expected.p, kLegDist, 2, 1);
+  ASSERT_NE(p.fb.pixels, expected.p.fb.pixels);
+
+  // When the same value is set, nothing on the screen changes
+  const auto version = p.fb.version;
+  SetCell(p, kLegDist, 2, 123);
+  EXPECT_EQ(p.fb.version, version);
+
+  // When a new value is set, the screen shows the new text and nothing of the old
+  SetCell(p, kLegDist, 2, 87);
+  EXPECT_EQ(p.fb.pixels, expected.p.fb.pixels);
+  EXPECT_EQ(p.ws.Cell(kLegDist, 2), 87.0f);
+}
+
+TEST(SetCellScreen, AnAltitudeAbove18000FeetIsErasedWithoutATrace) {
+  // Given 20000 ft drawn for a C152, and a screen where only the new altitude was drawn
+  testing::FontProgram shown, expected;
+  for (Program* q : {&shown.p, &expected.p}) {
+    q->ws.AircraftType = 1;
+    PaintBox(*q, 150, 90, 200, 120, 11);
+  }
+  shown.p.ws.Cell(kIndAlt, 1) = 20000;
+  presentation::ShowCell(shown.p, kIndAlt, 1, 1);
+  expected.p.ws.Cell(kIndAlt, 1) = 3500;
+  presentation::ShowCell(expected.p, kIndAlt, 1, 1);
+  // When it changes to 3500 ft
+  SetCell(shown.p, kIndAlt, 1, 3500);
+  // Then no digit of '20000' is left
+  EXPECT_EQ(shown.p.fb.pixels, expected.p.fb.pixels);
+}
+
+}  // namespace
+}  // namespace korvel::worksheet
