@@ -314,11 +314,18 @@ void SdlHost::Idle(Uint32 ms) {
     const Uint64 since = SDL_GetTicks64() - lastPresentMs_;
     ms = since >= refreshMs_ ? 0 : std::min<Uint32>(ms, refreshMs_ - static_cast<Uint32>(since));
   }
+#ifdef KORVEL_BUSY_POLL
+  // A build for comparison only: read the window system and go on, never blocking.
+  (void)ms;
+  SDL_PumpEvents();
+  lastReadMs_ = SDL_GetTicks64();
+#else
   SDL_Event e;
   if (ms > 0) {
     if (SDL_WaitEventTimeout(&e, static_cast<int>(ms)) != 0) Handle(e);
     lastReadMs_ = SDL_GetTicks64();
   }
+#endif
   // The wait has read the window system already: take what it queued, and present.
   Drain();
 }
