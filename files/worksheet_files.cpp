@@ -51,7 +51,8 @@ LoadCheck ReadWorksheetImages(Program& p, const std::string& name, LoadedImages&
 float ReduceIndicatedAltitude(float v) {
   if (!std::isfinite(v)) return v;
   const double whole = std::nearbyint(static_cast<double>(v));
-  return static_cast<float>(std::fmod(whole, 18001.0));
+  // Adding 0 turns a -0 (from -0.4, say) into the 0 that a whole number has.
+  return static_cast<float>(std::fmod(whole, 18001.0) + 0.0);
 }
 
 bool GridIsFinite(const worksheet::Worksheet& ws) {
