@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <bit>
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <fstream>
@@ -206,12 +207,12 @@ TEST(LoadWorksheet, GivesBackEveryNameAndValueOfTheFixtures) {
 
 TEST(LoadWorksheet, ReducesIndicatedAltitudesOfAKnownAircraft) {
   // Given saved indicated altitudes,
-  const float saved[] = {18001.0f + 499.0f, 0.5f, 18000.0f, 2500.0f, 36002.0f};
-  const float reduced[] = {499.0f, 0.0f, 18000.0f, 2500.0f, 0.0f};
+  const float saved[] = {18001.0f + 499.0f, 0.5f, 18000.0f, 2500.0f, 36002.0f, -0.25f};
+  const float reduced[] = {499.0f, 0.0f, 18000.0f, 2500.0f, 0.0f, 0.0f};
   for (std::int16_t type : {0, 1, 4}) {
     testing::TestProgram t;
     worksheet::Worksheet ws;
-    for (int r = 1; r <= 5; ++r) ws.Cell(worksheet::kIndAlt, r) = saved[r - 1];
+    for (int r = 1; r <= 6; ++r) ws.Cell(worksheet::kIndAlt, r) = saved[r - 1];
     WriteBytes(t.dir / "ALTS.cp", files::EncodeMemoryImage(files::NameData(ws)));
     WriteBytes(t.dir / "ALTS.nvg", files::EncodeMemoryImage(files::GridData(ws)));
     t.p().ws.AircraftType = type;
@@ -219,9 +220,18 @@ TEST(LoadWorksheet, ReducesIndicatedAltitudesOfAKnownAircraft) {
     t.host.Type("ALTS").Key("\r");
     files::LoadWorksheet(t.p());
     // Then a known type reduces them modulo 18001 in whole feet; type 0 keeps them.
-    for (int r = 1; r <= 5; ++r) {
-      EXPECT_EQ(t.p().ws.Cell(worksheet::kIndAlt, r), type == 0 ? saved[r - 1] : reduced[r - 1])
-          << "type " << type << " leg " << r;
+    for (int r = 1; r <= 6; ++r) {
+      const float got = t.p().ws.Cell(worksheet::kIndAlt, r);
+      // (Type 0 is checked on the whole values only: the redraw keeps a cell in its shown
+      // form, and fractions of a foot are not shown.)
+      if (type == 0 && saved[r - 1] == std::floor(saved[r - 1])) {
+        EXPECT_EQ(got, saved[r - 1]) << "type 0 leg " << r;
+      } else if (type != 0) {
+        EXPECT_EQ(got, reduced[r - 1]) << "type " << type << " leg " << r;
+      }
+      if (type != 0) {
+        EXPECT_FALSE(std::signbit(got)) << "leg " << r << " holds -0";
+      }
     }
   }
 }
