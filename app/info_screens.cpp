@@ -58,7 +58,7 @@ constexpr auto kInfoText = std::to_array<std::string_view>({
     "and 172 and the Piper Arrow III and Seminole; choose the type with the Type box and",
     "start the name of the first check point with \"/\" and the field elevation. The climb",
     "figures are typical values: check them against the handbook of your own aircraft,",
-    "and see the documentation for the climb settings that the manufacturer defines.",
+    "and read that handbook for the climb settings that the manufacturer defines.",
     "More aircraft may follow. Any other aircraft can use everything but the climb.~",
     "~",
     // Paragraph 3: the documentation, and how to quit.
