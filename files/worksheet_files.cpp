@@ -9,6 +9,7 @@
 #include "files/file_prompt.h"
 #include "interaction/mouse.h"
 #include "platform/screen.h"
+#include "presentation/cell_display.h"
 #include "presentation/text.h"
 #include "presentation/worksheet_layout.h"
 #include "worksheet/calculations.h"
@@ -114,9 +115,16 @@ void LoadWorksheet(Program& p) {
   platform::ClearTextWindow(p);
   presentation::DrawWorksheet(p);
   if (p.ws.AircraftType >= 1 && p.ws.AircraftType <= 4) {
-    for (int r = 1; r <= 11; ++r) {
-      float& alt = p.ws.Cell(worksheet::kIndAlt, r);
-      alt = ReduceIndicatedAltitude(alt);
+    for (std::int16_t r = 1; r <= 11; ++r) {
+      const float drawn = p.ws.Cell(worksheet::kIndAlt, r);
+      const float reduced = ReduceIndicatedAltitude(drawn);
+      if (reduced == drawn) continue;
+      // The redraw above showed the altitude as loaded; take that text off and show the
+      // reduced one, so the screen never shows a value the cell no longer holds (and the
+      // next erase of the cell removes exactly what is there).
+      presentation::ShowCell(p, worksheet::kIndAlt, r, 0);
+      p.ws.Cell(worksheet::kIndAlt, r) = reduced;
+      presentation::ShowCell(p, worksheet::kIndAlt, r, 1);
     }
   }
   worksheet::RecalcAll(p);
