@@ -13,7 +13,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # One variant: prints "RESULT <start-up ms> <idle CPU %> <idle ticks> <VmHWM kB>".
 if [ "${1:-}" = --one ]; then
   korvel=$(realpath "$2") build=$3 seconds=$4
-  source "$root/tests/xvfb/lib.sh" "$build" "$root"
+  source "$root/tests/xvfb/journey_lib.sh" "$build" "$root"
   start_xvfb
   cp "$KV_BUILD/HELVE.FON" "$KV_BUILD/TMSRE.FON" "$KV_RUN/"
   probe="$KV_TMP/startup_probe"
@@ -36,7 +36,7 @@ if [ "${1:-}" = --one ]; then
   # The worksheet, past the introduction, with the pointer at rest on no item.
   wait_for_window
   wait_for_colour_fb 0 48 640 432 FFFF00 2000 15 || fail "no introduction"
-  key space
+  click_fb 320 300
   wait_for_colour_fb 0 48 640 432 CB0000 4000 15 || fail "no worksheet"
   move_fb 639 479
   sleep 2

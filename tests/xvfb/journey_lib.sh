@@ -6,6 +6,62 @@
 
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$@"
 
+# A private X server as lib.sh's, on a display number of its own picked at random from
+# 100..899 instead of the first free one: under many tests starting at once, the first
+# numbers (":0" above all) are where servers race each other, and a program could be
+# turned away there.
+start_xvfb() {
+  local attempt d i
+  for attempt in $(seq 20); do
+    d=$((RANDOM % 800 + 100))
+    [ ! -e "/tmp/.X$d-lock" ] && [ ! -e "/tmp/.X11-unix/X$d" ] || continue
+    Xvfb ":$d" -screen 0 1280x1024x24 -nolisten tcp >"$KV_TMP/xvfb.log" 2>&1 &
+    KV_XVFB_PID=$!
+    for i in $(seq 100); do
+      kill -0 "$KV_XVFB_PID" 2>/dev/null || break
+      if [ -S "/tmp/.X11-unix/X$d" ] && xdpyinfo -display ":$d" >/dev/null 2>&1; then
+        export DISPLAY=":$d"
+        unset WAYLAND_DISPLAY
+        log "Xvfb on $DISPLAY"
+        return 0
+      fi
+      sleep 0.05
+    done
+    kill "$KV_XVFB_PID" 2>/dev/null || true
+    wait "$KV_XVFB_PID" 2>/dev/null || true
+    KV_XVFB_PID=""
+  done
+  fail "no Xvfb could be started"
+}
+
+# As lib.sh's wait_for_window, but the window may be replaced while the program sets up
+# its renderer (SDL recreates it for OpenGL): a window that is gone again before its
+# geometry is read is searched for anew.
+wait_for_window() {
+  local limit=${1:-10} i geometry
+  KV_WID=""
+  for i in $(seq $((limit * 20))); do
+    korvel_running || fail "korvel ended before its window appeared"
+    KV_WID=$(xdotool search --onlyvisible --name '^Korvel$' 2>/dev/null | tail -n 1 || true)
+    if [ -n "$KV_WID" ] && geometry=$(xdotool getwindowgeometry --shell "$KV_WID" 2>/dev/null); then
+      break
+    fi
+    KV_WID=""
+    sleep 0.05
+  done
+  [ -n "$KV_WID" ] || fail "no Korvel window within $limit s"
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$geometry"
+  KV_WX=$X KV_WY=$Y KV_WW=$WIDTH KV_WH=$HEIGHT
+  local sx=$((KV_WW / 640)) sy=$((KV_WH / 480))
+  KV_SCALE=$((sx < sy ? sx : sy))
+  [ "$KV_SCALE" -ge 1 ] || KV_SCALE=1
+  KV_OX=$(((KV_WW - 640 * KV_SCALE) / 2))
+  KV_OY=$(((KV_WH - 480 * KV_SCALE) / 2))
+  xdotool windowfocus "$KV_WID" 2>/dev/null || true
+  log "window $KV_WID at $KV_WX,$KV_WY ${KV_WW}x$KV_WH, scale $KV_SCALE"
+}
+
 # Window colours of the palette attributes while the worksheet is shown (6-bit levels
 # widened as (level << 2) | (level >> 4)).
 readonly C_GREY=515151     # 0, background after the fade
@@ -107,16 +163,13 @@ window_matches() {
   local want=$1 now="$KV_TMP/now.png"
   shift
   fb_image "$now"
-  [ "$(fb_difference "$now" "$want" "$@")" = 0 ] && return 0
-  keep "$now"
-  return 1
+  [ "$(fb_difference "$now" "$want" "$@")" = 0 ]
 }
 
-# The numeric editor's field (text row 8, columns 71..79) is open: its underscores, text
-# or cursor show in light cyan or light green.
-number_field_open() {
-  has_colour 560 112 72 16 "$C_CYAN" 8 || has_colour 560 112 72 16 "$C_GREEN" 8
-}
+# The numeric editor takes keys: its block cursor (light green, in text row 8 from column
+# 71) is drawn at once when the editor has let go of the click and of the keys that came
+# with it, which it throws away; keys typed before that would be lost.
+number_field_ready() { has_colour 560 112 80 16 "$C_GREEN" 8; }
 
 # The main loop runs again: the pointer goes to a place without a label and the status
 # label (text row 6 from column 70) turns blank, which only the main loop writes.
@@ -130,7 +183,7 @@ wait_main_loop() {
 edit_cell() {
   local c=$1 r=$2 value=$3 end=${4:-Return} clear=${5:-0}
   click_cell "$c" "$r"
-  wait_until 5 "number field for ($c, $r)" number_field_open
+  wait_until 5 "number field for ($c, $r)" number_field_ready
   [ "$clear" -eq 0 ] || keys $(printf 'BackSpace %.0s' $(seq "$clear"))
   # xdotool takes a leading "-" for an option of its own.
   if [ "${value:0:1}" = - ]; then
@@ -146,16 +199,42 @@ edit_cell() {
 name_band() { echo "12 $((32 * $1 + 60)) 138 29"; }
 
 # Types the name of check point k: a click on its band opens the editor (its cursor shows
-# as more white in the band), the text is typed and Enter ends it.
+# as more white in the band), the text is typed and Enter ends it. The editor throws away
+# keys until the click is over, with nothing on the screen to say when that is; so the
+# first character is typed until it shows, then the rest.
 edit_name() {
-  local k=$1 text=$2 band before
+  local k=$1 text=$2 band before cursor i
   read -r -a band <<<"$(name_band "$k")"
   before=$(count_fb "${band[@]}" "$C_WHITE")
   click_fb 76 $((32 * k + 75))
   wait_until 5 "name editor of check point $k" has_colour "${band[@]}" "$C_WHITE" $((before + 1))
-  typed "$text"
+  cursor=$(count_fb "${band[@]}" "$C_WHITE")
+  for i in 1 2 3; do
+    typed "${text:0:1}"
+    for _ in $(seq 10); do
+      [ "$(count_fb "${band[@]}" "$C_WHITE")" -gt "$cursor" ] && break 2
+      sleep 0.1
+    done
+  done
+  [ "$(count_fb "${band[@]}" "$C_WHITE")" -gt "$cursor" ] || fail "check point $k takes no key"
+  [ -z "${text:1}" ] || typed "${text:1}"
   keys Return
   wait_main_loop 10 "main loop after naming check point $k"
+}
+
+# Ends the introduction with a key. Keys typed while its text fades in are thrown away, and
+# the last step of the fade is on the screen a moment before that ends; so the key is
+# pressed again until the yellow text starts to fade out.
+dismiss_introduction_with_key() {
+  local i
+  for i in 1 2 3; do
+    keys "$1"
+    for _ in $(seq 15); do
+      lacks_colour 0 48 640 432 "$C_YELLOW" && return 0
+      sleep 0.1
+    done
+  done
+  fail "the introduction does not end on a key"
 }
 
 # Clicks command box (pointer row) and waits until the button is seen: the status label
@@ -172,11 +251,15 @@ file_bytes() { od -An -tu1 -j "$2" -N "$3" "$1" | tr -s ' \n' ' ' | sed 's/^ //;
 # Keeps picture $1 in $KORVEL_XVFB_KEEP (a directory), when that is set, for a reader.
 keep() { [ -z "${KORVEL_XVFB_KEEP:-}" ] || cp "$1" "$KORVEL_XVFB_KEEP/"; }
 
-# As lib.sh's fail, keeping the window's picture at the failure first when asked to.
+# As lib.sh's fail, keeping the window's picture at the failure and the last picture
+# compared, in $KORVEL_XVFB_KEEP or else <build dir>/xvfb-failures/<test>.
 eval "lib_$(declare -f fail)"
 fail() {
-  if [ -n "${KORVEL_XVFB_KEEP:-}" ] && [ -n "$KV_WID" ]; then
-    fb_image "$KORVEL_XVFB_KEEP/at_failure.png" 2>/dev/null || true
+  local dir=${KORVEL_XVFB_KEEP:-$KV_BUILD/xvfb-failures/$(basename "$0" .sh)}
+  if [ -n "$KV_WID" ] && mkdir -p "$dir"; then
+    fb_image "$dir/at_failure.png" 2>/dev/null || true
+    [ ! -e "$KV_TMP/now.png" ] || cp "$KV_TMP/now.png" "$dir/last_compared.png"
+    echo "pictures in $dir" >&2
   fi
   lib_fail "$@"
 }

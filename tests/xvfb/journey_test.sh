@@ -31,13 +31,14 @@ wait_for_window
 
 # --- Start: the title, then the introduction once its text has faded in to yellow.
 wait_for_pixel_fb 635 30 "$C_GREY" 5
+wait_for_window   # the window as the title shows, after the renderer's set-up
 for x in 0 320 639; do
   [ "$(pixel_at_fb "$x" 46)" = "$C_GREEN" ] || fail "no title band line at ($x, 46)"
 done
 wait_until 15 "introduction faded in" has_colour 0 48 640 432 "$C_YELLOW" 2000
 has_colour 0 48 640 40 "$C_CYAN" 200 || fail "no introduction heading"
 fb_image "$P/01_introduction.png"; keep "$P/01_introduction.png"
-key space
+dismiss_introduction_with_key space
 
 # --- The fresh worksheet, as its reference image shows it (type C152 from no type file).
 wait_until 15 "worksheet after the introduction" has_colour 0 48 640 432 "$C_RED" 4000
@@ -124,8 +125,8 @@ edit_cell "$COL_DIST" "$(leg_upper 4)" 38
 # --- Calc on works the whole sheet out; the type goes from C152 to C172 (its climb).
 click_command "$ROW_CALC"
 wait_until 5 "Calc caption yellow" has_colour 576 361 39 19 "$C_YELLOW" 20
-[ "$(ink_in $(leg_box 470 500 4))" -ne "$ete4" ] || fail "leg 4 not worked out when Calc came on"
 wait_main_loop
+[ "$(ink_in $(leg_box 470 500 4))" -ne "$ete4" ] || fail "leg 4 not worked out when Calc came on"
 click_command "$ROW_TYPE"
 wait_until 5 "actyp.nav written" test -s "$KV_RUN/actyp.nav"
 wait_main_loop
@@ -149,7 +150,7 @@ fb_image "$P/03_saved.png"; keep "$P/03_saved.png"
 # --- Clear the true course of leg 3: the field emptied stores nothing, the cell shows 0.
 tc3=$(ink_in $(leg_box 290 320 3))
 click_cell "$COL_TC" "$(leg_upper 3)"
-wait_until 5 "number field for TC 3" number_field_open
+wait_until 5 "number field for TC 3" number_field_ready
 key BackSpace BackSpace Return
 wait_main_loop
 [ "$(ink_in $(leg_box 290 320 3))" -ne "$tc3" ] || fail "TC 3 did not change when cleared"

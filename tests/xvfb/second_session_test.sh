@@ -26,6 +26,7 @@ start_xvfb
 start_korvel
 wait_for_window
 wait_until 15 "introduction faded in" has_colour 0 48 640 432 "$C_YELLOW" 2000
+wait_for_window   # the window as the introduction shows, after the renderer's set-up
 click_fb 320 300 3
 wait_until 15 "worksheet after the introduction" has_colour 0 48 640 432 "$C_RED" 4000
 park
