@@ -2,7 +2,7 @@
 # Measures Korvel in a real window under a private Xvfb and prints a table: the time from
 # exec to the title on the screen (the fade not counted: the first frame that shows the
 # title band), the CPU that the main loop uses while the worksheet waits for input, and the
-# peak memory of a run that has also printed. The same figures come from a build whose host
+# peak memory of a run that has also printed, and how long a click takes to show. The same figures come from a build whose host
 # polls without ever blocking (KORVEL_BUSY_POLL), for comparison; that build is made in
 # <build dir>/busy-poll when it is missing or older than the host.
 #
@@ -10,7 +10,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-# One variant: prints "RESULT <start-up ms> <idle CPU %> <idle ticks> <VmHWM kB>".
+# One variant: prints "RESULT <start-up ms> <idle CPU %> <idle ticks> <VmHWM kB> <click ms>".
 if [ "${1:-}" = --one ]; then
   korvel=$(realpath "$2") build=$3 seconds=$4
   source "$root/tests/xvfb/journey_lib.sh" "$build" "$root"
@@ -48,8 +48,23 @@ if [ "${1:-}" = --one ]; then
   ticks=$((t1 - t0))
   idle=$(awk -v t="$ticks" -v hz="$hz" -v s="$seconds" 'BEGIN { printf "%.2f", 100 * t / hz / s }')
 
+  # A click on the Calc box until its caption changes on the screen, six times (so Calc
+  # ends on again); the pointer rests in the box's corner, away from the caption.
+  latency="$KV_TMP/latency_probe"
+  cc -O2 -o "$latency" "$root/tools/latency_probe.c" -lX11 || fail "cannot build latency_probe"
+  move_fb 616 384
+  sleep 0.5
+  clicks=()
+  for i in 1 2 3 4 5 6; do
+    clicks+=("$("$latency" $((KV_WX + KV_OX + 576 * KV_SCALE)) $((KV_WY + KV_OY + 361 * KV_SCALE)) \
+      $((36 * KV_SCALE)) $((19 * KV_SCALE)) xdotool click --delay 0 1)") || fail "a click on Calc showed nothing"
+    sleep 0.4
+  done
+  click=$(printf '%s\n' "${clicks[@]}" | sort -n | sed -n 3p)
+  log "click to screen: ${clicks[*]} ms"
+
   # A print too, so that the peak covers the page drawn for the PDF.
-  click_fb 596 292
+  click_fb 592 288
   for i in $(seq 100); do
     [ -s "$KV_RUN/lpt1.pdf" ] && break
     sleep 0.1
@@ -57,7 +72,7 @@ if [ "${1:-}" = --one ]; then
   [ -s "$KV_RUN/lpt1.pdf" ] || fail "Print wrote no lpt1.pdf"
   sleep 0.5
   hwm=$(awk '/^VmHWM:/ { print $2 }' "/proc/$KV_PID/status")
-  echo "RESULT $startup $idle $ticks $hwm"
+  echo "RESULT $startup $idle $ticks $hwm $click"
   exit 0
 fi
 
@@ -71,12 +86,12 @@ if [ ! -x "$busy/korvel" ] || [ "$busy/korvel" -ot "$root/platform/sdl_host.cpp"
   cmake --build "$busy" -j4 --target korvel >/dev/null
 fi
 
-one() { bash "$0" --one "$@" | grep '^RESULT' || echo "RESULT - - - 0"; }
-read -r _ n_start n_idle n_ticks n_hwm < <(one "$build/korvel" "$build" "$seconds")
-read -r _ b_start b_idle b_ticks b_hwm < <(one "$busy/korvel" "$build" "$seconds")
+one() { bash "$0" --one "$@" | grep '^RESULT' || echo "RESULT - - - 0 -"; }
+read -r _ n_start n_idle n_ticks n_hwm n_click < <(one "$build/korvel" "$build" "$seconds")
+read -r _ b_start b_idle b_ticks b_hwm b_click < <(one "$busy/korvel" "$build" "$seconds")
 # Without a GPU, SDL's default renderer is OpenGL on Mesa's llvmpipe; SDL's own software
 # renderer, drawing straight into the X window, shows what the program itself costs.
-read -r _ s_start s_idle s_ticks s_hwm < <(SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 \
+read -r _ s_start s_idle s_ticks s_hwm s_click < <(SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 \
   one "$build/korvel" "$build" "$seconds")
 
 mb() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
@@ -86,6 +101,7 @@ row "--------------------------------------------" "------" "---------" "-------
 row "Start-up to the title (ms, median of 3)" "< 100" "$n_start" "$b_start" "$s_start"
 row "Idle main loop over $seconds s (% of one core)" "<= 0.5" "$n_idle" "$b_idle" "$s_idle"
 row "  the same in CPU ticks of 1/$(getconf CLK_TCK) s" "" "$n_ticks" "$b_ticks" "$s_ticks"
+row "Click to the screen (ms, median of 6)" "<= 17" "$n_click" "$b_click" "$s_click"
 row "Peak memory, VmHWM (MB)" "< 40" "$(mb "$n_hwm")" "$(mb "$b_hwm")" "$(mb "$s_hwm")"
 echo
 echo "Korvel: the normal build; Busy poll: built with -DKORVEL_BUSY_POLL=ON (the host never"

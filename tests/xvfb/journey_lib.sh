@@ -76,9 +76,10 @@ readonly C_WHITE=FFFFFF    # 15, names, status label
 # label is blank and the arrow covers one pixel only.
 readonly PARK_X=639 PARK_Y=479
 
-# Framebuffer pixel at the middle of pointer cell (column c, row r), both 1-based.
-cell_x() { echo $(((${1} - 1) * 8 + 4)); }
-cell_y() { echo $(((${1} - 1) * 8 + 4)); }
+# Framebuffer pixel at the middle of pointer cell (column c, row r), both 1-based: the
+# mouse module rounds the pointer to the nearest cell, so cell c is centred on 8 (c - 1).
+cell_x() { echo $(((${1} - 1) * 8)); }
+cell_y() { echo $(((${1} - 1) * 8)); }
 
 click_cell() { click_fb "$(cell_x "$1")" "$(cell_y "$2")" "${3:-1}"; }
 move_cell() { move_fb "$(cell_x "$1")" "$(cell_y "$2")"; }
