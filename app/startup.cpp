@@ -1,14 +1,214 @@
-// Start-up, title screen and shutdown.
+// Start-up (device checks, fonts, palette, the title band and its fade), the run through the
+// introduction, the worksheet and the main loop, and the farewell.
 #include "app/startup.h"
 
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "app/info_screens.h"
 #include "app/program.h"
+#include "files/worksheet_files.h"
+#include "interaction/main_loop.h"
+#include "interaction/mouse.h"
+#include "platform/font_service.h"
+#include "platform/screen.h"
+#include "presentation/text.h"
+#include "presentation/worksheet_layout.h"
 
 namespace korvel::app {
+namespace {
 
-void RunKorvel(Program&) { throw platform::ProgramExit{0}; }
-void CheckDevices(Program&) {}
-void SetPaletteRGB(Program&, std::int16_t, std::int16_t, std::int16_t, std::int16_t) {}
-void WaitSeconds(Program&, float) {}
-void RegisterFonts(Program&) {}
+using presentation::CarriageReturn;
+
+// The font files in registration order; "XXX" ends the list.
+constexpr std::array<std::string_view, 3> FontFileList = {"HELVE.FON", "TMSRE.FON", "XXX"};
+constexpr std::string_view kFontLoadList = "N1/N2/N3/N4/N5/N6/N7/N8/N9/N10/N11/N12";
+
+constexpr std::string_view kTitle = "Korvel";
+constexpr std::string_view kSubtitle = "Aircraft Navigation Aid";
+constexpr std::string_view kCredit1 = "VFR Route Planner";
+constexpr std::string_view kCredit2 = "Version 1.0";
+constexpr std::string_view kFarewell = "Press any key to end Korvel.";
+
+// Seconds in a day: the clock starts again from 0 at midnight.
+constexpr double kSecondsPerDay = 86400.0;
+
+void PrintLine(Program& p, std::string_view line) { platform::PrintText(p, line, true); }
+
+std::string Upper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+[[noreturn]] void FontFailure(Program& p, std::string_view message, std::string_view file) {
+  platform::SetTextMode(p);
+  platform::ClearScreen(p);
+  PrintLine(p, std::string(message) + Upper(file));
+  PrintLine(p, "Program execution is terminated.");
+  PrintLine(p, "");
+  throw platform::ProgramExit{1};
+}
+
+// One line of the title table: face and size (selected only when they change), colour,
+// pen, text.
+struct TitleText {
+  std::int16_t face, size, colour, x, y;
+  std::string_view text;
+};
+// The shadows (colour 2, which the palette has just made black) stand 5 pixels left of and
+// below the text drawn over them; colour 16 draws as 15, white.
+constexpr std::array<TitleText, 7> kTitleTexts = {{
+    {1, 24, 2, 5, 10, kTitle},
+    {1, 24, 16, 10, 5, kTitle},
+    {1, 14, 2, 136, 20, kSubtitle},
+    {1, 14, 10, 141, 15, kSubtitle},
+    {2, 18, 2, 395, 19, kCredit1},
+    {2, 18, 15, 400, 14, kCredit1},
+    {2, 8, 12, 445, 0, kCredit2},
+}};
+
+void DrawTitle(Program& p) {
+  platform::DrawLine(p, 0, 46, 640, 46, 10);
+  platform::DrawLine(p, 0, 47, 640, 47, 10);
+  std::int16_t face = 0;
+  std::int16_t size = 0;
+  for (const TitleText& t : kTitleTexts) {
+    if (t.face != face || t.size != size) {
+      presentation::SelectFace(p, t.face, t.size);
+      face = t.face;
+      size = t.size;
+    }
+    presentation::SetTextColor(p, t.colour);
+    presentation::SetPen(p, t.x, t.y);
+    presentation::DrawTextAtPen(p, t.text);
+  }
+}
+
+}  // namespace
+
+void Shutdown(Program& p) {
+  interaction::MouseHide(p);
+  platform::ClearTextWindow(p);
+  std::int16_t row = 0, column = 0, left = 0, right = 0;
+  // The Quit click itself must not end the farewell: wait until it is released.
+  do {
+    interaction::MouseStatus(p, row, column, left, right);
+  } while (left != 0 || right != 0);
+  presentation::SelectFace(p, 2, 14);
+  presentation::SetTextColor(p, 11);
+  presentation::SetPen(p, 1, 54);
+  presentation::DrawWrappedText(
+      p, std::string(" ") + std::string(CarriageReturn) + std::string(CarriageReturn) +
+             std::string(kFarewell));
+  interaction::MouseShow(p);
+  for (;;) {
+    interaction::MouseStatus(p, row, column, left, right);
+    if (left != 0 || right != 0) break;
+    if (!platform::PollKey(p).empty()) break;
+  }
+  interaction::MouseHide(p);
+  throw platform::ProgramExit{0};
+}
+
+void RunKorvel(Program& p) {
+  StartUp(p);
+  ShowIntroduction(p);
+  presentation::DrawWorksheet(p);
+  interaction::MainLoop(p);
+  Shutdown(p);
+}
+
+void StartUp(Program& p) {
+  // A fresh worksheet: blank names before the device checks, every cell 0.
+  p.ws.ClearNames();
+  p.ws.WorksheetGrid.fill(0.0f);
+
+  interaction::MouseReset(p);
+  CheckDevices(p);
+  RegisterFonts(p);
+
+  platform::SetTextWindow(p, 4, 30);
+  platform::ClearTextWindow(p);
+  platform::FontLoadList(p, kFontLoadList);
+  platform::FontSetCharset(p, 0);
+  presentation::SetTextDirection(p, 0);
+  worksheet::SetInitialCells(p.ws);
+
+  presentation::SetPen(p, 0, 0);
+
+  SetPaletteRGB(p, 2, 0, 0, 0);
+  SetPaletteRGB(p, 7, 0, 35, 25);
+  SetPaletteRGB(p, 8, 0, 0, 0);
+  SetPaletteRGB(p, 4, 50, 0, 0);
+
+  interaction::MouseSetWindow(p, 8, 2, 60, 80);
+
+  DrawTitle(p);
+
+  // The background fades from black to the dark grey that stays for the whole run.
+  for (std::int16_t i = 0; i <= 20; ++i) {
+    SetPaletteRGB(p, 0, i, i, i);
+    WaitSeconds(p, 0.01f);
+  }
+}
+
+void CheckDevices(Program& p) {
+  if (interaction::MousePresent(p) == 0) {
+    platform::ClearScreen(p);
+    PrintLine(p, "Sorry, due to the extensive role it plays in manipulating data on the screen,");
+    PrintLine(p, "this program requires a Microsoft compatible mouse in order to run.");
+    PrintLine(p, "");
+    throw platform::ProgramExit{1};
+  }
+  if (!platform::SetGraphicsMode(p)) {
+    platform::ClearScreen(p);
+    PrintLine(p, "Sorry, due to the amount of information that is crammed on the screen, this");
+    PrintLine(p, "program requires a VGA card and monitor in order to run.");
+    PrintLine(p, "");
+    throw platform::ProgramExit{1};
+  }
+}
+
+void SetPaletteRGB(Program& p, std::int16_t attribute, std::int16_t red, std::int16_t green,
+                   std::int16_t blue) {
+  auto level = [](std::int16_t v) { return v > 63 ? std::int32_t{63} : std::int32_t{v}; };
+  platform::SetPalette(p, attribute, level(red) + 256 * level(green) + 65536 * level(blue));
+}
+
+void WaitSeconds(Program& p, float seconds) {
+  // A wait that can never end is no wait.
+  if (!std::isfinite(seconds)) return;
+  const float start = platform::ClockSeconds(p);
+  const float t = static_cast<float>(double{start} + double{seconds});
+  // The clock starts again from 0 at midnight; `offset` unrolls it so that elapsed time
+  // decides. A small step backwards (the clock was set back) counts as no time.
+  float previous = start;
+  double offset = 0;
+  for (;;) {
+    const float now = platform::ClockSeconds(p);
+    if (now < previous) {
+      offset += previous - now > kSecondsPerDay / 2 ? kSecondsPerDay : double{previous} - now;
+    }
+    previous = now;
+    if (double{now} + offset > double{t}) return;
+  }
+}
+
+void RegisterFonts(Program& p) {
+  platform::ClearScreen(p);
+  platform::FontInit(p, 12, 12);
+  for (std::string_view name : FontFileList) {
+    if (name == "XXX") break;
+    if (!p.files.FontExists(name)) FontFailure(p, "A font file is missing: ", name);
+    if (platform::FontRegister(p, name) == 0) {
+      FontFailure(p, "A font file is corrupted: ", name);
+    }
+  }
+  files::ReadAircraftTypeFile(p);
+}
 
 }  // namespace korvel::app

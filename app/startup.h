@@ -12,6 +12,12 @@ namespace korvel::app {
 // The whole run: start-up, introduction, worksheet, main loop, farewell. Ends by throwing
 // platform::ProgramExit (status 0 after the farewell, non-zero after a fatal message).
 void RunKorvel(Program& p);
+// Start-up up to the title screen: mouse and display checks, fonts, the aircraft type, the
+// worksheet's initial state, palette, pointer range, the title band and its fade.
+void StartUp(Program& p);
+// The farewell after the main loop: waits for the buttons to come up, shows the farewell,
+// waits for a key or a click, and ends with platform::ProgramExit{0}.
+[[noreturn]] void Shutdown(Program& p);
 // Ends the program with its message when there is no mouse or no graphics mode.
 void CheckDevices(Program& p);
 // Levels above 63 are taken as 63.

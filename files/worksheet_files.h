@@ -35,14 +35,22 @@ std::vector<std::uint8_t> GridData(const worksheet::Worksheet& ws);
 void ApplyNameData(worksheet::Worksheet& ws, std::span<const std::uint8_t> data);
 void ApplyGridData(worksheet::Worksheet& ws, std::span<const std::uint8_t> data);
 
+// Save box: prompts for a name, writes name + ".cp" and name + ".nvg" (each replaced whole),
+// shows "File saved" or "Not saved", then the name.
 void SaveWorksheet(Program& p);
+// Load box: prompts for a name; both files are found (any case) and checked before anything
+// changes; "Not Found" or "Bad file" leave the worksheet as it was.
 void LoadWorksheet(Program& p);
+// A two-second message at the message place (face 1, 10 points, attribute 11 at pen
+// (560, 120)), then drawn over in attribute 0. The caller hides the pointer.
+void ShowFileMessage(Program& p, std::string_view text);
 
 // The numeric value of the aircraft-type file's first line; 0 when there is none.
 double AircraftTypeLineValue(std::span<const std::uint8_t> file);
 // Start-up: sets AircraftType from "actyp.nav" (1 when there is no file).
 void ReadAircraftTypeFile(Program& p);
-// Type command: replaces "actyp.nav" with AircraftType as one printed number.
-void WriteAircraftTypeFile(Program& p);
+// Type command: replaces "actyp.nav" with AircraftType as one printed number. False when the
+// file could not be written (the old one is then untouched).
+bool WriteAircraftTypeFile(Program& p);
 
 }  // namespace korvel::files

@@ -17,7 +17,8 @@ class PrinterChannel {
   virtual bool SendJob(std::span<const std::uint8_t> job) = 0;
 };
 
-// Writes the job to "lpt1.prn" and the same page as a PDF to "lpt1.pdf" in the file store.
+// Writes the job to "lpt1.prn" (every byte unchanged) and the same page as a PDF to
+// "lpt1.pdf" in the file store, each replaced whole. False when either could not be written.
 class FilePrinter : public PrinterChannel {
  public:
   explicit FilePrinter(FileStore& files) : files_(files) {}
@@ -38,8 +39,18 @@ class MemoryPrinter : public PrinterChannel {
   bool fail = false;
 };
 
-// Renders an ESC/P bit-image job as a one-page PDF at the printer's geometry (60 dots per
-// inch across, dots 1/72 inch apart down a band, bands 25/216 inch apart). Empty on failure.
+// Page of the PDF copy, in points (1/72 inch): US letter, the print head's first column
+// 1/4 inch from the left edge (so an 8-inch line is centred) and its first line 1/2 inch
+// from the top edge.
+inline constexpr int kPageWidthPt = 612;
+inline constexpr int kPageHeightPt = 792;
+inline constexpr int kLeftMarginPt = 18;
+inline constexpr int kTopMarginPt = 36;
+
+// Renders an ESC/P bit-image job (ESC 3 n, ESC 2, ESC K n1 n2 data, CR, LF, FF) as a PDF at
+// the printer's geometry: 60 dot columns per inch across, each needle dot 1/60 x 1/72 inch
+// (bit 7 the top needle), lines n/216 inch apart. A form feed starts a new page; a job of
+// one page gives one page. The same job always gives the same bytes. Empty on failure.
 std::vector<std::uint8_t> RenderJobAsPdf(std::span<const std::uint8_t> job);
 
 }  // namespace korvel::platform

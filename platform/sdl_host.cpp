@@ -1,28 +1,392 @@
-// SDL2 host (placeholder until the real window exists).
+// The real window: SDL2 video, keyboard, pointer and presentation behind the Host interface,
+// with the local wall clock.
 #include "platform/sdl_host.h"
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+#include "platform/host_input.h"
 
 namespace korvel::platform {
 namespace {
 
+// How long a poll that found nothing new waits for the next event. Any event ends the wait
+// at once, so input is never delayed by it; the wait only paces loops that also watch the
+// clock (a blinking cursor), which see every clock tick of 55 ms either way. After a
+// while without any event the wait grows, so an idle window costs next to nothing.
+constexpr Uint32 kIdleWaitMs = 15;
+constexpr Uint32 kLongIdleWaitMs = 40;
+constexpr Uint64 kLongIdleAfterMs = 2000;
+// Clock polls closer together than this wait for the rest of it (the clock only moves in
+// ticks of about 55 ms anyway).
+constexpr Uint32 kClockPollMs = 1;
+// Polls within this time of the last read of the window system take only what is queued.
+constexpr Uint64 kReadIntervalMs = 2;
+
+NamedKey NamedKeyOf(SDL_Keycode sym, Uint16 mod) {
+  const bool numLock = (mod & KMOD_NUM) != 0;
+  switch (sym) {
+    case SDLK_F1: return NamedKey::kF1;
+    case SDLK_F2: return NamedKey::kF2;
+    case SDLK_F3: return NamedKey::kF3;
+    case SDLK_F4: return NamedKey::kF4;
+    case SDLK_F5: return NamedKey::kF5;
+    case SDLK_F6: return NamedKey::kF6;
+    case SDLK_F7: return NamedKey::kF7;
+    case SDLK_F8: return NamedKey::kF8;
+    case SDLK_F9: return NamedKey::kF9;
+    case SDLK_F10: return NamedKey::kF10;
+    case SDLK_HOME: return NamedKey::kHome;
+    case SDLK_UP: return NamedKey::kUp;
+    case SDLK_PAGEUP: return NamedKey::kPgUp;
+    case SDLK_LEFT: return NamedKey::kLeft;
+    case SDLK_RIGHT: return NamedKey::kRight;
+    case SDLK_END: return NamedKey::kEnd;
+    case SDLK_DOWN: return NamedKey::kDown;
+    case SDLK_PAGEDOWN: return NamedKey::kPgDn;
+    case SDLK_INSERT: return NamedKey::kIns;
+    case SDLK_DELETE: return NamedKey::kDel;
+    case SDLK_RETURN:
+    case SDLK_RETURN2:
+    case SDLK_KP_ENTER: return NamedKey::kEnter;
+    case SDLK_BACKSPACE: return NamedKey::kBackspace;
+    case SDLK_ESCAPE: return NamedKey::kEscape;
+    case SDLK_TAB: return NamedKey::kTab;
+    default: break;
+  }
+  // Without Num Lock the keypad is the cursor block; with it, the digits come as text.
+  if (!numLock) {
+    switch (sym) {
+      case SDLK_KP_7: return NamedKey::kHome;
+      case SDLK_KP_8: return NamedKey::kUp;
+      case SDLK_KP_9: return NamedKey::kPgUp;
+      case SDLK_KP_4: return NamedKey::kLeft;
+      case SDLK_KP_6: return NamedKey::kRight;
+      case SDLK_KP_1: return NamedKey::kEnd;
+      case SDLK_KP_2: return NamedKey::kDown;
+      case SDLK_KP_3: return NamedKey::kPgDn;
+      case SDLK_KP_0: return NamedKey::kIns;
+      case SDLK_KP_PERIOD: return NamedKey::kDel;
+      default: break;
+    }
+  }
+  return NamedKey::kNone;
+}
+
 class SdlHost : public Host {
  public:
-  bool OpenDisplay(const Framebuffer&) override { return false; }
-  void CloseDisplay() override {}
+  SdlHost() {
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  }
+  ~SdlHost() override {
+    CloseDisplay();
+    SDL_Quit();
+  }
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
+  bool OpenDisplay(const Framebuffer& fb) override;
+  void CloseDisplay() override;
   void TextScreenLine(std::string_view line) override {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
   }
   bool PointerInstalled() override { return true; }
-  PointerState Pointer() override { return {}; }
-  void SetPointerVisual(const PointerVisual&) override {}
-  std::string NextKey() override { return ""; }
-  double SecondsSinceMidnight() override { return SDL_GetTicks64() / 1000.0; }
+  PointerState Pointer() override;
+  void SetPointerVisual(const PointerVisual& visual) override { visual_ = visual; }
+  std::string NextKey() override;
+  double SecondsSinceMidnight() override;
+
+ private:
+  bool Open() const { return window_ != nullptr; }
+  // Handles every queued event; ends the program when the window was closed. Presents
+  // when the picture changed and a refresh has passed since the last present.
+  void Pump();
+  // Handles the events already queued, then as Pump.
+  void Drain();
+  void Handle(const SDL_Event& e);
+  Uint32 IdleWaitMs() const {
+    return SDL_GetTicks64() - lastEventMs_ > kLongIdleAfterMs ? kLongIdleWaitMs : kIdleWaitMs;
+  }
+  // Waits up to `ms` for an event (less when a present falls due sooner), then Drain.
+  void Idle(Uint32 ms);
+  bool NeedsPresent() const;
+  void Present();
+  void MapPointer(int windowX, int windowY);
+  void ToggleFullScreen();
+
+  bool videoStarted_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  const Framebuffer* fb_ = nullptr;
+  bool closed_ = false;
+  bool dirty_ = true;
+  Uint64 lastPresentMs_ = 0;
+  Uint32 refreshMs_ = 17;
+  std::uint64_t presentedVersion_ = 0;
+  std::array<Rgb6, 16> presentedPalette_{};
+  PointerVisual visual_;
+  PointerVisual presentedVisual_;
+  // The picture as it goes to the window: the screen in 0x00RRGGBB, the arrow over it.
+  std::vector<std::uint32_t> picture_ =
+      std::vector<std::uint32_t>(static_cast<std::size_t>(kScreenWidth * kScreenHeight));
+  Uint64 lastClockPollMs_ = 0;
+  Uint64 lastReadMs_ = 0;
+  Uint64 lastEventMs_ = 0;
+  KeyTranslator keys_;
+  PointerTracker pointer_;
 };
+
+bool SdlHost::OpenDisplay(const Framebuffer& fb) {
+  if (Open()) {
+    fb_ = &fb;
+    dirty_ = true;
+    return true;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  videoStarted_ = true;
+  // SDL falls back to drivers that show nothing; those are no display to us.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
+      std::strcmp(driver, "dummy") == 0) {
+    CloseDisplay();
+    return false;
+  }
+  SDL_Rect area{0, 0, kScreenWidth, kScreenHeight};
+  if (SDL_GetDisplayUsableBounds(0, &area) != 0) SDL_GetDisplayBounds(0, &area);
+  const int scale = WindowScaleFor(area.w, area.h);
+  window_ = SDL_CreateWindow("Korvel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             kScreenWidth * scale, kScreenHeight * scale,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_ != nullptr) {
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
+                                 SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
+  }
+  if (texture_ == nullptr) {
+    CloseDisplay();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
+  SDL_DisplayMode mode;
+  if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) {
+    refreshMs_ = static_cast<Uint32>((1000 + mode.refresh_rate - 1) / mode.refresh_rate);
+  }
+  SDL_ShowCursor(SDL_DISABLE);
+  SDL_StartTextInput();
+  fb_ = &fb;
+  dirty_ = true;
+  Present();
+  return true;
+}
+
+void SdlHost::CloseDisplay() {
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  videoStarted_ = false;
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+  fb_ = nullptr;
+}
+
+PointerState SdlHost::Pointer() {
+  if (!Open()) return pointer_.Live();
+  Pump();
+  bool fresh = false;
+  PointerState s = pointer_.Poll(SDL_GetTicks(), fresh);
+  if (!fresh) {
+    Idle(IdleWaitMs());
+    s = pointer_.Poll(SDL_GetTicks(), fresh);
+  }
+  return s;
+}
+
+std::string SdlHost::NextKey() {
+  if (!Open()) return "";
+  Pump();
+  std::string k = keys_.Next();
+  if (k.empty()) {
+    Idle(IdleWaitMs());
+    k = keys_.Next();
+  }
+  return k;
+}
+
+double SdlHost::SecondsSinceMidnight() {
+  if (Open()) {
+    const Uint64 now = SDL_GetTicks64();
+    if (now - lastClockPollMs_ < kClockPollMs) {
+      Idle(kClockPollMs);
+    } else {
+      Pump();
+    }
+    lastClockPollMs_ = SDL_GetTicks64();
+  }
+  using std::chrono::system_clock;
+  const auto now = system_clock::now();
+  const std::time_t whole = system_clock::to_time_t(now);
+  std::tm local{};
+  if (localtime_r(&whole, &local) == nullptr) return 0;
+  double fraction = std::chrono::duration<double>(now - system_clock::from_time_t(whole)).count();
+  fraction = std::clamp(fraction, 0.0, 0.999999);
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + std::min(local.tm_sec, 59) + fraction;
+}
+
+void SdlHost::Pump() {
+  // Reading the window system costs a handful of system calls; the program's polls come in
+  // quick runs (pointer, then key, then clock), and one read serves a run.
+  const Uint64 now = SDL_GetTicks64();
+  if (now - lastReadMs_ >= kReadIntervalMs) {
+    SDL_PumpEvents();
+    lastReadMs_ = now;
+  }
+  Drain();
+}
+
+void SdlHost::Drain() {
+  SDL_Event e;
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Handle(e);
+  if (closed_) throw ProgramExit{0};
+  if (NeedsPresent() && SDL_GetTicks64() - lastPresentMs_ >= refreshMs_) Present();
+}
+
+void SdlHost::Handle(const SDL_Event& e) {
+  lastEventMs_ = SDL_GetTicks64();
+  switch (e.type) {
+    case SDL_QUIT:
+      closed_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: closed_ = true; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: pointer_.ReleaseAll(e.window.timestamp); break;
+        default: dirty_ = true; break;  // exposed, resized, shown, restored: draw again
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      MapPointer(e.motion.x, e.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      MapPointer(e.button.x, e.button.y);
+      if (e.button.button == SDL_BUTTON_LEFT || e.button.button == SDL_BUTTON_RIGHT) {
+        pointer_.Button(e.button.button == SDL_BUTTON_RIGHT, e.type == SDL_MOUSEBUTTONDOWN,
+                        e.button.timestamp);
+      }
+      break;
+    case SDL_KEYDOWN: {
+      const SDL_Keycode sym = e.key.keysym.sym;
+      const Uint16 mod = e.key.keysym.mod;
+      if (sym == SDLK_F11) {
+        if (e.key.repeat == 0) ToggleFullScreen();
+        break;
+      }
+      const char letter = sym >= SDLK_a && sym <= SDLK_z ? static_cast<char>(sym) : 0;
+      // AltGr composes characters; only the Alt keys make Alt+letter codes.
+      const bool alt = (mod & KMOD_ALT) != 0 && (mod & KMOD_MODE) == 0;
+      keys_.KeyDown(NamedKeyOf(sym, mod), letter, alt);
+      break;
+    }
+    case SDL_TEXTINPUT:
+      keys_.Text(e.text.text);
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlHost::Idle(Uint32 ms) {
+  if (NeedsPresent()) {
+    const Uint64 since = SDL_GetTicks64() - lastPresentMs_;
+    ms = since >= refreshMs_ ? 0 : std::min<Uint32>(ms, refreshMs_ - static_cast<Uint32>(since));
+  }
+  SDL_Event e;
+  if (ms > 0) {
+    if (SDL_WaitEventTimeout(&e, static_cast<int>(ms)) != 0) Handle(e);
+    lastReadMs_ = SDL_GetTicks64();
+  }
+  // The wait has read the window system already: take what it queued, and present.
+  Drain();
+}
+
+bool SdlHost::NeedsPresent() const {
+  if (fb_ == nullptr) return false;
+  if (dirty_ || fb_->version != presentedVersion_ || fb_->palette != presentedPalette_) {
+    return true;
+  }
+  if (visual_.visible != presentedVisual_.visible) return true;
+  return visual_.visible && (visual_.x != presentedVisual_.x || visual_.y != presentedVisual_.y);
+}
+
+void SdlHost::Present() {
+  if (fb_ == nullptr) return;
+  ConvertToXrgb8888(*fb_, picture_);
+  if (visual_.visible) {
+    for (int ay = 0; ay < kArrowHeight; ++ay) {
+      const int y = visual_.y + ay;
+      for (int ax = 0; ax < kArrowWidth; ++ax) {
+        const int x = visual_.x + ax;
+        const char m = kArrow[static_cast<std::size_t>(ay)][static_cast<std::size_t>(ax)];
+        if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight || m == '.') continue;
+        picture_[static_cast<std::size_t>(y * kScreenWidth + x)] = m == 'X' ? 0x000000u : 0xFFFFFFu;
+      }
+    }
+  }
+  if (SDL_UpdateTexture(texture_, nullptr, picture_.data(),
+                        kScreenWidth * static_cast<int>(sizeof(Uint32))) != 0) {
+    return;
+  }
+  int w = kScreenWidth;
+  int h = kScreenHeight;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  const Viewport v = FitViewport(w, h);
+  const SDL_Rect dst{v.x, v.y, kScreenWidth * v.scale, kScreenHeight * v.scale};
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+  SDL_RenderPresent(renderer_);
+  presentedVersion_ = fb_->version;
+  presentedPalette_ = fb_->palette;
+  presentedVisual_ = visual_;
+  dirty_ = false;
+  lastPresentMs_ = SDL_GetTicks64();
+}
+
+void SdlHost::MapPointer(int windowX, int windowY) {
+  int ww = 1;
+  int wh = 1;
+  int ow = 1;
+  int oh = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  // Window coordinates are points; on a high-density screen the output has more pixels.
+  const int ox = ww > 0 ? static_cast<int>(std::floor(static_cast<double>(windowX) * ow / ww)) : windowX;
+  const int oy = wh > 0 ? static_cast<int>(std::floor(static_cast<double>(windowY) * oh / wh)) : windowY;
+  int fx = 0;
+  int fy = 0;
+  OutputToFramebuffer(FitViewport(ow, oh), ox, oy, fx, fy);
+  pointer_.Move(fx, fy);
+}
+
+void SdlHost::ToggleFullScreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  dirty_ = true;
+}
 
 }  // namespace
 

@@ -1,0 +1,43 @@
+// The printed log: building one whole job from the screen (goal well under 10 ms), and its
+// PDF copy.
+#include <benchmark/benchmark.h>
+
+#include "files/print_log.h"
+#include "platform/printer.h"
+#include "tests/support/test_program.h"
+
+namespace korvel {
+namespace {
+
+// A screen with every attribute on it, so about a third of the needles print.
+void FillPattern(Program& p) {
+  for (std::size_t i = 0; i < p.fb.pixels.size(); ++i) {
+    p.fb.pixels[i] = static_cast<std::uint8_t>((i * 7 + i / 640 * 3) % 16);
+  }
+}
+
+void BM_BuildPrintJob(benchmark::State& state) {
+  testing::TestProgram t;
+  t.host.idleLimit = 1e12;  // the job polls the keyboard; the script never runs out here
+  FillPattern(t.p());
+  for (auto _ : state) {
+    auto job = files::BuildPrintJob(t.p());
+    benchmark::DoNotOptimize(job.data());
+  }
+}
+BENCHMARK(BM_BuildPrintJob)->Unit(benchmark::kMillisecond);
+
+void BM_RenderJobAsPdf(benchmark::State& state) {
+  testing::TestProgram t;
+  t.host.idleLimit = 1e12;
+  FillPattern(t.p());
+  const auto job = files::BuildPrintJob(t.p());
+  for (auto _ : state) {
+    auto pdf = platform::RenderJobAsPdf(job);
+    benchmark::DoNotOptimize(pdf.data());
+  }
+}
+BENCHMARK(BM_RenderJobAsPdf)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace korvel

@@ -1,0 +1,136 @@
+// The byte forms of the worksheet files and the aircraft-type line: memory images of the
+// names and the grid, read and written field by field. No screen or file access here.
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "files/worksheet_files.h"
+#include "worksheet/model.h"
+
+namespace korvel::files {
+namespace {
+
+constexpr std::size_t kHeaderSize = 7;
+
+void PutU16(std::vector<std::uint8_t>& out, std::uint16_t v) {
+  out.push_back(static_cast<std::uint8_t>(v & 0xFF));
+  out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+
+std::uint16_t GetU16(std::span<const std::uint8_t> in, std::size_t at) {
+  return static_cast<std::uint16_t>(in[at] | (in[at + 1] << 8));
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodeMemoryImage(std::span<const std::uint8_t> data) {
+  std::vector<std::uint8_t> out;
+  out.reserve(kHeaderSize + data.size());
+  out.push_back(kImageMarker);
+  PutU16(out, 0);  // segment: never read back
+  PutU16(out, 0);  // offset: never read back
+  PutU16(out, static_cast<std::uint16_t>(data.size()));
+  out.insert(out.end(), data.begin(), data.end());
+  return out;
+}
+
+std::optional<std::vector<std::uint8_t>> DecodeMemoryImage(std::span<const std::uint8_t> file,
+                                                           std::size_t capacity) {
+  if (file.size() < kHeaderSize || file[0] != kImageMarker) return std::nullopt;
+  const std::size_t length = GetU16(file, 5);
+  if (length > capacity || file.size() - kHeaderSize < length) return std::nullopt;
+  const auto data = file.subspan(kHeaderSize, length);
+  return std::vector<std::uint8_t>(data.begin(), data.end());
+}
+
+std::vector<std::uint8_t> NameData(const worksheet::Worksheet& ws) {
+  std::vector<std::uint8_t> out;
+  out.reserve(kNameDataSize);
+  for (const auto& name : ws.CheckpointNames) {
+    for (char c : name) out.push_back(static_cast<std::uint8_t>(c));
+  }
+  return out;
+}
+
+std::vector<std::uint8_t> GridData(const worksheet::Worksheet& ws) {
+  std::vector<std::uint8_t> out;
+  out.reserve(kGridDataSize);
+  for (float v : ws.WorksheetGrid) {
+    const auto bits = std::bit_cast<std::uint32_t>(v);
+    for (int shift = 0; shift < 32; shift += 8) {
+      out.push_back(static_cast<std::uint8_t>((bits >> shift) & 0xFF));
+    }
+  }
+  return out;
+}
+
+void ApplyNameData(worksheet::Worksheet& ws, std::span<const std::uint8_t> data) {
+  const std::size_t n = std::min(data.size(), kNameDataSize);
+  for (std::size_t i = 0; i < n; ++i) {
+    ws.CheckpointNames[i / worksheet::kNameLength][i % worksheet::kNameLength] =
+        static_cast<char>(data[i]);
+  }
+}
+
+void ApplyGridData(worksheet::Worksheet& ws, std::span<const std::uint8_t> data) {
+  const std::size_t n = std::min(data.size(), kGridDataSize);
+  // Byte by byte into each single's little-endian form, so a length that ends inside a
+  // single replaces only its leading bytes, as a memory image does.
+  for (std::size_t cell = 0; cell * 4 < n; ++cell) {
+    auto bits = std::bit_cast<std::uint32_t>(ws.WorksheetGrid[cell]);
+    for (std::size_t b = 0; b < 4 && cell * 4 + b < n; ++b) {
+      const int shift = static_cast<int>(8 * b);
+      bits = (bits & ~(0xFFu << shift)) | (static_cast<std::uint32_t>(data[cell * 4 + b]) << shift);
+    }
+    ws.WorksheetGrid[cell] = std::bit_cast<float>(bits);
+  }
+}
+
+double AircraftTypeLineValue(std::span<const std::uint8_t> file) {
+  std::size_t i = 0;
+  auto at = [&](std::size_t k) -> int { return k < file.size() ? file[k] : -1; };
+  auto isDigit = [&](std::size_t k) { return at(k) >= '0' && at(k) <= '9'; };
+  // The first line only; a line end stops the number as any other character does.
+  while (at(i) == ' ' || at(i) == '\t') ++i;
+  std::string text;
+  bool negative = false;
+  if (at(i) == '+' || at(i) == '-') {
+    negative = at(i) == '-';
+    ++i;
+  }
+  std::size_t digits = 0;
+  while (isDigit(i)) text.push_back(static_cast<char>(file[i++])), ++digits;
+  if (at(i) == '.') {
+    text.push_back('.');
+    ++i;
+    while (isDigit(i)) text.push_back(static_cast<char>(file[i++])), ++digits;
+  }
+  if (digits == 0) return 0;
+  bool negativeExponent = false;
+  const int e = at(i);
+  if (e == 'E' || e == 'e' || e == 'D' || e == 'd') {
+    std::size_t j = i + 1;
+    std::string exponent = "e";
+    if (at(j) == '+' || at(j) == '-') {
+      negativeExponent = at(j) == '-';
+      exponent.push_back(static_cast<char>(file[j++]));
+    }
+    if (isDigit(j)) {
+      while (isDigit(j)) exponent.push_back(static_cast<char>(file[j++]));
+      text += exponent;
+    }
+  }
+  double value = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (result.ec == std::errc::result_out_of_range) {
+    value = negativeExponent ? 0.0 : std::numeric_limits<double>::infinity();
+  } else if (result.ec != std::errc()) {
+    return 0;
+  }
+  return negative ? -value : value;
+}
+
+}  // namespace korvel::files

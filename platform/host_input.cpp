@@ -1,0 +1,216 @@
+// Key translation, pointer change tracking and window geometry of the window host.
+#include "platform/host_input.h"
+
+#include <algorithm>
+
+namespace korvel::platform {
+namespace {
+
+// Latin-1 characters that code page 437 holds, with their code page 437 codes.
+struct Latin1Entry {
+  std::uint16_t unicode;
+  std::uint8_t cp437;
+};
+constexpr Latin1Entry kLatin1[] = {
+    {0xA0, 255}, {0xA1, 173}, {0xA2, 155}, {0xA3, 156}, {0xA5, 157}, {0xAA, 166}, {0xAB, 174},
+    {0xAC, 170}, {0xB0, 248}, {0xB1, 241}, {0xB2, 253}, {0xB5, 230}, {0xB7, 250}, {0xBA, 167},
+    {0xBB, 175}, {0xBC, 172}, {0xBD, 171}, {0xBF, 168}, {0xC4, 142}, {0xC5, 143}, {0xC6, 146},
+    {0xC7, 128}, {0xC9, 144}, {0xD1, 165}, {0xD6, 153}, {0xDC, 154}, {0xDF, 225}, {0xE0, 133},
+    {0xE1, 160}, {0xE2, 131}, {0xE4, 132}, {0xE5, 134}, {0xE6, 145}, {0xE7, 135}, {0xE8, 138},
+    {0xE9, 130}, {0xEA, 136}, {0xEB, 137}, {0xEC, 141}, {0xED, 161}, {0xEE, 140}, {0xEF, 139},
+    {0xF1, 164}, {0xF2, 149}, {0xF3, 162}, {0xF4, 147}, {0xF6, 148}, {0xF7, 246}, {0xF9, 151},
+    {0xFA, 163}, {0xFB, 150}, {0xFC, 129}, {0xFF, 152}};
+
+// PC scan codes of the letters a..z.
+constexpr std::uint8_t kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                          49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+
+std::string ScanKey(int scan) {
+  std::string k(2, '\0');
+  k[1] = static_cast<char>(scan);
+  return k;
+}
+
+}  // namespace
+
+const std::array<std::string_view, kArrowHeight> kArrow = {{
+    "X..........",
+    "XX.........",
+    "XoX........",
+    "XooX.......",
+    "XoooX......",
+    "XooooX.....",
+    "XoooooX....",
+    "XooooooX...",
+    "XoooooooX..",
+    "XooooooooX.",
+    "XoooooXXXXX",
+    "XooXooX....",
+    "XoX.XooX...",
+    "XX..XooX...",
+    "X....XooX..",
+    ".....XooX..",
+    "......XX...",
+}};
+
+int Cp437FromCodePoint(std::uint32_t cp) {
+  if (cp >= 0x20 && cp < 0x7F) return static_cast<int>(cp);
+  for (const auto& e : kLatin1) {
+    if (e.unicode == cp) return e.cp437;
+  }
+  return -1;
+}
+
+std::string Cp437FromUtf8(std::string_view s) {
+  std::string out;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const auto b0 = static_cast<std::uint8_t>(s[i]);
+    std::size_t len = 1;
+    std::uint32_t cp = b0;
+    if (b0 >= 0xF0 && b0 < 0xF8) {
+      len = 4;
+      cp = b0 & 0x07u;
+    } else if (b0 >= 0xE0) {
+      len = b0 < 0xF0 ? 3 : 1;
+      cp = b0 & 0x0Fu;
+    } else if (b0 >= 0xC0) {
+      len = 2;
+      cp = b0 & 0x1Fu;
+    } else if (b0 >= 0x80) {
+      ++i;  // a stray continuation byte
+      continue;
+    }
+    if (b0 >= 0xF8) {
+      ++i;
+      continue;
+    }
+    bool ok = i + len <= s.size();
+    for (std::size_t k = 1; ok && k < len; ++k) {
+      const auto b = static_cast<std::uint8_t>(s[i + k]);
+      if ((b & 0xC0u) != 0x80u) ok = false;
+      cp = (cp << 6) | (b & 0x3Fu);
+    }
+    // Malformed or overlong sequences are dropped byte by byte.
+    if (!ok || (len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000)) {
+      ++i;
+      continue;
+    }
+    i += len;
+    const int c = Cp437FromCodePoint(cp);
+    if (c >= 0) out.push_back(static_cast<char>(c));
+  }
+  return out;
+}
+
+int LetterScanCode(char letter) {
+  if (letter >= 'a' && letter <= 'z') return kLetterScan[letter - 'a'];
+  if (letter >= 'A' && letter <= 'Z') return kLetterScan[letter - 'A'];
+  return 0;
+}
+
+std::string NamedKeyCode(NamedKey key) {
+  switch (key) {
+    case NamedKey::kNone: return "";
+    case NamedKey::kEnter: return "\r";
+    case NamedKey::kBackspace: return "\b";
+    case NamedKey::kEscape: return "\x1b";
+    case NamedKey::kTab: return "\t";
+    case NamedKey::kHome: return ScanKey(71);
+    case NamedKey::kUp: return ScanKey(72);
+    case NamedKey::kPgUp: return ScanKey(73);
+    case NamedKey::kLeft: return ScanKey(75);
+    case NamedKey::kRight: return ScanKey(77);
+    case NamedKey::kEnd: return ScanKey(79);
+    case NamedKey::kDown: return ScanKey(80);
+    case NamedKey::kPgDn: return ScanKey(81);
+    case NamedKey::kIns: return ScanKey(82);
+    case NamedKey::kDel: return ScanKey(83);
+    default: break;
+  }
+  // F1..F10 are 59..68, in enum order.
+  return ScanKey(59 + (static_cast<int>(key) - static_cast<int>(NamedKey::kF1)));
+}
+
+void KeyTranslator::KeyDown(NamedKey key, char letter, bool alt) {
+  // Any key-down ends the dropping: the text that follows belongs to this key.
+  dropText_ = false;
+  if (alt && LetterScanCode(letter) != 0) {
+    Push(ScanKey(LetterScanCode(letter)));
+    dropText_ = true;
+    return;
+  }
+  if (key != NamedKey::kNone) Push(NamedKeyCode(key));
+}
+
+void KeyTranslator::Text(std::string_view utf8) {
+  if (dropText_) {
+    dropText_ = false;
+    return;
+  }
+  for (char c : Cp437FromUtf8(utf8)) Push(std::string(1, c));
+}
+
+std::string KeyTranslator::Next() {
+  if (keys_.empty()) return "";
+  std::string k = std::move(keys_.front());
+  keys_.pop_front();
+  return k;
+}
+
+void KeyTranslator::Push(std::string key) {
+  if (keys_.size() < kCapacity) keys_.push_back(std::move(key));
+}
+
+void PointerTracker::Move(int x, int y) {
+  live_.x = std::clamp(x, 0, kScreenWidth - 1);
+  live_.y = std::clamp(y, 0, kScreenHeight - 1);
+}
+
+void PointerTracker::Button(bool rightButton, bool down, std::uint32_t ms) {
+  bool& b = rightButton ? live_.right : live_.left;
+  if (b == down) return;
+  b = down;
+  if (changes_.size() >= kCapacity) changes_.pop_front();
+  changes_.push_back({live_, ms});
+}
+
+void PointerTracker::ReleaseAll(std::uint32_t ms) {
+  Button(false, false, ms);
+  Button(true, false, ms);
+}
+
+PointerState PointerTracker::Poll(std::uint32_t nowMs, bool& fresh) {
+  while (!changes_.empty() && nowMs - changes_.front().ms > kStaleMs) changes_.pop_front();
+  PointerState s = live_;
+  if (!changes_.empty()) {
+    s = changes_.front().state;
+    changes_.pop_front();
+  }
+  fresh = s.x != lastPolled_.x || s.y != lastPolled_.y || s.left != lastPolled_.left ||
+          s.right != lastPolled_.right;
+  lastPolled_ = s;
+  return s;
+}
+
+Viewport FitViewport(int w, int h) {
+  Viewport v;
+  v.scale = std::max(1, std::min(w / kScreenWidth, h / kScreenHeight));
+  v.x = (w - kScreenWidth * v.scale) / 2;
+  v.y = (h - kScreenHeight * v.scale) / 2;
+  return v;
+}
+
+void OutputToFramebuffer(const Viewport& v, int x, int y, int& fbX, int& fbY) {
+  const int s = std::max(1, v.scale);
+  // Floor division, so the pixels left of or above the picture clamp to 0.
+  auto floorDiv = [](int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
+  fbX = std::clamp(floorDiv(x - v.x, s), 0, kScreenWidth - 1);
+  fbY = std::clamp(floorDiv(y - v.y, s), 0, kScreenHeight - 1);
+}
+
+int WindowScaleFor(int w, int h) {
+  return std::max(1, std::min(w / kScreenWidth, h / kScreenHeight));
+}
+
+}  // namespace korvel::platform

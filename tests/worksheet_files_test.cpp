@@ -1,0 +1,397 @@
+// The worksheet files byte for byte, Load's checks of damaged files, safe saves, and the
+// aircraft-type file.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <bit>
+#include <cmath>
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "files/worksheet_files.h"
+#include "tests/support/test_program.h"
+#include "tests/files_test_support.h"
+
+namespace korvel {
+namespace {
+
+using files::kGridDataSize;
+using files::kNameDataSize;
+using testing::Bytes;
+using testing::ReadBytes;
+using testing::WriteBytes;
+
+// The header of a memory image: marker, segment 0, offset 0, little-endian length.
+Bytes Header(std::uint16_t length) {
+  return {253, 0, 0, 0, 0, static_cast<std::uint8_t>(length & 0xFF),
+          static_cast<std::uint8_t>(length >> 8)};
+}
+
+// TRIP1.cp built from its fields (README.md in the data directory has the table).
+Bytes Trip1NameFile() {
+  Bytes f = Header(600);
+  Bytes data(600, ' ');
+  auto put = [&](int k, std::string_view text) {
+    std::copy(text.begin(), text.end(), data.begin() + 50 * (k - 1));
+  };
+  put(1, "/KPAO");
+  put(2, "LEXINGTON RES");
+  put(3, "SANTA CRUZ \xF8");
+  put(12, "KWVI");
+  f.insert(f.end(), data.begin(), data.end());
+  return f;
+}
+
+// TRIP1.nvg built from its fields: each listed cell's four bytes, written literally.
+Bytes Trip1GridFile() {
+  Bytes f = Header(1104);
+  Bytes data(1104, 0);
+  auto put = [&](int c, int r, std::array<std::uint8_t, 4> le) {
+    std::copy(le.begin(), le.end(), data.begin() + 4 * (23 * r + c));
+  };
+  put(17, 0, {0x66, 0x66, 0x06, 0x41});   // fuel flow 8.4
+  put(1, 1, {0x00, 0xA0, 0x8C, 0x45});    // IND ALT 4500
+  put(22, 1, {0x29, 0x5C, 0xEF, 0x41});   // ALT SET 29.92
+  put(0, 2, {0x00, 0x00, 0xE0, 0x40});    // column 0: 7, as a file brought it
+  put(4, 2, {0x00, 0x00, 0xA0, 0xC0});    // TEMP -5
+  put(5, 2, {0x00, 0x00, 0xF0, 0x42});    // TAS 120
+  put(13, 3, {0x00, 0x00, 0x40, 0x41});   // LEG DIST 12
+  put(22, 11, {0x29, 0x5C, 0xEF, 0x41});  // ALT SET 29.92, the last four bytes
+  f.insert(f.end(), data.begin(), data.end());
+  return f;
+}
+
+// The worksheet that TRIP1 holds.
+void FillTrip1(worksheet::Worksheet& ws) {
+  using namespace worksheet;
+  ws.SetName(1, "/KPAO");
+  ws.SetName(2, "LEXINGTON RES");
+  ws.SetName(3, "SANTA CRUZ \xF8");
+  ws.SetName(12, "KWVI");
+  ws.Cell(kFuel, 0) = 8.4f;
+  ws.Cell(kIndAlt, 1) = 4500;
+  ws.Cell(kAltSet, 1) = 29.92f;
+  ws.Cell(0, 2) = 7;
+  ws.Cell(kTemp, 2) = -5;
+  ws.Cell(kTas, 2) = 120;
+  ws.Cell(kLegDist, 3) = 12;
+  ws.Cell(kAltSet, 11) = 29.92f;
+}
+
+std::filesystem::path DataDir() { return testing::TestSourceDirectory() / "worksheet_files_data"; }
+
+void ExpectSameWorksheet(const worksheet::Worksheet& a, const worksheet::Worksheet& b) {
+  for (int k = 1; k <= worksheet::kNames; ++k) EXPECT_EQ(a.Name(k), b.Name(k)) << "name " << k;
+  for (int i = 0; i < worksheet::kCells; ++i) {
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(a.WorksheetGrid[static_cast<std::size_t>(i)]),
+              std::bit_cast<std::uint32_t>(b.WorksheetGrid[static_cast<std::size_t>(i)]))
+        << "cell " << i % 23 << ", " << i / 23;
+  }
+}
+
+// --- the memory-image format ---
+
+TEST(MemoryImage, FixturesAreTheDocumentedBytes) {
+  // Given the fixture files, When they are read, Then they hold exactly the documented fields.
+  EXPECT_EQ(ReadBytes(DataDir() / "TRIP1.cp"), Trip1NameFile());
+  EXPECT_EQ(ReadBytes(DataDir() / "TRIP1.nvg"), Trip1GridFile());
+  EXPECT_EQ(Trip1NameFile().size(), 607u);
+  EXPECT_EQ(Trip1GridFile().size(), 1111u);
+}
+
+TEST(MemoryImage, DataOfTheKnownWorksheetIsTheFixtureData) {
+  // Given the TRIP1 worksheet, When its data is encoded, Then it equals the fixtures.
+  worksheet::Worksheet ws;
+  FillTrip1(ws);
+  EXPECT_EQ(files::EncodeMemoryImage(files::NameData(ws)), Trip1NameFile());
+  EXPECT_EQ(files::EncodeMemoryImage(files::GridData(ws)), Trip1GridFile());
+}
+
+TEST(MemoryImage, DecodeChecksMarkerLengthAndSize) {
+  struct Case {
+    const char* what;
+    Bytes file;
+    std::optional<Bytes> data;
+  };
+  auto with = [](Bytes h, Bytes d) {
+    h.insert(h.end(), d.begin(), d.end());
+    return h;
+  };
+  const Bytes four = {1, 2, 3, 4};
+  const Case cases[] = {
+      {"whole", with(Header(4), four), four},
+      {"longer file read up to the length", with(Header(2), four), Bytes{1, 2}},
+      {"empty data", Header(0), Bytes{}},
+      {"wrong marker", with(Bytes{252, 0, 0, 0, 0, 4, 0}, four), std::nullopt},
+      {"length above the capacity", with(Header(5), Bytes(5, 0)), std::nullopt},
+      {"truncated header", Bytes{253, 0, 0, 0, 0, 4}, std::nullopt},
+      {"truncated data", with(Header(4), Bytes{1, 2, 3}), std::nullopt},
+      {"empty file", Bytes{}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    // Given a file, When it is decoded for a 4-byte target, Then the data or nothing.
+    EXPECT_EQ(files::DecodeMemoryImage(c.file, 4), c.data) << c.what;
+  }
+}
+
+TEST(MemoryImage, ShortDataFillsOnlyTheFrontOfTheTarget) {
+  // Given a worksheet with names and values,
+  worksheet::Worksheet ws;
+  ws.SetName(1, "OLD ONE");
+  ws.SetName(2, "OLD TWO");
+  ws.Cell(0, 0) = 1.0f;
+  ws.Cell(1, 0) = 1.0f;  // 00 00 80 3F
+  // When 52 name bytes and 6 grid bytes are applied,
+  Bytes names(52, 'N');
+  files::ApplyNameData(ws, names);
+  files::ApplyGridData(ws, Bytes{0x00, 0x00, 0x20, 0x41, 0x11, 0x22});
+  // Then name 1 and the first two characters of name 2 change; cell (0, 0) becomes 10 and
+  // the two low bytes of cell (1, 0) are replaced, its high bytes kept.
+  EXPECT_EQ(ws.Name(1), std::string(50, 'N'));
+  EXPECT_EQ(ws.Name(2).substr(0, 8), "NND TWO ");
+  EXPECT_EQ(ws.Cell(0, 0), 10.0f);
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(ws.Cell(1, 0)), 0x3F802211u);
+  EXPECT_EQ(ws.Cell(2, 0), 0.0f);
+}
+
+// --- Save and Load through the prompt ---
+
+TEST(SaveWorksheet, WritesTheFixtureBytes) {
+  // Given the TRIP1 worksheet, When it is saved as "trip1",
+  testing::TestProgram t;
+  FillTrip1(t.p().ws);
+  t.host.Type("trip1").Key("\r");
+  files::SaveWorksheet(t.p());
+  // Then TRIP1.cp and TRIP1.nvg hold the fixture bytes, and nothing else is left behind.
+  EXPECT_EQ(ReadBytes(t.dir / "TRIP1.cp"), Trip1NameFile());
+  EXPECT_EQ(ReadBytes(t.dir / "TRIP1.nvg"), Trip1GridFile());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(t.dir),
+                          std::filesystem::directory_iterator()),
+            2);
+  EXPECT_EQ(t.p().ws.CurrentFileName, "TRIP1");
+}
+
+TEST(SaveWorksheet, EscapeWritesNothing) {
+  testing::TestProgram t;
+  t.host.Type("trip1").Key("\x1b");
+  files::SaveWorksheet(t.p());
+  EXPECT_TRUE(std::filesystem::is_empty(t.dir));
+}
+
+TEST(LoadWorksheet, GivesBackEveryNameAndValueOfTheFixtures) {
+  for (const char* ext : {"lower", "upper"}) {
+    // Given the fixture pair in the directory (as written, or in upper case),
+    testing::TestProgram t;
+    const bool upper = std::string(ext) == "upper";
+    std::filesystem::copy_file(DataDir() / "TRIP1.cp", t.dir / (upper ? "TRIP1.CP" : "TRIP1.cp"));
+    std::filesystem::copy_file(DataDir() / "TRIP1.nvg",
+                               t.dir / (upper ? "TRIP1.NVG" : "TRIP1.nvg"));
+    t.p().ws.SetName(5, "GONE");
+    t.p().ws.Cell(worksheet::kWindDir, 7) = 270;
+    t.p().ws.CalcMode = 0;  // the legs keep their values; only the totals follow
+    // When it is loaded by its name,
+    t.host.Type("Trip1").Key("\r");
+    files::LoadWorksheet(t.p());
+    // Then the worksheet holds exactly what the files hold, with the total distance and the
+    // remaining distances brought up to date.
+    worksheet::Worksheet expected;
+    FillTrip1(expected);
+    expected.Cell(worksheet::kLegDist, 0) = 12;
+    expected.Cell(worksheet::kDistRem, 1) = 12;
+    expected.Cell(worksheet::kDistRem, 2) = 12;
+    ExpectSameWorksheet(t.p().ws, expected);
+  }
+}
+
+TEST(LoadWorksheet, ReducesIndicatedAltitudesOfAKnownAircraft) {
+  // Given saved indicated altitudes,
+  const float saved[] = {18001.0f + 499.0f, 0.5f, 18000.0f, 2500.0f, 36002.0f, -0.25f};
+  const float reduced[] = {499.0f, 0.0f, 18000.0f, 2500.0f, 0.0f, 0.0f};
+  for (std::int16_t type : {0, 1, 4}) {
+    testing::TestProgram t;
+    worksheet::Worksheet ws;
+    for (int r = 1; r <= 6; ++r) ws.Cell(worksheet::kIndAlt, r) = saved[r - 1];
+    WriteBytes(t.dir / "ALTS.cp", files::EncodeMemoryImage(files::NameData(ws)));
+    WriteBytes(t.dir / "ALTS.nvg", files::EncodeMemoryImage(files::GridData(ws)));
+    t.p().ws.AircraftType = type;
+    // When they are loaded with that aircraft type,
+    t.host.Type("ALTS").Key("\r");
+    files::LoadWorksheet(t.p());
+    // Then a known type reduces them modulo 18001 in whole feet; type 0 keeps them.
+    for (int r = 1; r <= 6; ++r) {
+      const float got = t.p().ws.Cell(worksheet::kIndAlt, r);
+      // (Type 0 is checked on the whole values only: the redraw keeps a cell in its shown
+      // form, and fractions of a foot are not shown.)
+      if (type == 0 && saved[r - 1] == std::floor(saved[r - 1])) {
+        EXPECT_EQ(got, saved[r - 1]) << "type 0 leg " << r;
+      } else if (type != 0) {
+        EXPECT_EQ(got, reduced[r - 1]) << "type " << type << " leg " << r;
+      }
+      if (type != 0) {
+        EXPECT_FALSE(std::signbit(got)) << "leg " << r << " holds -0";
+      }
+    }
+  }
+}
+
+TEST(LoadWorksheet, DamagedOrMissingFilesLeaveTheWorksheetUnchanged) {
+  const Bytes goodCp = Trip1NameFile();
+  const Bytes goodNvg = Trip1GridFile();
+  auto changed = [](Bytes b, std::size_t at, std::uint8_t v) {
+    b[at] = v;
+    return b;
+  };
+  auto cut = [](Bytes b, std::size_t n) {
+    b.resize(n);
+    return b;
+  };
+  Bytes nanGrid = goodNvg;
+  const std::uint8_t nan[] = {0x00, 0x00, 0xC0, 0x7F};
+  std::copy(std::begin(nan), std::end(nan), nanGrid.begin() + 7 + 4 * 24);
+  struct Case {
+    const char* what;
+    std::optional<Bytes> cp, nvg;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"wrong marker in the name file", changed(goodCp, 0, 0xFE), goodNvg, "Bad file"},
+      {"wrong marker in the grid file", goodCp, changed(goodNvg, 0, 0), "Bad file"},
+      {"name length too large", changed(goodCp, 5, 0x59), goodNvg, "Bad file"},
+      {"grid length too large", goodCp, changed(goodNvg, 6, 0xFF), "Bad file"},
+      {"truncated header", goodCp, cut(goodNvg, 5), "Bad file"},
+      {"truncated data", cut(goodCp, 606), goodNvg, "Bad file"},
+      {"empty grid file", goodCp, Bytes{}, "Bad file"},
+      {"a NaN in the grid", goodCp, nanGrid, "Bad file"},
+      {"only the .nvg present", std::nullopt, goodNvg, "Not Found"},
+      {"only the .cp present", goodCp, std::nullopt, "Not Found"},
+  };
+  for (const Case& c : cases) {
+    // Given a worksheet and a damaged or incomplete pair on disk,
+    testing::MessageProgram t;
+    FillTrip1(t.p.ws);
+    t.p.ws.SetName(4, "KEEP ME");
+    t.p.ws.Cell(worksheet::kWindVel, 5) = 15;
+    const worksheet::Worksheet before = t.p.ws;
+    if (c.cp) WriteBytes(t.dir / "BAD.cp", *c.cp);
+    if (c.nvg) WriteBytes(t.dir / "BAD.nvg", *c.nvg);
+    // When it is loaded,
+    t.host.Type("bad").Key("\r");
+    files::LoadWorksheet(t.p);
+    // Then nothing changed, and the message says why.
+    ExpectSameWorksheet(t.p.ws, before);
+    testing::ExpectMessageShown(t, c.message);
+  }
+}
+
+// Limits the size of files this process may write, so that a write fails part-way as on a
+// full disk (root ignores permissions, but not this limit).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit r = old_;
+    r.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &r);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit old_{};
+  void (*oldHandler_)(int) = SIG_DFL;
+};
+
+TEST(SaveWorksheet, FullDiskKeepsThePreviousFilesWhole) {
+  // Given an earlier save of TRIP1 and a disk that takes 700 bytes per file,
+  testing::MessageProgram t;
+  WriteBytes(t.dir / "TRIP1.cp", Bytes(607, 1));
+  WriteBytes(t.dir / "TRIP1.nvg", Bytes(1111, 2));
+  FillTrip1(t.p.ws);
+  {
+    FileSizeLimit limit(700);
+    // When the worksheet is saved again,
+    t.host.Type("TRIP1").Key("\r");
+    files::SaveWorksheet(t.p);
+  }
+  // Then the name file (607 bytes) is replaced whole, the grid file (1111 bytes) could not
+  // be written and keeps its old content, no temporary file is left, and "Not saved" shows.
+  EXPECT_EQ(ReadBytes(t.dir / "TRIP1.cp"), Trip1NameFile());
+  EXPECT_EQ(ReadBytes(t.dir / "TRIP1.nvg"), Bytes(1111, 2));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(t.dir),
+                          std::filesystem::directory_iterator()),
+            2);
+  testing::ExpectMessageShown(t, "Not saved");
+}
+
+TEST(SaveWorksheet, UnwritableDirectoryIsNotSaved) {
+  // Given a file store whose directory is in fact a file,
+  testing::MessageProgram t("korvel", "not-a-directory");
+  WriteBytes(t.dir / "not-a-directory", Bytes{42});
+  // When a worksheet is saved,
+  t.host.Type("TRIP1").Key("\r");
+  files::SaveWorksheet(t.p);
+  // Then "Not saved" shows and the file stays as it was.
+  testing::ExpectMessageShown(t, "Not saved");
+  EXPECT_EQ(ReadBytes(t.dir / "not-a-directory"), Bytes{42});
+}
+
+// --- the aircraft-type file ---
+
+TEST(AircraftTypeFile, StartUpReadsTheFirstLine) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> content;
+    std::int16_t type;
+  };
+  const Case cases[] = {
+      {"no file", std::nullopt, 1},
+      {"as written", std::string(" 3 \r\n"), 3},
+      {"fraction below 1", std::string("0.5\r\n"), 0},
+      {"fraction", std::string("2.9"), 2},
+      {"out of range", std::string(" 9 \r\n"), 0},
+      {"zero", std::string(" 0 \r\n"), 0},
+      {"negative", std::string("-2"), 0},
+      {"empty", std::string(""), 0},
+      {"not a number", std::string("C172\r\n"), 0},
+      {"only the first line", std::string("\r\n3\r\n"), 0},
+      {"exponent", std::string("4e-1"), 0},
+      {"huge", std::string("1e999"), 0},
+  };
+  for (const Case& c : cases) {
+    // Given an aircraft-type file (or none), When start-up reads it, Then the type.
+    testing::TestProgram t;
+    if (c.content) WriteBytes(t.dir / "actyp.nav", Bytes(c.content->begin(), c.content->end()));
+    files::ReadAircraftTypeFile(t.p());
+    EXPECT_EQ(t.p().ws.AircraftType, c.type) << c.what;
+  }
+}
+
+TEST(AircraftTypeFile, UpperCaseNameIsFound) {
+  testing::TestProgram t;
+  WriteBytes(t.dir / "ACTYP.NAV", Bytes{' ', '4', ' ', 13, 10});
+  files::ReadAircraftTypeFile(t.p());
+  EXPECT_EQ(t.p().ws.AircraftType, 4);
+}
+
+TEST(AircraftTypeFile, WrittenAsOnePrintedNumber) {
+  // Given type 3 and an old, longer file, When it is written, Then the file is replaced whole.
+  testing::TestProgram t;
+  WriteBytes(t.dir / "actyp.nav", Bytes(40, 'x'));
+  t.p().ws.AircraftType = 3;
+  EXPECT_TRUE(files::WriteAircraftTypeFile(t.p()));
+  EXPECT_EQ(ReadBytes(t.dir / "actyp.nav"), (Bytes{32, 51, 32, 13, 10}));
+  // And it reads back as the same type.
+  t.p().ws.AircraftType = 0;
+  files::ReadAircraftTypeFile(t.p());
+  EXPECT_EQ(t.p().ws.AircraftType, 3);
+}
+
+}  // namespace
+}  // namespace korvel
