@@ -1,11 +1,207 @@
-// The numeric and name editors.
+// The numeric editor in the status-area field, and the check point name editor in place.
 #include "interaction/editors.h"
 
+#include <string>
+#include <string_view>
+
 #include "app/program.h"
+#include "interaction/mouse.h"
+#include "platform/font_service.h"
+#include "platform/screen.h"
+#include "presentation/cell_display.h"
+#include "presentation/number_format.h"
+#include "presentation/text.h"
+#include "worksheet/model.h"
 
 namespace korvel::interaction {
 
-void EditNumber(Program&, float&) {}
-void EditName(Program&, std::int16_t) {}
+namespace {
+
+// The field: text row 8, columns 71..78; the cursor cell follows the text.
+constexpr int kFieldRow = 8;
+constexpr int kFieldColumn = 71;
+constexpr std::size_t kFieldLength = 8;
+constexpr int kLastTextColumn = 80;
+constexpr int kFieldColour = 11;
+constexpr int kCursorColour = 10;
+const std::string kCursorBlock(1, '\xdb');  // character 219: the full block
+const std::string kAltA("\0\x1e", 2);
+
+// A name with its cursor fits the band up to the column line: at most this many pixels.
+constexpr int kNameWidthLimit = 137;
+constexpr char kNameCursor = '_';
+
+int CursorColumn(const std::string& text) {
+  return kFieldColumn + static_cast<int>(text.size());
+}
+
+// Writes `s` into text cell `column` of the field row. The row ends at column 80: a cell
+// beyond it is not written, so a long initial text never wraps onto the worksheet.
+void PutCell(Program& p, int column, std::string_view s) {
+  if (column > kLastTextColumn) return;
+  platform::LocateCursor(p, kFieldRow, column);
+  platform::PrintText(p, s, false);
+}
+
+// Between the blinks the cursor cell shows the field's underscore inside the field, and a
+// blank once the text fills the field and the cursor stands outside it.
+std::string_view FieldFill(const std::string& text) {
+  return text.size() < kFieldLength ? "_" : " ";
+}
+
+std::string Trimmed(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return std::string(s);
+}
+
+bool ButtonDown(Program& p) {
+  std::int16_t row = 0, column = 0, left = 0, right = 0;
+  MouseStatus(p, row, column, left, right);
+  return left != 0 || right != 0;
+}
+
+// Waits until no button is held and no key is waiting; whatever arrives meanwhile is dropped.
+void SettleInput(Program& p) {
+  for (;;) {
+    const bool held = ButtonDown(p);
+    platform::PollKey(p);
+    if (!held && platform::PollKey(p).empty()) return;
+  }
+}
+
+// The key of one pass: a press of either button reads as Enter.
+std::string NextKey(Program& p) {
+  if (ButtonDown(p)) return std::string(presentation::CarriageReturn);
+  return platform::PollKey(p);
+}
+
+}  // namespace
+
+void EditNumber(Program& p, float& value) {
+  MouseHide(p);
+  platform::SetPrintColor(p, kFieldColour);
+  PutCell(p, kFieldColumn, std::string(kFieldLength, '_'));
+
+  std::string text = Trimmed(presentation::NumberText(value));
+  if (text == "0") text.clear();
+  // A text longer than the field is shown in full as far as the row goes (column 80).
+  const bool pastField = text.size() > kFieldLength;
+  PutCell(p, kFieldColumn, std::string_view(text).substr(0, kLastTextColumn - kFieldColumn + 1));
+
+  SettleInput(p);
+
+  // One second in the past, so that the cursor shows at once.
+  float blinkClock = static_cast<float>(static_cast<double>(platform::ClockSeconds(p)) - 1.0);
+  bool blinkOn = false;
+  p.ws.PropagateDown = 0;
+
+  for (;;) {
+    std::string key = NextKey(p);
+
+    const float now = platform::ClockSeconds(p);
+    if (static_cast<double>(now) - blinkClock > 0.5 || now < blinkClock) {
+      blinkClock = now;
+      blinkOn = !blinkOn;
+      if (blinkOn) {
+        platform::SetPrintColor(p, kCursorColour);
+        PutCell(p, CursorColumn(text), kCursorBlock);
+        platform::SetPrintColor(p, kFieldColour);
+      } else {
+        PutCell(p, CursorColumn(text), FieldFill(text));
+      }
+    }
+
+    if (key.empty()) continue;
+
+    PutCell(p, CursorColumn(text), FieldFill(text));
+    blinkOn = false;
+    blinkClock = static_cast<float>(static_cast<double>(platform::ClockSeconds(p)) - 1.0);
+
+    if (key == kAltA) {
+      key = std::string(presentation::CarriageReturn);
+      p.ws.PropagateDown = -1;
+    }
+
+    if (key == presentation::CarriageReturn) {
+      value = presentation::ToSingle(presentation::NumberValue(text));
+      platform::LocateCursor(p, kFieldRow, kFieldColumn, false);
+      platform::PrintText(p, std::string(kFieldLength, ' '), false);
+      // What a long initial text wrote beyond the field goes too.
+      if (pastField) PutCell(p, kFieldColumn + static_cast<int>(kFieldLength), "  ");
+      break;
+    }
+    if (key == "\b") {
+      if (!text.empty()) {
+        text.pop_back();
+        PutCell(p, CursorColumn(text), " ");
+      }
+      continue;
+    }
+    bool accept = false;
+    if (key == "-") {
+      accept = text.empty();
+    } else if (key == ".") {
+      accept = text.find('.') == std::string::npos && text.size() < kFieldLength;
+    } else if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') {
+      accept = text.size() < kFieldLength;
+    }
+    if (accept) {
+      PutCell(p, CursorColumn(text), key);
+      text += key;
+    }
+  }
+
+  MouseShow(p);
+  WaitButtonsUp(p);
+  if (text.empty()) value = worksheet::ClearMark;
+}
+
+void EditName(Program& p, std::int16_t row) {
+  if (row < 1 || row > worksheet::kNames) return;  // there is no such name to edit
+  MouseHide(p);
+
+  std::string name = p.ws.Name(row);
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  while (!name.empty() && name.back() == '\0') name.pop_back();
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  std::string working = name + kNameCursor;
+  p.ws.SetName(row, working);
+  presentation::ShowCell(p, 0, row, 1);
+
+  SettleInput(p);
+
+  for (;;) {
+    const std::string key = NextKey(p);
+    if (key.empty()) continue;
+    if (key == presentation::CarriageReturn) break;
+
+    std::string changed;
+    if (key == "\b") {
+      if (working.size() == 1) continue;
+      changed = working.substr(0, working.size() - 2) + kNameCursor;
+    } else {
+      // One printable character from the blank to "z"; two-character keys never qualify.
+      if (key.size() != 1) continue;
+      const auto ch = static_cast<unsigned char>(key[0]);
+      if (ch < ' ' || ch > 'z') continue;
+      if (working.size() >= worksheet::kNameLength) continue;
+      if (platform::FontTextWidth(p, working + key) > kNameWidthLimit) continue;
+      changed = working.substr(0, working.size() - 1) + key + kNameCursor;
+    }
+    presentation::ShowCell(p, 0, row, 0);
+    working = changed;
+    p.ws.SetName(row, working);
+    presentation::ShowCell(p, 0, row, 1);
+  }
+
+  presentation::ShowCell(p, 0, row, 0);
+  working.pop_back();
+  p.ws.SetName(row, working);
+  presentation::ShowCell(p, 0, row, 1);
+
+  MouseShow(p);
+  WaitButtonsUp(p);
+}
 
 }  // namespace korvel::interaction

@@ -1,10 +1,213 @@
-// The main loop.
+// The main loop: the status area, edits of names and cells with the recalculation each edit
+// calls for, and the command boxes.
 #include "interaction/main_loop.h"
 
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/info_screens.h"
 #include "app/program.h"
+#include "files/print_log.h"
+#include "files/worksheet_files.h"
+#include "interaction/editors.h"
+#include "interaction/hit_test.h"
+#include "interaction/mouse.h"
+#include "platform/screen.h"
+#include "presentation/cell_display.h"
+#include "presentation/text.h"
+#include "presentation/worksheet_layout.h"
+#include "worksheet/calculations.h"
+#include "worksheet/model.h"
+#include "worksheet/totals.h"
 
 namespace korvel::interaction {
 
-void MainLoop(Program&) {}
+namespace {
+
+using worksheet::RecalcRow;
+using worksheet::UpdateTotals;
+
+constexpr std::int16_t kLastLeg = 11;
+
+// `text` cut or padded with blanks to exactly `width` characters.
+std::string Fitted(std::string_view text, std::size_t width) {
+  std::string s(text.substr(0, width));
+  s.resize(width, ' ');
+  return s;
+}
+
+// The status area: the item under the pointer and the current file name. Text cells are
+// opaque, so each write covers the last one; the pointer stays shown for them.
+void ShowStatus(Program& p, std::string_view label) {
+  platform::SetPrintColor(p, 15);
+  platform::LocateCursor(p, 6, 70);
+  platform::PrintText(p, Fitted(label, 11), false);
+  platform::SetPrintColor(p, 14);
+  platform::LocateCursor(p, 12, 71);
+  platform::PrintText(p, Fitted(p.ws.CurrentFileName, 8), false);
+}
+
+// Total and remaining distance, remaining fuel, total time, in that order.
+void AllTotals(Program& p) {
+  UpdateTotals(p, worksheet::kLegDist);
+  UpdateTotals(p, worksheet::kFuel);
+  UpdateTotals(p, worksheet::kEte);
+}
+
+// Check point name r; when name 1 now marks a climb, leg 1 follows it at once.
+void EditCheckpoint(Program& p, std::int16_t r) {
+  EditName(p, r);
+  if (r == 1 && p.ws.Name(1).front() == '/') {
+    RecalcRow(p, 1);
+    AllTotals(p);
+  }
+}
+
+// Cell (id, r): edited in the status field, stored, redrawn, and with Alt+A copied into
+// the same column of every later leg.
+void EditCell(Program& p, std::int16_t id, std::int16_t r) {
+  presentation::ShowCell(p, id, r, 0);
+  float value = p.ws.Cell(id, r);
+  EditNumber(p, value);
+  p.ws.Cell(id, r) = value;
+  presentation::ShowCell(p, id, r, 1);
+  if (id == worksheet::kTas) p.ws.TasEntered = 1;
+  if (id == worksheet::kCas) p.ws.TasEntered = 0;
+  if (p.ws.PropagateDown == -1 && r != 0) {
+    for (std::int16_t k = static_cast<std::int16_t>(r + 1); k <= kLastLeg; ++k) {
+      worksheet::SetCell(p, id, k, p.ws.Cell(id, r));
+      RecalcRow(p, k);
+    }
+    AllTotals(p);
+  }
+}
+
+void ToggleCalc(Program& p) {
+  WaitButtonsUp(p);
+  MouseHide(p);
+  if (p.ws.CalcMode != 0) {
+    p.ws.CalcMode = 0;
+    // Drawn over in the box colour: the caption goes dark while calculation is off.
+    presentation::SetTextColor(p, 2);
+    presentation::SelectFace(p, 1, 10);
+    presentation::SetPen(p, 579, 362);
+    presentation::DrawTextAtPen(p, "Calc");
+    MouseShow(p);
+  } else {
+    p.ws.CalcMode = -1;
+    presentation::SelectFace(p, 1, 10);
+    presentation::SetPen(p, 579, 362);
+    presentation::SetTextColor(p, 14);
+    presentation::DrawTextAtPen(p, "Calc");
+    MouseShow(p);
+    worksheet::RecalcAll(p);
+  }
+}
+
+void NextAircraftType(Program& p) {
+  WaitButtonsUp(p);
+  MouseHide(p);
+  presentation::SelectFace(p, 1, 12);
+  presentation::SetPen(p, 285, 457);
+  presentation::SetTextColor(p, 0);
+  presentation::ShowAircraftType(p);
+  // 1..4 in turn; a type that names no aircraft starts again at the first.
+  const int next = p.ws.AircraftType + 1;
+  p.ws.AircraftType = static_cast<std::int16_t>(next < 1 || next > 4 ? 1 : next);
+  presentation::SetPen(p, 285, 457);
+  presentation::SetTextColor(p, 15);
+  presentation::ShowAircraftType(p);
+  RecalcRow(p, 1);
+  AllTotals(p);
+  MouseShow(p);
+  files::WriteAircraftTypeFile(p);
+}
+
+}  // namespace
+
+void MainLoop(Program& p) {
+  MouseShow(p);
+  std::int16_t row = 0, column = 0, left = 0, right = 0;
+  std::int16_t previousRow = 0, previousColumn = 0;
+  std::string label;
+
+  // No pause between passes: the host waits a little inside the status poll while nothing
+  // changes, and the status texts are written only when the pointer cell changes, so an
+  // idle loop neither draws nor spins.
+  for (;;) {
+    MouseStatus(p, row, column, left, right);
+    if (row != previousRow || column != previousColumn) {
+      previousRow = row;
+      previousColumn = column;
+      label = HoverLabel(column, row);
+      ShowStatus(p, label);
+    }
+    if (left == 0 && right == 0) continue;
+
+    std::int16_t id = 0, r = 0;
+    LabelToCell(label, id, r);
+
+    if (id == 0 && r > 0) {
+      EditCheckpoint(p, r);
+    } else if (id > 0) {
+      EditCell(p, id, r);
+    }
+
+    switch (id) {
+      case worksheet::kIndAlt:
+      case worksheet::kWindDir:
+      case worksheet::kWindVel:
+      case worksheet::kTemp:
+      case worksheet::kTas:
+      case worksheet::kTc:
+      case worksheet::kMagVar:
+      case worksheet::kMagDev:
+      case worksheet::kCas:
+      case worksheet::kAltSet:
+        RecalcRow(p, r);
+        UpdateTotals(p, worksheet::kFuel);
+        UpdateTotals(p, worksheet::kEte);
+        break;
+      case worksheet::kLegDist:
+        RecalcRow(p, r);
+        AllTotals(p);
+        break;
+      case worksheet::kFuel:
+        RecalcRow(p, r);
+        if (r == 0) {  // the fuel flow: every leg's fuel depends on it
+          for (std::int16_t k = 1; k <= kLastLeg; ++k) RecalcRow(p, k);
+        }
+        UpdateTotals(p, worksheet::kFuel);
+        break;
+      case worksheet::kFuelRem:
+        if (r == 0) UpdateTotals(p, worksheet::kFuel);
+        break;
+      case -1:
+        files::SaveWorksheet(p);
+        break;
+      case -2:
+        files::LoadWorksheet(p);
+        break;
+      case -3:
+        files::PrintLog(p);
+        break;
+      case -4:
+        app::ShowInfo(p);
+        break;
+      case -5:
+        ToggleCalc(p);
+        break;
+      case -6:
+        NextAircraftType(p);
+        break;
+      case -7:
+        if (left != 0 && right != 0) return;
+        break;
+      default:
+        break;
+    }
+  }
+}
 
 }  // namespace korvel::interaction

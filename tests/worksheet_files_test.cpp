@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "files/worksheet_files.h"
+#include "platform/screen.h"
 #include "tests/support/test_program.h"
 #include "tests/files_test_support.h"
 
@@ -171,6 +172,39 @@ TEST(SaveWorksheet, WritesTheFixtureBytes) {
                           std::filesystem::directory_iterator()),
             2);
   EXPECT_EQ(t.p().ws.CurrentFileName, "TRIP1");
+}
+
+// Text row 12, columns 71..78: where the worksheet name is shown.
+std::vector<std::uint8_t> NameCells(const platform::Framebuffer& fb) {
+  std::vector<std::uint8_t> out;
+  for (int y = 176; y < 192; ++y) {
+    for (int x = 560; x < 624; ++x) out.push_back(fb.At(x, y));
+  }
+  return out;
+}
+
+TEST(SaveWorksheet, ShowsTheNameInEightCells) {
+  struct Case {
+    const char* typed;
+    std::string shown;
+  };
+  for (const Case& c : {Case{"ab", "AB      "}, Case{"clear", "        "}}) {
+    // Given a longer name on show, When the worksheet is saved under a short name or CLEAR,
+    testing::MessageProgram t;
+    platform::SetPrintColor(t.p, 14);
+    platform::LocateCursor(t.p, 12, 71);
+    platform::PrintText(t.p, "LONGNAME", false);
+    t.host.Type(c.typed).Key("\r");
+    files::SaveWorksheet(t.p);
+    // Then the eight cells show the new name padded with blanks, all of the old one gone.
+    testing::TestProgram ref;
+    platform::SetGraphicsMode(ref.p());
+    platform::SetPrintColor(ref.p(), 14);
+    platform::LocateCursor(ref.p(), 12, 71);
+    platform::PrintText(ref.p(), c.shown, false);
+    EXPECT_EQ(NameCells(t.p.fb), NameCells(ref.p().fb)) << c.typed;
+    testing::ExpectMessageShown(t, "File saved");
+  }
 }
 
 TEST(SaveWorksheet, EscapeWritesNothing) {
