@@ -1,8 +1,6 @@
 // The numeric editor in the status-area field, and the check point name editor in place.
 #include "interaction/editors.h"
 
-#include <cmath>
-#include <limits>
 #include <string>
 #include <string_view>
 
@@ -55,16 +53,6 @@ std::string Trimmed(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
   return std::string(s);
-}
-
-// A number read from the field as a single: beyond the single range it is held at the
-// largest single of its sign, never converted out of range.
-float ToSingle(double v) {
-  constexpr double kMax = std::numeric_limits<float>::max();
-  if (std::isnan(v)) return 0.0f;
-  if (v > kMax) return std::numeric_limits<float>::max();
-  if (v < -kMax) return -std::numeric_limits<float>::max();
-  return static_cast<float>(v);
 }
 
 bool ButtonDown(Program& p) {
@@ -136,7 +124,7 @@ void EditNumber(Program& p, float& value) {
     }
 
     if (key == presentation::CarriageReturn) {
-      value = ToSingle(presentation::NumberValue(text));
+      value = presentation::ToSingle(presentation::NumberValue(text));
       platform::LocateCursor(p, kFieldRow, kFieldColumn, false);
       platform::PrintText(p, std::string(kFieldLength, ' '), false);
       // What a long initial text wrote beyond the field goes too.

@@ -1,11 +1,10 @@
 // Hit testing: the label of the item under a pointer cell, and a label back to its cell.
 #include "interaction/hit_test.h"
 
-#include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 
+#include "presentation/number_format.h"
 #include "worksheet/model.h"
 
 namespace korvel::interaction {
@@ -66,19 +65,13 @@ std::string_view Trim(std::string_view s) {
 // too large for a row is held at the 16-bit maximum rather than wrapped.
 std::int16_t RoundedRow(std::string_view text) {
   constexpr double kMax = std::numeric_limits<std::int16_t>::max();
-  double v = 0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (result.ec == std::errc::result_out_of_range) {
-    // Underflow (a large negative exponent) reads as 0, overflow as the maximum.
-    const auto e = text.find_first_of("eE");
-    v = (e != std::string_view::npos && e + 1 < text.size() && text[e + 1] == '-') ? 0 : kMax;
-  } else if (result.ec != std::errc() || std::isnan(v)) {
-    v = 0;
-  }
+  const double v = presentation::NumberValue(text);
+  if (std::isnan(v) || v <= 0) return 0;
+  if (v >= kMax) return std::numeric_limits<std::int16_t>::max();
   double whole = std::floor(v);
   const double fraction = v - whole;
   if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
-  return static_cast<std::int16_t>(std::min(whole, kMax));
+  return static_cast<std::int16_t>(whole);
 }
 
 }  // namespace

@@ -37,6 +37,8 @@ std::string Fitted(std::string_view text, std::size_t width) {
   return s;
 }
 
+// The status area: the item under the pointer and the current file name. Text cells are
+// opaque, so each write covers the last one; the pointer stays shown for them.
 void ShowStatus(Program& p, std::string_view label) {
   platform::SetPrintColor(p, 15);
   platform::LocateCursor(p, 6, 70);
@@ -46,6 +48,7 @@ void ShowStatus(Program& p, std::string_view label) {
   platform::PrintText(p, Fitted(p.ws.CurrentFileName, 8), false);
 }
 
+// Total and remaining distance, remaining fuel, total time, in that order.
 void AllTotals(Program& p) {
   UpdateTotals(p, worksheet::kLegDist);
   UpdateTotals(p, worksheet::kFuel);
@@ -129,6 +132,9 @@ void MainLoop(Program& p) {
   std::int16_t previousRow = 0, previousColumn = 0;
   std::string label;
 
+  // No pause between passes: the host waits a little inside the status poll while nothing
+  // changes, and the status texts are written only when the pointer cell changes, so an
+  // idle loop neither draws nor spins.
   for (;;) {
     MouseStatus(p, row, column, left, right);
     if (row != previousRow || column != previousColumn) {

@@ -2,7 +2,6 @@
 // colour fade and the waits of the introduction, and the return from the information page.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <span>

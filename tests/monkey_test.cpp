@@ -99,12 +99,13 @@ bool IsShownCell(int c, int r) {
   return r == 0 && (c == 13 || c == 16 || c == 17 || c == 18);
 }
 
-TEST(Monkey, DISABLED_RandomUseLeavesAFiniteWorksheetAndAValidScreen) {
+TEST(Monkey, RandomUseLeavesAFiniteWorksheetAndAValidScreen) {
   // Given a run of random events, in several runs of the program when the monkey quits
   std::mt19937 rng(20261222);
   const std::size_t total = MonkeyEventCount();
   std::size_t done = 0;
   int runs = 0;
+  int editedCells = 0;  // cells that hold something other than a fresh worksheet's value
   while (done < total) {
     testing::TestProgram t("korvel-monkey");
     platform::FilePrinter printer(t.files);
@@ -140,6 +141,8 @@ TEST(Monkey, DISABLED_RandomUseLeavesAFiniteWorksheetAndAValidScreen) {
       for (int c = 0; c < worksheet::kColumns; ++c) {
         const float v = p.ws.Cell(c, r);
         ASSERT_TRUE(std::isfinite(v)) << "cell " << c << "," << r;
+        const float fresh = (c == worksheet::kAltSet && r >= 1) ? 29.92f : 0.0f;
+        if (v != fresh) ++editedCells;
         if (!IsShownCell(c, r) || v == worksheet::ClearMark) continue;
         auto form = presentation::ComputeCellForm(static_cast<std::int16_t>(c),
                                                   static_cast<std::int16_t>(r), v, false,
@@ -151,6 +154,8 @@ TEST(Monkey, DISABLED_RandomUseLeavesAFiniteWorksheetAndAValidScreen) {
     for (std::uint8_t a : p.fb.pixels) ASSERT_LE(a, 15);
   }
   EXPECT_GE(done, total);
+  // The random input did reach the worksheet: a run that never edits proves little.
+  EXPECT_GT(editedCells, 0);
   RecordProperty("runs", runs);
   RecordProperty("events", static_cast<int>(done));
 }

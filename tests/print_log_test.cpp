@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "files/print_log.h"
+#include "presentation/worksheet_layout.h"
+#include "tests/screen_setup.h"
+#include "tests/support/golden.h"
 #include "tests/files_test_support.h"
 
 namespace korvel {
@@ -100,6 +103,27 @@ TEST(PrintJob, EscapeEndsTheBandsAndStillEjectsThePage) {
   // Then the "a" is passed over, and the job ends after band 10's CR LF with 12, 27, 50.
   ExpectFraming(job, 11);
   EXPECT_EQ(ColumnBytes(job, 10), Bytes(480, 255));
+}
+
+TEST(PrintJob, FilledWorksheetMatchesItsGoldenJob) {
+  // Given the filled worksheet of the reference screen image on the screen,
+  testing::TestProgram t("print-golden");
+  ASSERT_TRUE(testing::PrepareWorksheetScreen(t.p()));
+  testing::FillSampleWorksheet(t.p());
+  platform::ClearTextWindow(t.p());
+  presentation::DrawWorksheet(t.p());
+  KORVEL_EXPECT_MATCHES_GOLDEN(t.p().fb, "worksheet_filled");
+  // When it is printed,
+  const Bytes job = files::BuildPrintJob(t.p());
+  // Then the job is the reference job, byte for byte. (A missing reference is written from
+  // this job and the test fails, so that a person looks at its PDF before committing it.)
+  ExpectFraming(job, 80);
+  const auto golden = testing::TestSourceDirectory() / "golden" / "worksheet_filled.prn";
+  if (!std::filesystem::exists(golden)) {
+    testing::WriteBytes(golden, job);
+    FAIL() << "no reference job; wrote " << golden;
+  }
+  EXPECT_EQ(job, testing::ReadBytes(golden));
 }
 
 TEST(PrintLog, SendsTheJobAndLeavesTheScreen) {

@@ -19,8 +19,9 @@ inline void SetColour(Program& p, std::int16_t attribute, int r, int g, int b) {
 }
 
 // The mouse reset, the display open, the fonts registered from the build directory and
-// loaded, text rows 4..30 as the cleared text window, the start-up palette with the grey
-// background, and the worksheet's initial cells. The title band is left at attribute 0.
+// loaded, text rows 4..30 as the cleared text window, the palette as start-up and the
+// introduction leave it (the grey background, yellow 14), and the worksheet's initial
+// cells. The title band is left at attribute 0.
 // False when the fonts could not be registered.
 inline bool PrepareWorksheetScreen(Program& p) {
   interaction::MouseReset(p);
@@ -39,6 +40,7 @@ inline bool PrepareWorksheetScreen(Program& p) {
   SetColour(p, 8, 0, 0, 0);
   SetColour(p, 4, 50, 0, 0);
   SetColour(p, 0, 20, 20, 20);
+  SetColour(p, 14, 63, 63, 0);
   worksheet::SetInitialCells(p.ws);
   return helve == 6 && tmsre == 6;
 }

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/startup.h"
 #include "files/worksheet_files.h"
 #include "platform/screen.h"
 #include "tests/support/test_program.h"
@@ -241,12 +242,13 @@ TEST(LoadWorksheet, GivesBackEveryNameAndValueOfTheFixtures) {
 
 TEST(LoadWorksheet, ReducesIndicatedAltitudesOfAKnownAircraft) {
   // Given saved indicated altitudes,
-  const float saved[] = {18001.0f + 499.0f, 0.5f, 18000.0f, 2500.0f, 36002.0f, -0.25f};
-  const float reduced[] = {499.0f, 0.0f, 18000.0f, 2500.0f, 0.0f, 0.0f};
+  // (1.5 becomes 1, not 2: the redraw before the reduction keeps the shown whole feet.)
+  const float saved[] = {18001.0f + 499.0f, 0.5f, 18000.0f, 2500.0f, 36002.0f, -0.25f, 1.5f};
+  const float reduced[] = {499.0f, 0.0f, 18000.0f, 2500.0f, 0.0f, 0.0f, 1.0f};
   for (std::int16_t type : {0, 1, 4}) {
     testing::TestProgram t;
     worksheet::Worksheet ws;
-    for (int r = 1; r <= 6; ++r) ws.Cell(worksheet::kIndAlt, r) = saved[r - 1];
+    for (int r = 1; r <= 7; ++r) ws.Cell(worksheet::kIndAlt, r) = saved[r - 1];
     WriteBytes(t.dir / "ALTS.cp", files::EncodeMemoryImage(files::NameData(ws)));
     WriteBytes(t.dir / "ALTS.nvg", files::EncodeMemoryImage(files::GridData(ws)));
     t.p().ws.AircraftType = type;
@@ -254,7 +256,7 @@ TEST(LoadWorksheet, ReducesIndicatedAltitudesOfAKnownAircraft) {
     t.host.Type("ALTS").Key("\r");
     files::LoadWorksheet(t.p());
     // Then a known type reduces them modulo 18001 in whole feet; type 0 keeps them.
-    for (int r = 1; r <= 6; ++r) {
+    for (int r = 1; r <= 7; ++r) {
       const float got = t.p().ws.Cell(worksheet::kIndAlt, r);
       // (Type 0 is checked on the whole values only: the redraw keeps a cell in its shown
       // form, and fractions of a foot are not shown.)
@@ -425,6 +427,45 @@ TEST(AircraftTypeFile, WrittenAsOnePrintedNumber) {
   t.p().ws.AircraftType = 0;
   files::ReadAircraftTypeFile(t.p());
   EXPECT_EQ(t.p().ws.AircraftType, 3);
+}
+
+// --- the whole program ---
+
+TEST(SaveAndLoad, RoundTripThroughTheWholeProgram) {
+  // Given the program running, an indicated altitude of 4500 typed into leg 1 and saved as
+  // ROUND, then changed to 7000 and saved as AFTER,
+  using testing::ScriptedHost;
+  testing::TestProgram t;
+  const int indAltX = ScriptedHost::CellX(22), leg1Y = ScriptedHost::CellY(16);
+  const int boxX = ScriptedHost::CellX(75);
+  t.host.Wait(6).Key(" ").Wait(5);  // the introduction, until a key after its fade-in
+  t.host.Click(indAltX, leg1Y).Wait(0.3).Type("4500").Key("\r").Wait(1);
+  t.host.Click(boxX, ScriptedHost::CellY(27)).Wait(0.3).Type("round").Key("\r").Wait(3);
+  t.host.Click(indAltX, leg1Y).Wait(0.3).Type("7000").Key("\r").Wait(1);
+  t.host.Click(boxX, ScriptedHost::CellY(27)).Wait(0.3);
+  t.host.Key("\b").Key("\b").Key("\b").Key("\b").Key("\b").Type("after").Key("\r").Wait(3);
+  // When ROUND is loaded again and the program quits,
+  t.host.Click(boxX, ScriptedHost::CellY(32)).Wait(0.3);
+  t.host.Key("\b").Key("\b").Key("\b").Key("\b").Key("\b").Type("round").Key("\r").Wait(4);
+  t.host.ClickBoth(boxX, ScriptedHost::CellY(57)).Wait(1).Key(" ");
+  int status = -1;
+  try {
+    app::RunKorvel(t.p());
+  } catch (const platform::ProgramExit& e) {
+    status = e.status;
+  }
+  // Then the program ended normally, each save holds its altitude (at file offset
+  // 7 + 4 x (23 + 1)), and leg 1 is back at 4500.
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(std::filesystem::file_size(t.dir / "ROUND.cp"), 607u);
+  const Bytes round = ReadBytes(t.dir / "ROUND.nvg");
+  const Bytes after = ReadBytes(t.dir / "AFTER.nvg");
+  ASSERT_EQ(round.size(), 1111u);
+  ASSERT_EQ(after.size(), 1111u);
+  EXPECT_EQ(Bytes(round.begin() + 103, round.begin() + 107), (Bytes{0x00, 0xA0, 0x8C, 0x45}));
+  EXPECT_EQ(Bytes(after.begin() + 103, after.begin() + 107), (Bytes{0x00, 0xC0, 0xDA, 0x45}));
+  EXPECT_EQ(t.p().ws.Cell(worksheet::kIndAlt, 1), 4500.0f);
+  EXPECT_EQ(t.p().ws.CurrentFileName, "ROUND");
 }
 
 }  // namespace

@@ -173,7 +173,12 @@ TEST_P(AircraftTypeName, StandsAfterTheLabelOnlyForTypesOneToFour) {
 INSTANTIATE_TEST_SUITE_P(Types, AircraftTypeName,
                          ::testing::Values(TypeCase{0, false}, TypeCase{1, true},
                                            TypeCase{4, true}, TypeCase{5, false},
-                                           TypeCase{-1, false}, TypeCase{32767, false}));
+                                           TypeCase{-1, false}, TypeCase{32767, false}),
+                         [](const auto& param) {
+                           const int type = param.param.type;
+                           return type < 0 ? "Minus" + std::to_string(-type)
+                                           : "Type" + std::to_string(type);
+                         });
 
 TEST_F(WorksheetLayout, EachAircraftTypeHasItsOwnName) {
   // Given the four aircraft types

@@ -8,7 +8,8 @@ jobs=$(nproc)
 
 cmake -S . -B build -DKORVEL_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+# The full monkey run (10^5 events) is the sanitizer build's; here a shorter one suffices.
+KORVEL_MONKEY_EVENTS=20000 ctest --test-dir build --output-on-failure -j "$jobs"
 
 cmake -S . -B build-asan -DKORVEL_WERROR=ON -DKORVEL_SANITIZE=ON -DKORVEL_BUILD_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=Debug >/dev/null

@@ -1,0 +1,456 @@
+// The main loop driven as a pilot would: clicks on cells and boxes, typed values, and the
+// grid, the settings and the screen afterwards.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/startup.h"
+#include "interaction/main_loop.h"
+#include "presentation/text.h"
+#include "tests/interaction_fixture.h"
+#include "worksheet/model.h"
+
+namespace korvel {
+namespace {
+
+using testing::LiveProgram;
+using testing::ReadText;
+using testing::ReadTextCell;
+using testing::ScriptedHost;
+using worksheet::ClearMark;
+
+const std::string kAltA("\0\x1e", 2);
+
+// Pointer cells (column, row) of the items the tests click.
+struct Spot {
+  int column, row;
+};
+Spot UpperHalf(int column, int leg) { return {column, 4 * leg + 11}; }
+Spot LowerHalf(int column, int leg) { return {column, 4 * leg + 13}; }
+Spot Tas(int leg) { return LowerHalf(35, leg); }
+Spot Cas(int leg) { return UpperHalf(35, leg); }
+Spot WindVel(int leg) { return UpperHalf(31, leg); }
+Spot LegDist(int leg) { return UpperHalf(54, leg); }
+Spot Fuel(int leg) { return UpperHalf(66, leg); }
+Spot Checkpoint(int k) { return {10, 4 * k + 9}; }
+constexpr Spot kFuelFlow{66, 10};
+constexpr Spot kFuelOnBoard{66, 60};
+constexpr Spot kCalc{75, 47};
+constexpr Spot kType{75, 52};
+constexpr Spot kQuit{75, 57};
+
+void ClickOn(ScriptedHost& host, Spot s) {
+  host.Click(ScriptedHost::CellX(s.column), ScriptedHost::CellY(s.row)).Wait(0.05);
+}
+
+// Click an entry cell, type `text`, end with `end` (Enter unless told).
+void Enter(ScriptedHost& host, Spot s, const std::string& text,
+           const std::string& end = "\r") {
+  ClickOn(host, s);
+  host.Type(text, 0.02).Key(end).Wait(0.1);
+}
+
+// Runs the loop over the script so far, ended by both buttons on Quit.
+void RunUntilQuit(LiveProgram& live) {
+  live.host.Wait(0.1);
+  live.host.ClickBoth(ScriptedHost::CellX(kQuit.column), ScriptedHost::CellY(kQuit.row));
+  interaction::MainLoop(live.p);
+  live.host.probe = nullptr;
+}
+
+// The screen of a program showing the same worksheet, freshly drawn, with the Calc caption
+// drawn over when `darkCalc`. Status fields (text rows 6, 8 and 12 right of column 69) are
+// left out.
+void ExpectScreenIsFreshDrawing(LiveProgram& live, bool darkCalc) {
+  LiveProgram ref(false);
+  ref.p.ws = live.p.ws;
+  presentation::DrawWorksheet(ref.p);
+  if (darkCalc) {
+    presentation::SetTextColor(ref.p, 2);
+    presentation::SelectFace(ref.p, 1, 10);
+    presentation::SetPen(ref.p, 579, 362);
+    presentation::DrawTextAtPen(ref.p, "Calc");
+  }
+  int differing = 0, firstX = -1, firstY = -1;
+  for (int y = 48; y < 480; ++y) {
+    const int textRow = y / 16 + 1;
+    for (int x = 0; x < 640; ++x) {
+      if (x >= 552 && (textRow == 6 || textRow == 8 || textRow == 12)) continue;
+      if (live.p.fb.At(x, y) != ref.p.fb.At(x, y)) {
+        if (differing++ == 0) firstX = x, firstY = y;
+      }
+    }
+  }
+  EXPECT_EQ(differing, 0) << "first at " << firstX << "," << firstY;
+}
+
+// As above, with the caption as the Calc box leaves it: dark while calculation is off.
+void ExpectScreenIsFreshDrawing(LiveProgram& live) {
+  ExpectScreenIsFreshDrawing(live, live.p.ws.CalcMode == 0);
+}
+
+using Grid = std::array<float, worksheet::kCells>;
+
+// Cells that differ between two grids, as (column, row).
+std::vector<std::pair<int, int>> Changed(const Grid& before, const Grid& after) {
+  std::vector<std::pair<int, int>> cells;
+  for (int r = 0; r < worksheet::kRows; ++r) {
+    for (int c = 0; c < worksheet::kColumns; ++c) {
+      const auto i = static_cast<std::size_t>(23 * r + c);
+      if (before[i] != after[i]) cells.emplace_back(c, r);
+    }
+  }
+  return cells;
+}
+
+// A worksheet with every leg flown at TAS 100 in still air over 10 * k miles, leg fuel 1,
+// drawn with values that have not been recalculated yet.
+void StaleWorksheet(LiveProgram& live) {
+  auto& ws = live.p.ws;
+  ws.TasEntered = 1;
+  for (int k = 1; k <= 11; ++k) {
+    ws.Cell(worksheet::kTas, k) = 100;
+    ws.Cell(worksheet::kLegDist, k) = static_cast<float>(10 * k);
+    ws.Cell(worksheet::kFuel, k) = 1;
+  }
+  presentation::DrawWorksheet(live.p);
+}
+
+TEST(MainLoop, TasWithAltACopiesDownAndRecalculatesLegByLeg) {
+  // Given a fresh worksheet, TAS 120 typed into leg 3 and ended with Alt+A
+  LiveProgram live;
+  Enter(live.host, Tas(3), "120", kAltA);
+  // Watch the order in which the airspeeds of the legs change
+  std::map<std::pair<int, int>, int> firstChange;
+  std::map<std::pair<int, int>, int> tasEnteredThen;
+  int step = 0;
+  live.host.probe = [&] {
+    ++step;
+    for (int k = 1; k <= 11; ++k) {
+      for (int c : {worksheet::kTas, worksheet::kCas}) {
+        if (live.p.ws.Cell(c, k) != 0 && !firstChange.count({c, k})) {
+          firstChange[{c, k}] = step;
+          tasEnteredThen[{c, k}] = live.p.ws.TasEntered;
+        }
+      }
+    }
+  };
+  // When the loop runs
+  RunUntilQuit(live);
+  // Then legs 3..11 hold TAS 120 and the same CAS derived from it; legs 1 and 2 are untouched
+  const float cas = live.p.ws.Cell(worksheet::kCas, 3);
+  EXPECT_GT(cas, 0);
+  for (int k = 1; k <= 11; ++k) {
+    EXPECT_EQ(live.p.ws.Cell(worksheet::kTas, k), k >= 3 ? 120 : 0) << k;
+    EXPECT_EQ(live.p.ws.Cell(worksheet::kCas, k), k >= 3 ? cas : 0) << k;
+  }
+  EXPECT_EQ(live.p.ws.TasEntered, 1);
+  EXPECT_EQ(live.p.ws.PropagateDown, -1);
+  // And legs 4..11 were copied and recalculated one by one, with TasEntered already 1,
+  // and leg 3 was recalculated last
+  const auto first = [&](int c, int k) { return firstChange[std::make_pair(c, k)]; };
+  for (int k = 4; k <= 11; ++k) {
+    EXPECT_EQ(tasEnteredThen[std::make_pair(int{worksheet::kTas}, k)], 1) << k;
+    EXPECT_LT(first(worksheet::kTas, k), first(worksheet::kCas, k)) << k;
+    if (k < 11) {
+      EXPECT_LT(first(worksheet::kCas, k), first(worksheet::kTas, k + 1)) << k;
+    }
+  }
+  EXPECT_LT(first(worksheet::kCas, 11), first(worksheet::kCas, 3));
+  // And the screen shows exactly the worksheet's values
+  ExpectScreenIsFreshDrawing(live);
+}
+
+TEST(MainLoop, ACasEntryMakesTheTasFollowAgain) {
+  // Given TAS 120 entered on leg 1
+  LiveProgram live;
+  Enter(live.host, Tas(1), "120");
+  // When a CAS of 100 is entered on the same leg
+  Enter(live.host, Cas(1), "100");
+  RunUntilQuit(live);
+  // Then the CAS stays as typed and the TAS is derived from it
+  EXPECT_EQ(live.p.ws.TasEntered, 0);
+  EXPECT_EQ(live.p.ws.Cell(worksheet::kCas, 1), 100);
+  EXPECT_NE(live.p.ws.Cell(worksheet::kTas, 1), 120);
+  EXPECT_GT(live.p.ws.Cell(worksheet::kTas, 1), 0);
+  ExpectScreenIsFreshDrawing(live);
+}
+
+TEST(MainLoop, AltACopiesIntoLaterLegsOnlyFromALeg) {
+  // Given automatic calculation off, so that only the copy can change the fuel of a leg
+  LiveProgram live;
+  ClickOn(live.host, kCalc);
+  // When the fuel flow and then the fuel of leg 9 are ended with Alt+A
+  Enter(live.host, kFuelFlow, "8", kAltA);
+  Enter(live.host, Fuel(9), "2.5", kAltA);
+  RunUntilQuit(live);
+  // Then the fuel flow was copied nowhere, and leg 9's fuel went into legs 10 and 11
+  EXPECT_EQ(live.p.ws.Cell(worksheet::kFuel, 0), 8);
+  for (int k = 1; k <= 11; ++k) {
+    EXPECT_EQ(live.p.ws.Cell(worksheet::kFuel, k), k >= 9 ? 2.5f : 0) << k;
+  }
+  // And the remaining fuel followed the copy
+  EXPECT_EQ(live.p.ws.Cell(worksheet::kFuelRem, 11), -7.5f);
+  ExpectScreenIsFreshDrawing(live);
+}
+
+TEST(MainLoop, FuelFlowRecalculatesEveryLeg) {
+  // Given legs whose times have not been worked out yet
+  LiveProgram live(false);
+  StaleWorksheet(live);
+  // When a fuel flow of 10 is entered
+  Enter(live.host, kFuelFlow, "10");
+  RunUntilQuit(live);
+  // Then every leg has its time (10 k miles at 100 knots) and its fuel at 10 gallons an hour
+  for (int k = 1; k <= 11; ++k) {
+    EXPECT_EQ(live.p.ws.Cell(worksheet::kEte, k), 6.0f * k) << k;
+    EXPECT_EQ(live.p.ws.Cell(worksheet::kFuel, k), static_cast<float>(k)) << k;
+  }
+  EXPECT_EQ(live.p.ws.Cell(worksheet::kFuelRem, 11), -66);
+  ExpectScreenIsFreshDrawing(live);
+}
+
+TEST(MainLoop, FuelOnBoardOnlyRecomputesTheRemainingFuel) {
+  // Given legs whose times have not been worked out yet, each with 1 gallon of fuel
+  LiveProgram live(false);
+  StaleWorksheet(live);
+  const Grid before = live.p.ws.WorksheetGrid;
+  // When 50 gallons on board are entered
+  Enter(live.host, kFuelOnBoard, "50");
+  RunUntilQuit(live);
+  // Then only the fuel on board and the remaining fuel changed
+  std::vector<std::pair<int, int>> expected = {{worksheet::kFuelRem, 0}};
+  for (int k = 1; k <= 11; ++k) expected.emplace_back(worksheet::kFuelRem, k);
+  std::sort(expected.begin(), expected.end(), [](auto a, auto b) {
+    return std::make_pair(a.second, a.first) < std::make_pair(b.second, b.first);
+  });
+  EXPECT_EQ(Changed(before, live.p.ws.WorksheetGrid), expected);
+  for (int k = 1; k <= 11; ++k) EXPECT_EQ(live.p.ws.Cell(worksheet::kFuelRem, k), 50.0f - k);
+  ExpectScreenIsFreshDrawing(live);
+}
+
+TEST(MainLoop, WithCalcOffOnlyTotalsFollowAnEdit) {
+  // Given automatic calculation switched off with the Calc box
+  LiveProgram live;
+  ClickOn(live.host, kCalc);
+  const Grid before = live.p.ws.WorksheetGrid;
+  // When a wind speed and a leg distance of leg 2 are entered
+  Enter(live.host, WindVel(2), "20");
+  Enter(live.host, LegDist(2), "35");
+  RunUntilQuit(live);
+  // Then the wind changed nothing else, and the distance moved the totals and remainders
+  EXPECT_EQ(live.p.ws.CalcMode, 0);
+  const std::vector<std::pair<int, int>> expected = {
+      {worksheet::kLegDist, 0}, {worksheet::kDistRem, 1}, {worksheet::kWindVel, 2},
+      {worksheet::kLegDist, 2}};
+  EXPECT_EQ(Changed(before, live.p.ws.WorksheetGrid), expected);
+  EXPECT_EQ(live.p.ws.Cell(worksheet::kLegDist, 0), 35);
+  EXPECT_EQ(live.p.ws.Cell(worksheet::kDistRem, 1), 35);
+  EXPECT_EQ(live.p.ws.Cell(worksheet::kDistRem, 2), 0);
+  // And the caption "Calc" is drawn over in attribute 2
+  ExpectScreenIsFreshDrawing(live);
+}
+
+TEST(MainLoop, CalcOnRecalculatesTheWholeWorksheet) {
+  // Given Calc switched off, and a TAS entered while it is off
+  LiveProgram live;
+  ClickOn(live.host, kCalc);
+  Enter(live.host, Tas(5), "150");
+  Grid whileOff{};
+  live.host.Wait(0.1);
+  // When Calc is switched on again
+  ClickOn(live.host, kCalc);
+  bool seenOff = false;
+  live.host.probe = [&] {
+    if (live.p.ws.CalcMode == 0 && live.p.ws.Cell(worksheet::kTas, 5) == 150) {
+      whileOff = live.p.ws.WorksheetGrid;
+      seenOff = true;
+    }
+  };
+  RunUntilQuit(live);
+  // Then nothing was recalculated while it was off, and everything once it was on
+  ASSERT_TRUE(seenOff);
+  EXPECT_EQ(whileOff[static_cast<std::size_t>(23 * 5 + worksheet::kCas)], 0);
+  EXPECT_EQ(live.p.ws.CalcMode, -1);
+  EXPECT_GT(live.p.ws.Cell(worksheet::kCas, 5), 0);
+  // And the caption is yellow again, as a fresh drawing has it
+  ExpectScreenIsFreshDrawing(live);
+}
+
+TEST(MainLoop, ClimbMarkOnNameOneRecalculatesLegOneAndClearingItDoesNot) {
+  // Given a C152 leg 1 at 5500 ft
+  LiveProgram live(false);
+  live.p.ws.AircraftType = 1;
+  live.p.ws.Cell(worksheet::kIndAlt, 1) = 5500;
+  presentation::DrawWorksheet(live.p);
+  // When name 1 becomes "/1200", and later loses its "/"
+  ClickOn(live.host, Checkpoint(1));
+  live.host.Type("/1200").Key("\r").Wait(0.2);
+  // (the last grid seen while the name is "/1200" is the one the climb left)
+  Grid climbed{};
+  bool seen = false;
+  live.host.probe = [&] {
+    if (live.p.ws.Name(1).rfind("/1200 ", 0) == 0) {
+      climbed = live.p.ws.WorksheetGrid;
+      seen = true;
+    }
+  };
+  ClickOn(live.host, Checkpoint(1));
+  live.host.Type("\b\b\b\b\b1200").Key("\r").Wait(0.2);
+  RunUntilQuit(live);
+  // Then the climb gave leg 1 its speed, time, fuel and distance
+  ASSERT_TRUE(seen);
+  const auto at = [&](int c) { return climbed[static_cast<std::size_t>(23 + c)]; };
+  EXPECT_GT(at(worksheet::kCas), 0);
+  EXPECT_GT(at(worksheet::kEte), 0);
+  EXPECT_GT(at(worksheet::kFuel), 0);
+  EXPECT_GT(at(worksheet::kLegDist), 0);
+  EXPECT_EQ(climbed[worksheet::kLegDist], at(worksheet::kLegDist));  // the total followed
+  // And clearing the mark left every value as the climb made it
+  EXPECT_EQ(live.p.ws.Name(1).substr(0, 5), "1200 ");
+  EXPECT_EQ(live.p.ws.WorksheetGrid, climbed);
+  ExpectScreenIsFreshDrawing(live);
+}
+
+TEST(MainLoop, TypeBoxStepsTheAircraftAndRemembersIt) {
+  // the Seminole wraps round to the C152; a type that names no aircraft starts there too
+  const std::pair<std::int16_t, char> cases[] = {{4, '1'}, {0, '1'}, {2, '3'}};
+  for (const auto& [from, to] : cases) {
+    // Given an aircraft type
+    LiveProgram live(false);
+    live.p.ws.AircraftType = from;
+    presentation::DrawWorksheet(live.p);
+    // When the Type box is clicked
+    ClickOn(live.host, kType);
+    RunUntilQuit(live);
+    // Then the next type is selected, shown in place of the old name, and written to the file
+    EXPECT_EQ(live.p.ws.AircraftType, to - '0') << from;
+    const auto file = live.t.files.Read("actyp.nav");
+    ASSERT_TRUE(file.has_value()) << from;
+    EXPECT_EQ(*file, (platform::Bytes{' ', static_cast<std::uint8_t>(to), ' ', '\r', '\n'}));
+    ExpectScreenIsFreshDrawing(live);
+  }
+}
+
+TEST(MainLoop, QuitNeedsBothButtons) {
+  // Given one button at a time on the Quit box, and then nothing more
+  LiveProgram live;
+  live.host.idleLimit = 2;
+  ClickOn(live.host, kQuit);
+  live.host.Move(ScriptedHost::CellX(kQuit.column), ScriptedHost::CellY(kQuit.row))
+      .Wait(0.05).Buttons(false, true).Wait(0.5).Buttons(false, false);
+  // When the loop runs, then it does not return: the script runs out first
+  try {
+    interaction::MainLoop(live.p);
+    ADD_FAILURE() << "the loop returned on one button";
+  } catch (const platform::ProgramExit& e) {
+    EXPECT_EQ(e.status, ScriptedHost::kScriptExhausted);
+  }
+  // And both buttons together end it
+  LiveProgram both;
+  EXPECT_NO_THROW(RunUntilQuit(both));
+}
+
+TEST(MainLoop, AfterInfoTheStatusStaysBlankUntilThePointerMoves) {
+  // Given Calc switched off, then the information page shown and left with a key
+  LiveProgram live;
+  live.p.ws.CurrentFileName = "KBFI";
+  ClickOn(live.host, kCalc);
+  ClickOn(live.host, {75, 42});
+  live.host.Wait(0.5).Key(" ").Wait(1.0);
+  // and the pointer moved onto the TAS of leg 2 only afterwards
+  const Spot tas = Tas(2);
+  live.host.Move(ScriptedHost::CellX(tas.column), ScriptedHost::CellY(tas.row)).Wait(0.5);
+  std::string resting, fileResting, moved;
+  live.host.probe = [&] {
+    const double t = live.host.Elapsed();
+    if (t > 1.5 && t < 1.6) {
+      resting = ReadText(live.p.fb, 6, 70, 11);
+      fileResting = ReadText(live.p.fb, 12, 71, 8);
+    }
+    if (t > 2.0 && t < 2.1) moved = ReadText(live.p.fb, 6, 70, 11);
+  };
+  // When the loop runs
+  RunUntilQuit(live);
+  // Then the status texts stay blank until the pointer moves to another cell
+  EXPECT_EQ(resting, std::string(11, ' '));
+  EXPECT_EQ(fileResting, std::string(8, ' '));
+  EXPECT_EQ(moved, "TAS 2      ");
+  // And the redrawn worksheet has its caption "Calc" yellow again though Calc is still off
+  EXPECT_EQ(live.p.ws.CalcMode, 0);
+  ExpectScreenIsFreshDrawing(live, false);
+}
+
+TEST(MainLoop, StatusAreaNamesTheItemAndIsWrittenOnlyOnAMove) {
+  // Given a remembered file name and the pointer resting on the TAS of leg 3
+  LiveProgram live;
+  live.p.ws.CurrentFileName = "LONGROUTE";
+  const Spot tas = Tas(3);
+  live.host.Move(ScriptedHost::CellX(tas.column), ScriptedHost::CellY(tas.row)).Wait(1.0);
+  // then moved by a pixel within the same pointer cell, and then onto a computed cell
+  live.host.Move(ScriptedHost::CellX(tas.column) + 1, ScriptedHost::CellY(tas.row)).Wait(1.0);
+  live.host.Move(ScriptedHost::CellX(50), ScriptedHost::CellY(20)).Wait(0.5);
+  std::vector<std::pair<double, std::uint64_t>> versions;
+  std::string onTas, onComputed, fileName;
+  live.host.probe = [&] {
+    const double t = live.host.Elapsed();
+    versions.emplace_back(t, live.p.fb.version);
+    if (t > 0.5 && t < 0.6) {
+      onTas = ReadText(live.p.fb, 6, 70, 11);
+      fileName = ReadText(live.p.fb, 12, 71, 10);
+    }
+    if (t > 2.3 && t < 2.4) onComputed = ReadText(live.p.fb, 6, 70, 11);
+  };
+  // When the loop runs
+  RunUntilQuit(live);
+  // Then the label and the first 8 characters of the file name are shown
+  EXPECT_EQ(onTas, "TAS 3      ");
+  EXPECT_EQ(ReadTextCell(live.p.fb, 6, 70).attribute, 15);
+  EXPECT_EQ(fileName.substr(0, 8), "LONGROUT");
+  EXPECT_EQ(onComputed, std::string(11, ' '));
+  // And nothing is drawn while the pointer rests or moves within its cell
+  std::uint64_t atRest = 0;
+  for (const auto& [t, v] : versions) {
+    if (t > 0.2 && atRest == 0) atRest = v;
+    if (t > 0.2 && t < 2.0) {
+      EXPECT_EQ(v, atRest) << t;
+    }
+  }
+}
+
+TEST(WholeRun, StartEditAndQuitThroughTheFarewell) {
+  // Given the program started, the introduction left with a key once it has faded in,
+  testing::TestProgram t("korvel-run");
+  auto& host = t.host;
+  host.idleLimit = 5;
+  host.Wait(5.0).Key(" ").Wait(5.0);
+  // a TAS and a check point name entered on the worksheet,
+  Enter(host, Tas(1), "95");
+  ClickOn(host, Checkpoint(2));
+  host.Type("KPAE").Key("\r").Wait(0.2);
+  // both buttons on Quit, and a key at the farewell
+  host.ClickBoth(ScriptedHost::CellX(kQuit.column), ScriptedHost::CellY(kQuit.row));
+  host.Wait(1.0).Key("x");
+  // When the program runs
+  int status = -1;
+  try {
+    app::RunKorvel(t.p());
+  } catch (const platform::ProgramExit& e) {
+    status = e.status;
+  }
+  // Then it ends normally after the farewell, with the entries in the worksheet
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(host.ScriptDone());
+  EXPECT_EQ(t.p().ws.Cell(worksheet::kTas, 1), 95);
+  EXPECT_EQ(t.p().ws.TasEntered, 1);
+  EXPECT_GT(t.p().ws.Cell(worksheet::kCas, 1), 0);
+  EXPECT_EQ(t.p().ws.Name(2).substr(0, 5), "KPAE ");
+}
+
+}  // namespace
+}  // namespace korvel
