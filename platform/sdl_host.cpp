@@ -86,6 +86,12 @@ class SdlHost : public Host {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // A 640 x 480 picture scaled by whole numbers needs no GPU. Without one, SDL's default
+    // OpenGL renderer runs on a software rasteriser that costs ~100 ms at start and ~90 MB;
+    // the plain software renderer starts at once in ~20 MB. The environment may still choose
+    // another (SDL_RENDER_DRIVER), since these are only defaults.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   }
   ~SdlHost() override {
     CloseDisplay();

@@ -6,62 +6,6 @@
 
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$@"
 
-# A private X server as lib.sh's, on a display number of its own picked at random from
-# 100..899 instead of the first free one: under many tests starting at once, the first
-# numbers (":0" above all) are where servers race each other, and a program could be
-# turned away there.
-start_xvfb() {
-  local attempt d i
-  for attempt in $(seq 20); do
-    d=$((RANDOM % 800 + 100))
-    [ ! -e "/tmp/.X$d-lock" ] && [ ! -e "/tmp/.X11-unix/X$d" ] || continue
-    Xvfb ":$d" -screen 0 1280x1024x24 -nolisten tcp >"$KV_TMP/xvfb.log" 2>&1 &
-    KV_XVFB_PID=$!
-    for i in $(seq 100); do
-      kill -0 "$KV_XVFB_PID" 2>/dev/null || break
-      if [ -S "/tmp/.X11-unix/X$d" ] && xdpyinfo -display ":$d" >/dev/null 2>&1; then
-        export DISPLAY=":$d"
-        unset WAYLAND_DISPLAY
-        log "Xvfb on $DISPLAY"
-        return 0
-      fi
-      sleep 0.05
-    done
-    kill "$KV_XVFB_PID" 2>/dev/null || true
-    wait "$KV_XVFB_PID" 2>/dev/null || true
-    KV_XVFB_PID=""
-  done
-  fail "no Xvfb could be started"
-}
-
-# As lib.sh's wait_for_window, but the window may be replaced while the program sets up
-# its renderer (SDL recreates it for OpenGL): a window that is gone again before its
-# geometry is read is searched for anew.
-wait_for_window() {
-  local limit=${1:-10} i geometry
-  KV_WID=""
-  for i in $(seq $((limit * 20))); do
-    korvel_running || fail "korvel ended before its window appeared"
-    KV_WID=$(xdotool search --onlyvisible --name '^Korvel$' 2>/dev/null | tail -n 1 || true)
-    if [ -n "$KV_WID" ] && geometry=$(xdotool getwindowgeometry --shell "$KV_WID" 2>/dev/null); then
-      break
-    fi
-    KV_WID=""
-    sleep 0.05
-  done
-  [ -n "$KV_WID" ] || fail "no Korvel window within $limit s"
-  local X Y WIDTH HEIGHT SCREEN WINDOW
-  eval "$geometry"
-  KV_WX=$X KV_WY=$Y KV_WW=$WIDTH KV_WH=$HEIGHT
-  local sx=$((KV_WW / 640)) sy=$((KV_WH / 480))
-  KV_SCALE=$((sx < sy ? sx : sy))
-  [ "$KV_SCALE" -ge 1 ] || KV_SCALE=1
-  KV_OX=$(((KV_WW - 640 * KV_SCALE) / 2))
-  KV_OY=$(((KV_WH - 480 * KV_SCALE) / 2))
-  xdotool windowfocus "$KV_WID" 2>/dev/null || true
-  log "window $KV_WID at $KV_WX,$KV_WY ${KV_WW}x$KV_WH, scale $KV_SCALE"
-}
-
 # Window colours of the palette attributes while the worksheet is shown (6-bit levels
 # widened as (level << 2) | (level >> 4)).
 readonly C_GREY=515151     # 0, background after the fade

@@ -45,22 +45,32 @@ stop_all() {
 trap stop_all EXIT
 trap 'exit 130' INT TERM
 
-# A private X server on a free display number (Xvfb picks it), 1280 x 1024, no window
-# manager. Sets DISPLAY for the rest of the script.
+# A private X server on a display number of its own, picked at random from 100..899
+# rather than the first free one: under many tests starting at once, the first
+# numbers (":0" above all) are where servers race each other, and a program could be
+# turned away there.
 start_xvfb() {
-  local fdfile="$KV_TMP/display"
-  Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp 9>"$fdfile" >"$KV_TMP/xvfb.log" 2>&1 &
-  KV_XVFB_PID=$!
-  local i
-  for i in $(seq 200); do
-    [ -s "$fdfile" ] && break
-    kill -0 "$KV_XVFB_PID" 2>/dev/null || fail "Xvfb did not start"
-    sleep 0.05
+  local attempt d i
+  for attempt in $(seq 20); do
+    d=$((RANDOM % 800 + 100))
+    [ ! -e "/tmp/.X$d-lock" ] && [ ! -e "/tmp/.X11-unix/X$d" ] || continue
+    Xvfb ":$d" -screen 0 1280x1024x24 -nolisten tcp >"$KV_TMP/xvfb.log" 2>&1 &
+    KV_XVFB_PID=$!
+    for i in $(seq 100); do
+      kill -0 "$KV_XVFB_PID" 2>/dev/null || break
+      if [ -S "/tmp/.X11-unix/X$d" ] && xdpyinfo -display ":$d" >/dev/null 2>&1; then
+        export DISPLAY=":$d"
+        unset WAYLAND_DISPLAY
+        log "Xvfb on $DISPLAY"
+        return 0
+      fi
+      sleep 0.05
+    done
+    kill "$KV_XVFB_PID" 2>/dev/null || true
+    wait "$KV_XVFB_PID" 2>/dev/null || true
+    KV_XVFB_PID=""
   done
-  [ -s "$fdfile" ] || fail "Xvfb gave no display number"
-  export DISPLAY=":$(head -n 1 "$fdfile" | tr -d '[:space:]')"
-  unset WAYLAND_DISPLAY
-  log "Xvfb on $DISPLAY"
+  fail "no Xvfb could be started"
 }
 
 # Korvel in its own directory with the two font files, output kept in $KV_TMP.
@@ -73,27 +83,31 @@ start_korvel() {
 
 korvel_running() { [ -n "$KV_PID" ] && kill -0 "$KV_PID" 2>/dev/null; }
 
-# Waits (up to $1 seconds, default 10) for the window "Korvel", gives it the keyboard and
-# reads its geometry: the picture sits at the largest whole scale, centred.
+# Waits for Korvel's window and reads its geometry: the scale and the letterbox. The window
+# may be replaced while the program sets up its renderer: a window that is gone again before
+# its geometry is read is searched for anew.
 wait_for_window() {
-  local limit=${1:-10} i
+  local limit=${1:-10} i geometry
   KV_WID=""
   for i in $(seq $((limit * 20))); do
     korvel_running || fail "korvel ended before its window appeared"
-    KV_WID=$(xdotool search --name '^Korvel$' 2>/dev/null | head -n 1 || true)
-    [ -n "$KV_WID" ] && break
+    KV_WID=$(xdotool search --onlyvisible --name '^Korvel$' 2>/dev/null | tail -n 1 || true)
+    if [ -n "$KV_WID" ] && geometry=$(xdotool getwindowgeometry --shell "$KV_WID" 2>/dev/null); then
+      break
+    fi
+    KV_WID=""
     sleep 0.05
   done
   [ -n "$KV_WID" ] || fail "no Korvel window within $limit s"
   local X Y WIDTH HEIGHT SCREEN WINDOW
-  eval "$(xdotool getwindowgeometry --shell "$KV_WID")"
+  eval "$geometry"
   KV_WX=$X KV_WY=$Y KV_WW=$WIDTH KV_WH=$HEIGHT
   local sx=$((KV_WW / 640)) sy=$((KV_WH / 480))
   KV_SCALE=$((sx < sy ? sx : sy))
   [ "$KV_SCALE" -ge 1 ] || KV_SCALE=1
   KV_OX=$(((KV_WW - 640 * KV_SCALE) / 2))
   KV_OY=$(((KV_WH - 480 * KV_SCALE) / 2))
-  xdotool windowfocus "$KV_WID"
+  xdotool windowfocus "$KV_WID" 2>/dev/null || true
   log "window $KV_WID at $KV_WX,$KV_WY ${KV_WW}x$KV_WH, scale $KV_SCALE"
 }
 
