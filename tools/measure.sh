@@ -89,14 +89,14 @@ fi
 one() { bash "$0" --one "$@" | grep '^RESULT' || echo "RESULT - - - 0 -"; }
 read -r _ n_start n_idle n_ticks n_hwm n_click < <(one "$build/korvel" "$build" "$seconds")
 read -r _ b_start b_idle b_ticks b_hwm b_click < <(one "$busy/korvel" "$build" "$seconds")
-# Without a GPU, SDL's default renderer is OpenGL on Mesa's llvmpipe; SDL's own software
-# renderer, drawing straight into the X window, shows what the program itself costs.
-read -r _ s_start s_idle s_ticks s_hwm s_click < <(SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 \
+# Korvel draws with SDL's software renderer; for comparison, the OpenGL renderer that SDL
+# would otherwise pick, which without a GPU runs on Mesa's llvmpipe.
+read -r _ s_start s_idle s_ticks s_hwm s_click < <(SDL_RENDER_DRIVER=opengl SDL_FRAMEBUFFER_ACCELERATION=1 \
   one "$build/korvel" "$build" "$seconds")
 
 mb() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 row() { printf '| %-44s | %-6s | %-9s | %-9s | %-12s |\n' "$@"; }
-row "Measure (real window, Xvfb)" "Goal" "Korvel" "Busy poll" "SDL software"
+row "Measure (real window, Xvfb)" "Goal" "Korvel" "Busy poll" "OpenGL"
 row "--------------------------------------------" "------" "---------" "---------" "------------"
 row "Start-up to the title (ms, median of 3)" "< 100" "$n_start" "$b_start" "$s_start"
 row "Idle main loop over $seconds s (% of one core)" "<= 0.5" "$n_idle" "$b_idle" "$s_idle"
@@ -105,5 +105,5 @@ row "Click to the screen (ms, median of 6)" "<= 17" "$n_click" "$b_click" "$s_cl
 row "Peak memory, VmHWM (MB)" "< 40" "$(mb "$n_hwm")" "$(mb "$b_hwm")" "$(mb "$s_hwm")"
 echo
 echo "Korvel: the normal build; Busy poll: built with -DKORVEL_BUSY_POLL=ON (the host never"
-echo "blocks); SDL software: the normal build with SDL_RENDER_DRIVER=software and"
-echo "SDL_FRAMEBUFFER_ACCELERATION=0 (no OpenGL, so no llvmpipe under Xvfb)."
+echo "blocks); OpenGL: the normal build with SDL_RENDER_DRIVER=opengl (under Xvfb that is"
+echo "Mesa's software rasteriser)."
