@@ -437,12 +437,7 @@ TEST(WholeRun, StartEditAndQuitThroughTheFarewell) {
   host.ClickBoth(ScriptedHost::CellX(kQuit.column), ScriptedHost::CellY(kQuit.row));
   host.Wait(1.0).Key("x");
   // When the program runs
-  int status = -1;
-  try {
-    app::RunKorvel(t.p());
-  } catch (const platform::ProgramExit& e) {
-    status = e.status;
-  }
+  const int status = testing::ExitStatusOf([&] { app::RunKorvel(t.p()); });
   // Then it ends normally after the farewell, with the entries in the worksheet
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(host.ScriptDone());

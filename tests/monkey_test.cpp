@@ -116,12 +116,7 @@ TEST(Monkey, RandomUseLeavesAFiniteWorksheetAndAValidScreen) {
     const std::size_t scheduled = t.host.PendingEvents();
 
     // When the program runs until it ends or the script runs out
-    int status = -1;
-    try {
-      app::RunKorvel(p);
-    } catch (const platform::ProgramExit& e) {
-      status = e.status;
-    }
+    const int status = testing::ExitStatusOf([&] { app::RunKorvel(p); });
     ++runs;
     ASSERT_TRUE(status == 0 || status == ScriptedHost::kScriptExhausted) << "exit " << status;
     // Count the events whose every step reached the program.

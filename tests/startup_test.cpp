@@ -18,6 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using platform::Rgb6;
 using testing::ScriptedHost;
+using testing::ExitStatusOf;
 using testing::TestProgram;
 
 const std::vector<std::string> kNoMouse = {
@@ -26,17 +27,6 @@ const std::vector<std::string> kNoMouse = {
 const std::vector<std::string> kNoVga = {
     "Sorry, due to the amount of information that is crammed on the screen, this",
     "program requires a VGA card and monitor in order to run.", ""};
-
-// Runs `f` and returns the status it ended the program with; -1 when it just returned.
-template <typename F>
-int ExitStatusOf(F&& f) {
-  try {
-    f();
-  } catch (const platform::ProgramExit& e) {
-    return e.status;
-  }
-  return -1;
-}
 
 void WriteFile(const fs::path& path, const std::vector<char>& bytes) {
   std::ofstream out(path, std::ios::binary);

@@ -448,12 +448,7 @@ TEST(SaveAndLoad, RoundTripThroughTheWholeProgram) {
   t.host.Click(boxX, ScriptedHost::CellY(32)).Wait(0.3);
   t.host.Key("\b").Key("\b").Key("\b").Key("\b").Key("\b").Type("round").Key("\r").Wait(4);
   t.host.ClickBoth(boxX, ScriptedHost::CellY(57)).Wait(1).Key(" ");
-  int status = -1;
-  try {
-    app::RunKorvel(t.p());
-  } catch (const platform::ProgramExit& e) {
-    status = e.status;
-  }
+  const int status = testing::ExitStatusOf([&] { app::RunKorvel(t.p()); });
   // Then the program ended normally, each save holds its altitude (at file offset
   // 7 + 4 x (23 + 1)), and leg 1 is back at 4500.
   EXPECT_EQ(status, 0);

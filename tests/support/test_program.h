@@ -17,6 +17,18 @@ std::filesystem::path TestSourceDirectory();
 // A new, empty directory under the system's temporary directory.
 std::filesystem::path MakeTempDirectory(const std::string& tag);
 
+// Runs `f` (the program, or a part of it) and returns the status it ended the program with;
+// -1 when it just returned.
+template <typename F>
+int ExitStatusOf(F&& f) {
+  try {
+    f();
+  } catch (const platform::ProgramExit& e) {
+    return e.status;
+  }
+  return -1;
+}
+
 struct TestProgram {
   explicit TestProgram(const std::string& tag = "korvel");
   ~TestProgram();
