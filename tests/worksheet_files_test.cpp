@@ -14,7 +14,9 @@
 #include "files/worksheet_files.h"
 #include "platform/screen.h"
 #include "tests/support/test_program.h"
+#include "presentation/worksheet_layout.h"
 #include "tests/files_test_support.h"
+#include "tests/screen_setup.h"
 
 namespace korvel {
 namespace {
@@ -268,6 +270,34 @@ TEST(LoadWorksheet, ReducesIndicatedAltitudesOfAKnownAircraft) {
       if (type != 0) {
         EXPECT_FALSE(std::signbit(got)) << "leg " << r << " holds -0";
       }
+    }
+  }
+}
+
+TEST(LoadWorksheet, AReducedAltitudeIsShownAsTheCellHoldsIt) {
+  // Given a saved indicated altitude above 18000 ft, loaded on a screen with real fonts
+  // for a known aircraft type,
+  testing::TestProgram t;
+  ASSERT_TRUE(testing::PrepareWorksheetScreen(t.p()));
+  t.p().ws.AircraftType = 1;
+  presentation::DrawWorksheet(t.p());
+  worksheet::Worksheet ws;
+  ws.Cell(worksheet::kIndAlt, 1) = 20000;
+  WriteBytes(t.dir / "HIGH.cp", files::EncodeMemoryImage(files::NameData(ws)));
+  WriteBytes(t.dir / "HIGH.nvg", files::EncodeMemoryImage(files::GridData(ws)));
+  // When it is loaded,
+  t.host.Type("HIGH").Key("\r");
+  files::LoadWorksheet(t.p());
+  ASSERT_EQ(t.p().ws.Cell(worksheet::kIndAlt, 1), 1999.0f);
+  // Then the leg's altitude box shows 1999 and nothing of 20000: it looks exactly as the
+  // same worksheet drawn afresh.
+  testing::TestProgram fresh;
+  ASSERT_TRUE(testing::PrepareWorksheetScreen(fresh.p()));
+  fresh.p().ws = t.p().ws;
+  presentation::DrawWorksheet(fresh.p());
+  for (int y = 107; y <= 136; ++y) {
+    for (int x = 152; x <= 199; ++x) {
+      ASSERT_EQ(t.p().fb.At(x, y), fresh.p().fb.At(x, y)) << "pixel " << x << "," << y;
     }
   }
 }
