@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang 14 and runs each for a bounded time.
-#   tools/run-fuzz.sh [seconds-per-target]     (default 20; CI uses the default)
+#   tools/run-fuzz.sh [seconds-per-target]     (default 30; CI uses the default)
 # Each target starts from a copy of its seed corpus in fuzz/corpus/<name>/, so the seeds in
 # the repository never change. A crash, leak or sanitizer report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=${1:-20}
+seconds=${1:-30}
 jobs=$(nproc)
 
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DKORVEL_BUILD_FUZZ=ON \
