@@ -119,9 +119,9 @@ TEST(FonFile, DecodesColumnStripsOfBothVersions) {
   for (std::uint16_t version : {std::uint16_t{0x0200}, std::uint16_t{0x0300}}) {
     SCOPED_TRACE(version);
     // Given a file with one small font of this version, one glyph two strips wide
-    testing::SmallFontSpec spec;
-    spec.version = version;
-    testing::SmallFon fon = testing::MakeSmallFon({testing::MakeSmallFnt(spec)});
+    testing::SmallFontSpec shape;
+    shape.version = version;
+    testing::SmallFon fon = testing::MakeSmallFon({testing::MakeSmallFnt(shape)});
     // When it is read
     std::vector<FntFont> fonts = ParseFonFile(fon.data);
     // Then every pixel of every glyph is where it was written
@@ -134,15 +134,15 @@ TEST(FonFile, DecodesColumnStripsOfBothVersions) {
     for (int code = ' '; code <= '"'; ++code) {
       const FntGlyph* g = f.Glyph(static_cast<std::uint8_t>(code));
       ASSERT_NE(g, nullptr);
-      ASSERT_EQ(g->width, spec.widths[static_cast<std::size_t>(code - ' ')]);
-      for (int y = 0; y < spec.height; ++y)
+      ASSERT_EQ(g->width, shape.widths[static_cast<std::size_t>(code - ' ')]);
+      for (int y = 0; y < shape.height; ++y)
         for (int x = 0; x < g->width; ++x)
           EXPECT_EQ(g->rows[static_cast<std::size_t>(y * g->width + x)] != 0,
                     testing::SmallInk(code, x, y))
               << code << " " << x << "," << y;
     }
     // And a bare FNT of the same font reads the same
-    std::vector<FntFont> bare = ParseFonFile(testing::MakeSmallFnt(spec));
+    std::vector<FntFont> bare = ParseFonFile(testing::MakeSmallFnt(shape));
     ASSERT_EQ(bare.size(), 1u);
     EXPECT_EQ(bare[0].Glyph('!')->rows, f.Glyph('!')->rows);
   }
@@ -152,9 +152,9 @@ TEST(FonFile, KeepsTheResourceOrderOfSeveralFonts) {
   // Given a file of three fonts of 10, 8 and 12 points, in that order
   std::vector<Bytes> fnts;
   for (std::uint16_t pt : {10, 8, 12}) {
-    testing::SmallFontSpec spec;
-    spec.points = pt;
-    fnts.push_back(testing::MakeSmallFnt(spec));
+    testing::SmallFontSpec shape;
+    shape.points = pt;
+    fnts.push_back(testing::MakeSmallFnt(shape));
   }
   // When it is read, then the fonts come in the file's order
   std::vector<FntFont> fonts = ParseFonFile(testing::MakeSmallFon(fnts).data);

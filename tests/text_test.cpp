@@ -181,9 +181,9 @@ TEST(DrawWrappedText, AWordLongerThanALineIsCutAndTheRestGoesOn) {
 TEST(DrawWrappedText, AFontWithABlankOfNoWidthStillEnds) {
   // Given a font whose blank is 0 pixels wide ("!" is 9 wide, 5 pixels high)
   FontProgram t(false);
-  testing::SmallFontSpec spec;
-  spec.widths = {0, 9, 2};
-  t.files.fonts["ZERO.FON"] = testing::MakeSmallFon({testing::MakeSmallFnt(spec)}).data;
+  testing::SmallFontSpec shape;
+  shape.widths = {0, 9, 2};
+  t.files.fonts["ZERO.FON"] = testing::MakeSmallFon({testing::MakeSmallFnt(shape)}).data;
   platform::FontInit(t.p, 12, 12);
   ASSERT_EQ(platform::FontRegister(t.p, "ZERO.FON"), 1);
   platform::FontLoadList(t.p, "N1");
