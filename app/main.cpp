@@ -10,10 +10,26 @@
 #define KORVEL_FONT_DIR "/usr/local/share/korvel"
 #endif
 
+namespace {
+
+// Where the font files were installed: share/korvel beside the bin/ that holds this program,
+// so an installed tree can be moved; the configured prefix when that is not there.
+std::filesystem::path InstalledFontDirectory() {
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const auto dir = exe.parent_path().parent_path() / "share" / "korvel";
+    if (std::filesystem::is_directory(dir, ec)) return dir;
+  }
+  return KORVEL_FONT_DIR;
+}
+
+}  // namespace
+
 int main() {
   using namespace korvel;
   std::unique_ptr<platform::Host> host = platform::MakeSdlHost();
-  platform::DirectoryFileStore files(std::filesystem::current_path(), KORVEL_FONT_DIR);
+  platform::DirectoryFileStore files(std::filesystem::current_path(), InstalledFontDirectory());
   platform::FilePrinter printer(files);
   auto program = std::make_unique<Program>(*host, files, printer);
   try {
