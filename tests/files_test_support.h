@@ -94,7 +94,7 @@ inline void PrepareScreen(Program& p) {
 struct MessageProgram {
   explicit MessageProgram(const std::string& tag = "korvel", const std::string& storeBelow = "")
       : dir(MakeTempDirectory(tag)),
-        files(storeBelow.empty() ? dir : dir / storeBelow, FontDirectory()),
+        files(storeBelow.empty() ? dir : dir / storeBelow, FontDirectory(), &diagnostics),
         p(host, files, printer) {
     PrepareScreen(p);
     host.watched = &p.fb;
@@ -108,6 +108,7 @@ struct MessageProgram {
 
   std::filesystem::path dir;
   WatchingHost host;
+  platform::MemoryDiagnostics diagnostics;  // the store's report lines
   platform::DirectoryFileStore files;
   platform::MemoryPrinter printer;
   Program p;
