@@ -126,8 +126,9 @@ inline std::vector<bool> ReferenceMessage(std::string_view text) {
 }
 
 // The message place showed exactly `text` in attribute 11 at some moment of the run, and
-// nothing of it is left on the screen now.
-inline void ExpectMessageShown(MessageProgram& t, std::string_view text) {
+// nothing of it is left on the screen `fb` (the one the host watched) now.
+inline void ExpectMessageShownOn(MessageProgram& t, const platform::Framebuffer& fb,
+                                 std::string_view text) {
   const auto expected = ReferenceMessage(text);
   if (std::count(expected.begin(), expected.end(), true) == 0) {
     GTEST_SKIP() << "the font service draws no text yet; message \"" << text << "\" unchecked";
@@ -141,8 +142,12 @@ inline void ExpectMessageShown(MessageProgram& t, std::string_view text) {
     }
   }
   EXPECT_EQ(t.host.bestMessage, expected) << "message \"" << text << "\" was not shown";
-  const auto now = MessageMask(t.p.fb, 11);
+  const auto now = MessageMask(fb, 11);
   EXPECT_EQ(std::count(now.begin(), now.end(), true), 0) << "message \"" << text << "\" stayed";
+}
+
+inline void ExpectMessageShown(MessageProgram& t, std::string_view text) {
+  ExpectMessageShownOn(t, t.p.fb, text);
 }
 
 }  // namespace korvel::testing
