@@ -55,7 +55,12 @@ bool IsFile(const std::filesystem::path& path) {
   return std::filesystem::is_regular_file(path, ec);
 }
 
-std::string ReasonOf(int error) { return std::generic_category().message(error); }
+// An error of our own for a name that is a pipe, a device or a socket rather than a file.
+constexpr int kNotARegularFile = -1;
+
+std::string ReasonOf(int error) {
+  return error == kNotARegularFile ? "not a regular file" : std::generic_category().message(error);
+}
 
 std::string OldName(std::string_view name) { return "." + std::string(name) + std::string(kOldSuffix); }
 std::string SetName(std::string_view name) { return "." + std::string(name) + std::string(kSetSuffix); }
@@ -91,8 +96,13 @@ std::optional<Bytes> ReadFront(int dirFd, const std::string& name, std::size_t m
     return std::nullopt;
   }
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+  if (::fstat(fd, &st) != 0) {
+    error = errno;
+    ::close(fd);
+    return std::nullopt;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    error = S_ISDIR(st.st_mode) ? EISDIR : kNotARegularFile;
     ::close(fd);
     return std::nullopt;
   }

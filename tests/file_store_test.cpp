@@ -262,6 +262,12 @@ TEST_F(StoreFixture, ReadPrefixStopsAtItsBound) {
   EXPECT_EQ(front->size(), 4096u);
   EXPECT_EQ(Bytes(front->begin(), front->begin() + 5), (Bytes{' ', '2', ' ', 13, 10}));
   EXPECT_EQ(store.ReadPrefix("short.cp", 4096), (Bytes{1, 2, 3}));
+  // A named pipe is refused at once (no writer would ever come), and says so.
+  platform::MemoryDiagnostics said;
+  store.SetDiagnostics(&said);
+  ASSERT_EQ(::mkfifo((dir / "pipe.nvg").c_str(), 0666), 0);
+  EXPECT_EQ(store.ReadPrefix("pipe.nvg", 4096), std::nullopt);
+  EXPECT_EQ(said.lines, (std::vector<std::string>{"pipe.nvg: not a regular file"}));
 }
 
 TEST_F(StoreFixture, FontsComeFromTheWorkingDirectoryFirst) {

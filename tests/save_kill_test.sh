@@ -11,14 +11,22 @@ trap 'rm -rf "$dir" "$dir.reference"' EXIT
 
 hidden() { find "$dir" -mindepth 1 -name '.*' | wc -l; }
 
+start=$(date +%s%N)
 "$driver" seed "$dir" || { echo "FAIL: the first save did not succeed" >&2; exit 1; }
+# Kills fall within the first few saves of a run: up to four times what one whole run of a
+# single save takes here (at least 30 ms), so slower builds are hit all through a save too.
+window=$(( ($(date +%s%N) - start) * 4 / 1000000 ))
+[ "$window" -ge 30 ] || window=30
+deadline=$(( $(date +%s) + 50 ))
 intact=0 midway=0 interrupted=0 left=0 undone=0 bad=0
 declare -A seen=()
 for ((i = 0; i < kills; i++)); do
+  # Slow machines stop early rather than run past the test's time.
+  [ "$(date +%s)" -lt "$deadline" ] || { kills=$i; break; }
   "$driver" loop "$dir" 2>/dev/null &
   pid=$!
-  # A random moment within the first few saves: 0 to 30 ms after the start.
-  sleep "0.$(printf '%03d' $((RANDOM % 31)))"
+  delay=$((RANDOM % (window + 1)))
+  sleep "$((delay / 1000)).$(printf '%03d' $((delay % 1000)))"
   kill -9 "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   n=$(hidden)
@@ -39,8 +47,8 @@ for ((i = 0; i < kills; i++)); do
   [ "$n" -eq 0 ] || { echo "kill $i: $n temporary files stay after the check" >&2; find "$dir" -name '.*' >&2; }
 done
 rm -f "$dir.err"
-echo "kills: $kills, pairs intact: $intact, not intact: $bad, kills that left temporary" \
+echo "kills: $kills (at 0..$window ms), pairs intact: $intact, not intact: $bad, kills that left temporary" \
      "files: $interrupted, kills while the pair was being replaced: $midway, saves undone" \
      "from their record: $undone, temporary files left" \
      "after the next start: $left, pairs seen: ${!seen[*]}"
-[ "$bad" -eq 0 ] && [ "$left" -eq 0 ] && [ "${#seen[@]}" -eq 2 ]
+[ "$bad" -eq 0 ] && [ "$left" -eq 0 ] && [ "${#seen[@]}" -eq 2 ] && [ "$kills" -ge 100 ]
