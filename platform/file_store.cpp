@@ -62,8 +62,12 @@ std::string ReasonOf(int error) {
   return error == kNotARegularFile ? "not a regular file" : std::generic_category().message(error);
 }
 
-std::string OldName(std::string_view name) { return "." + std::string(name) + std::string(kOldSuffix); }
-std::string SetName(std::string_view name) { return "." + std::string(name) + std::string(kSetSuffix); }
+std::string OldName(std::string_view name) {
+  return "." + std::string(name) + std::string(kOldSuffix);
+}
+std::string SetName(std::string_view name) {
+  return "." + std::string(name) + std::string(kSetSuffix);
+}
 
 std::optional<Bytes> ReadWhole(const std::filesystem::path& path) {
   std::error_code ec;
@@ -185,15 +189,14 @@ std::string WriteTemporary(int dirFd, std::string_view name, std::span<const std
   for (int attempt = 0; attempt < 32; ++attempt) {
     std::string temp = "." + std::string(name) + std::string(kNewInfix);
     for (int i = 0; i < 6; ++i) temp.push_back(kLetters[random() % 36]);
-    const int fd = ::openat(dirFd, temp.c_str(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd =
+        ::openat(dirFd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
       if (errno == EEXIST) continue;
       error = errno;
       return {};
     }
-    bool ok = (!keepMode || ::fchmod(fd, *keepMode) == 0) && WriteAll(fd, data) &&
-              ::fsync(fd) == 0;
+    bool ok = (!keepMode || ::fchmod(fd, *keepMode) == 0) && WriteAll(fd, data) && ::fsync(fd) == 0;
     if (!ok) error = errno;
     if (::close(fd) != 0 && ok) {
       ok = false;

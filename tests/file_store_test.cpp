@@ -194,8 +194,8 @@ TEST_F(StoreFixture, LeftoversOfAKilledRunAreNeverTakenForFilesAndGoAway) {
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{".profile", "TRIP1.cp", "TRIP1.nvg"}));
   EXPECT_EQ(said.lines, (std::vector<std::string>{"TRIP1.cp, TRIP1.nvg, TRIP2.cp: an "
-                                                   "interrupted save was undone; they are as "
-                                                   "before"}));
+                                                  "interrupted save was undone; they are as "
+                                                  "before"}));
 }
 
 // Marks a file immutable (only root may, on file systems that have the flag); cleared again

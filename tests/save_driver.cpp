@@ -120,8 +120,8 @@ int Check(const std::filesystem::path& dir) {
       return 0;
     }
   }
-  const bool none = !std::filesystem::exists(dir / "TRIP1.cp") &&
-                    !std::filesystem::exists(dir / "TRIP1.nvg");
+  const bool none =
+      !std::filesystem::exists(dir / "TRIP1.cp") && !std::filesystem::exists(dir / "TRIP1.nvg");
   std::printf(none ? "none\n" : reported ? "bad\n" : "mixed\n");
   return 1;
 }

@@ -337,7 +337,8 @@ TEST(LoadWorksheet, DamagedOrMissingFilesLeaveTheWorksheetUnchanged) {
       {"truncated data", cut(goodCp, 606), goodNvg, "Bad file",
        "BAD.cp: cut short, 599 of its 600 bytes of data"},
       {"empty grid file", goodCp, Bytes{}, "Bad file", "BAD.nvg: not a worksheet grid file"},
-      {"a NaN in the grid", goodCp, nanGrid, "Bad file", "BAD.nvg: column 1, row 1 holds no number"},
+      {"a NaN in the grid", goodCp, nanGrid, "Bad file",
+       "BAD.nvg: column 1, row 1 holds no number"},
       {"only the .nvg present", std::nullopt, goodNvg, "Not Found", ""},
       {"only the .cp present", goodCp, std::nullopt, "Not Found", ""},
   };
@@ -356,8 +357,8 @@ TEST(LoadWorksheet, DamagedOrMissingFilesLeaveTheWorksheetUnchanged) {
     // Then nothing changed, the message says so, and one line says what is wrong.
     ExpectSameWorksheet(t.p.ws, before);
     testing::ExpectMessageShown(t, c.message);
-    EXPECT_EQ(t.diagnostics.lines, *c.report ? std::vector<std::string>{c.report}
-                                             : std::vector<std::string>{})
+    EXPECT_EQ(t.diagnostics.lines,
+              *c.report ? std::vector<std::string>{c.report} : std::vector<std::string>{})
         << c.what;
   }
 }
