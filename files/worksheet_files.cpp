@@ -18,6 +18,9 @@ namespace korvel::files {
 namespace {
 
 constexpr std::string_view kAircraftTypeFileName = "actyp.nav";
+// The front of "actyp.nav" that is read: far more than any line of one number needs.
+constexpr std::size_t kAircraftTypeReadBytes = 4096;
+constexpr std::size_t kImageHeaderSize = 7;
 
 // The shown worksheet name: always 8 cells, so a shorter name wipes a longer one.
 void ShowCurrentFileName(Program& p) {
@@ -30,20 +33,44 @@ void ShowCurrentFileName(Program& p) {
 enum class LoadCheck { kOk, kNotFound, kBadFile };
 struct LoadedImages {
   std::vector<std::uint8_t> names, grid;
+  std::string gridFileName;  // as found, for a report about its values
 };
+
+// The data of one worksheet file, read no further than its header and a full target; what is
+// wrong with it goes to the file store's report, naming the file.
+std::optional<std::vector<std::uint8_t>> ReadImage(Program& p, const std::string& fileName,
+                                                   std::size_t capacity, std::string_view kind) {
+  const auto file = p.files.ReadPrefix(fileName, kImageHeaderSize + capacity);
+  if (!file) return std::nullopt;  // the store has said why
+  const std::string length = std::to_string(MemoryImageLength(*file));
+  switch (CheckMemoryImage(*file, capacity)) {
+    case ImageFault::kNone:
+      return DecodeMemoryImage(*file, capacity);
+    case ImageFault::kNotAnImage:
+      p.files.Report(fileName + ": not a worksheet " + std::string(kind) + " file");
+      break;
+    case ImageFault::kTooLong:
+      p.files.Report(fileName + ": " + length + " bytes of data, more than the " +
+                     std::to_string(capacity) + " of a worksheet " + std::string(kind) + " file");
+      break;
+    case ImageFault::kCutShort:
+      p.files.Report(fileName + ": cut short, " + std::to_string(file->size() - kImageHeaderSize) +
+                     " of its " + length + " bytes of data");
+      break;
+  }
+  return std::nullopt;
+}
 
 LoadCheck ReadWorksheetImages(Program& p, const std::string& name, LoadedImages& out) {
   const auto cpName = p.files.Find(name + ".cp");
   const auto nvgName = p.files.Find(name + ".nvg");
   if (!cpName || !nvgName) return LoadCheck::kNotFound;
-  const auto cp = p.files.Read(*cpName);
-  const auto nvg = p.files.Read(*nvgName);
-  if (!cp || !nvg) return LoadCheck::kBadFile;
-  auto names = DecodeMemoryImage(*cp, kNameDataSize);
-  auto grid = DecodeMemoryImage(*nvg, kGridDataSize);
+  auto names = ReadImage(p, *cpName, kNameDataSize, "check point");
+  auto grid = ReadImage(p, *nvgName, kGridDataSize, "grid");
   if (!names || !grid) return LoadCheck::kBadFile;
   out.names = std::move(*names);
   out.grid = std::move(*grid);
+  out.gridFileName = *nvgName;
   return LoadCheck::kOk;
 }
 
@@ -56,11 +83,14 @@ float ReduceIndicatedAltitude(float v) {
   return static_cast<float>(std::fmod(whole, 18001.0) + 0.0);
 }
 
-bool GridIsFinite(const worksheet::Worksheet& ws) {
-  for (float v : ws.WorksheetGrid) {
-    if (!std::isfinite(v)) return false;
+// The first cell that holds an infinity or a NaN, as "column c, row r"; empty when none does.
+std::string FirstCellWithoutANumber(const worksheet::Worksheet& ws) {
+  for (std::size_t i = 0; i < ws.WorksheetGrid.size(); ++i) {
+    if (!std::isfinite(ws.WorksheetGrid[i])) {
+      return "column " + std::to_string(i % 23) + ", row " + std::to_string(i / 23);
+    }
   }
-  return true;
+  return {};
 }
 
 }  // namespace
@@ -79,10 +109,13 @@ void ShowFileMessage(Program& p, std::string_view text) {
 void SaveWorksheet(Program& p) {
   const std::string name = PromptFileName(p);
   if (name.empty()) return;
-  // The grid file is not written when the name file failed, so a failed Save never pairs a
-  // new grid with old names.
-  const bool saved = p.files.WriteReplace(name + ".cp", EncodeMemoryImage(NameData(p.ws))) &&
-                     p.files.WriteReplace(name + ".nvg", EncodeMemoryImage(GridData(p.ws)));
+  // The two files are one worksheet: both are replaced, or neither is, so a failed or
+  // interrupted Save never pairs new names with an old grid.
+  const std::string cpName = name + ".cp", nvgName = name + ".nvg";
+  const std::vector<std::uint8_t> cp = EncodeMemoryImage(NameData(p.ws));
+  const std::vector<std::uint8_t> nvg = EncodeMemoryImage(GridData(p.ws));
+  const platform::FileWrite pair[] = {{cpName, cp}, {nvgName, nvg}};
+  const bool saved = p.files.WriteReplaceAll(pair);
   interaction::MouseHide(p);
   ShowFileMessage(p, saved ? "File saved" : "Not saved");
   ShowCurrentFileName(p);
@@ -100,7 +133,11 @@ void LoadWorksheet(Program& p) {
     ApplyNameData(loaded, images.names);
     ApplyGridData(loaded, images.grid);
     // No worksheet holds an infinity or a NaN; such a file is damaged.
-    if (!GridIsFinite(loaded)) check = LoadCheck::kBadFile;
+    const std::string cell = FirstCellWithoutANumber(loaded);
+    if (!cell.empty()) {
+      p.files.Report(images.gridFileName + ": " + cell + " holds no number");
+      check = LoadCheck::kBadFile;
+    }
   }
   if (check != LoadCheck::kOk) {
     interaction::MouseHide(p);
@@ -138,8 +175,9 @@ void ReadAircraftTypeFile(Program& p) {
     p.ws.AircraftType = 1;
     return;
   }
-  // An unreadable file gives no number, like an empty one: the type stays as it is.
-  const auto data = p.files.Read(*name);
+  // Only the first line counts, so only the front of the file is read. An unreadable file
+  // gives no number, like an empty one: the type stays as it is.
+  const auto data = p.files.ReadPrefix(*name, kAircraftTypeReadBytes);
   if (!data) return;
   const double v = AircraftTypeLineValue(*data);
   if (v > 0 && v < 5) p.ws.AircraftType = static_cast<std::int16_t>(v);

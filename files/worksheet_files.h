@@ -24,6 +24,16 @@ inline constexpr std::size_t kGridDataSize = 1104;
 
 // 7-byte header (marker, segment 0, offset 0, length) followed by the data.
 std::vector<std::uint8_t> EncodeMemoryImage(std::span<const std::uint8_t> data);
+// What keeps a file from being read as a memory image for a target of `capacity` bytes.
+enum class ImageFault {
+  kNone,
+  kNotAnImage,  // shorter than the header, or the first byte is not the marker
+  kTooLong,     // the length field is more than the target holds
+  kCutShort,    // the file ends before the data that the length field gives
+};
+ImageFault CheckMemoryImage(std::span<const std::uint8_t> file, std::size_t capacity);
+// The length field of an image's header (the file holds at least the header).
+std::size_t MemoryImageLength(std::span<const std::uint8_t> file);
 // The data of a valid image whose length is at most `capacity`; nullopt when the marker,
 // the length or the size is wrong.
 std::optional<std::vector<std::uint8_t>> DecodeMemoryImage(std::span<const std::uint8_t> file,
@@ -35,11 +45,12 @@ std::vector<std::uint8_t> GridData(const worksheet::Worksheet& ws);
 void ApplyNameData(worksheet::Worksheet& ws, std::span<const std::uint8_t> data);
 void ApplyGridData(worksheet::Worksheet& ws, std::span<const std::uint8_t> data);
 
-// Save box: prompts for a name, writes name + ".cp" and name + ".nvg" (each replaced whole),
-// shows "File saved" or "Not saved", then the name.
+// Save box: prompts for a name, writes name + ".cp" and name + ".nvg" (the pair replaced as
+// one unit), shows "File saved" or "Not saved", then the name.
 void SaveWorksheet(Program& p);
 // Load box: prompts for a name; both files are found (any case) and checked before anything
-// changes; "Not Found" or "Bad file" leave the worksheet as it was.
+// changes; "Not Found" or "Bad file" leave the worksheet as it was. What is wrong with a
+// damaged file is reported to the file store, one line naming the file.
 void LoadWorksheet(Program& p);
 // A two-second message at the message place (face 1, 10 points, attribute 11 at pen
 // (560, 120)), then drawn over in attribute 0. The caller hides the pointer.

@@ -37,12 +37,22 @@ std::vector<std::uint8_t> EncodeMemoryImage(std::span<const std::uint8_t> data) 
   return out;
 }
 
+ImageFault CheckMemoryImage(std::span<const std::uint8_t> file, std::size_t capacity) {
+  if (file.size() < kHeaderSize || file[0] != kImageMarker) return ImageFault::kNotAnImage;
+  const std::size_t length = GetU16(file, 5);
+  if (length > capacity) return ImageFault::kTooLong;
+  if (file.size() - kHeaderSize < length) return ImageFault::kCutShort;
+  return ImageFault::kNone;
+}
+
+std::size_t MemoryImageLength(std::span<const std::uint8_t> file) {
+  return file.size() < kHeaderSize ? 0 : GetU16(file, 5);
+}
+
 std::optional<std::vector<std::uint8_t>> DecodeMemoryImage(std::span<const std::uint8_t> file,
                                                            std::size_t capacity) {
-  if (file.size() < kHeaderSize || file[0] != kImageMarker) return std::nullopt;
-  const std::size_t length = GetU16(file, 5);
-  if (length > capacity || file.size() - kHeaderSize < length) return std::nullopt;
-  const auto data = file.subspan(kHeaderSize, length);
+  if (CheckMemoryImage(file, capacity) != ImageFault::kNone) return std::nullopt;
+  const auto data = file.subspan(kHeaderSize, GetU16(file, 5));
   return std::vector<std::uint8_t>(data.begin(), data.end());
 }
 

@@ -121,7 +121,12 @@ void NextAircraftType(Program& p) {
   RecalcRow(p, 1);
   AllTotals(p);
   MouseShow(p);
-  files::WriteAircraftTypeFile(p);
+  // A type that could not be kept for the next run says so, as a failed Save does.
+  if (!files::WriteAircraftTypeFile(p)) {
+    MouseHide(p);
+    files::ShowFileMessage(p, "Not saved");
+    MouseShow(p);
+  }
 }
 
 }  // namespace

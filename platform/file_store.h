@@ -14,6 +14,27 @@ namespace korvel::platform {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// One file of a set that is written as a unit.
+struct FileWrite {
+  std::string_view name;
+  std::span<const std::uint8_t> data;
+};
+
+// Where one-line reports of files that could not be read or written go: standard error in
+// the program, a list in tests.
+class Diagnostics {
+ public:
+  virtual ~Diagnostics() = default;
+  virtual void Line(std::string_view line) = 0;
+};
+
+// Keeps the lines (tests, the save driver).
+class MemoryDiagnostics : public Diagnostics {
+ public:
+  void Line(std::string_view line) override { lines.emplace_back(line); }
+  std::vector<std::string> lines;
+};
+
 class FileStore {
  public:
   virtual ~FileStore() = default;
@@ -22,10 +43,32 @@ class FileStore {
   virtual std::optional<std::string> Find(std::string_view name) = 0;
   // Whole content of the file `name` (as Find returned it); nullopt when it cannot be read.
   virtual std::optional<Bytes> Read(std::string_view name) = 0;
+  // At most the first `maxBytes` bytes of the file `name` (as Find returned it); nullopt when
+  // it cannot be read. Called by the readers of worksheet and aircraft-type files, which never
+  // use more than their format holds, so a huge file costs no memory.
+  virtual std::optional<Bytes> ReadPrefix(std::string_view name, std::size_t maxBytes) {
+    auto data = Read(name);
+    if (data && data->size() > maxBytes) data->resize(maxBytes);
+    return data;
+  }
   // Creates or replaces `name` with `data` as a whole: written to a temporary file in the
   // same directory, flushed, then renamed over the old one. False when any step failed;
   // the old file is then untouched.
   virtual bool WriteReplace(std::string_view name, std::span<const std::uint8_t> data) = 0;
+  // Creates or replaces all of `files` as one unit: afterwards every file holds its new data,
+  // or every file is as it was (false). Called for a worksheet's pair and for a print's pair.
+  // This default writes them one after the other, which is enough for a store that keeps its
+  // files in memory; a store on disk does better.
+  virtual bool WriteReplaceAll(std::span<const FileWrite> files) {
+    for (const FileWrite& f : files) {
+      if (!WriteReplace(f.name, f.data)) return false;
+    }
+    return true;
+  }
+  // One line for the person at the terminal about a file that could not be read or written
+  // ("TRIP1.nvg: No space left on device"). The store reports its own failures; the file
+  // readers report damaged content. This default drops the line.
+  virtual void Report(std::string_view /*line*/) {}
   // A font file: first the working directory (case-insensitive), then the directory fonts
   // are installed in. Sets `foundName` to the name used; nullopt when missing.
   virtual std::optional<Bytes> ReadFont(std::string_view name, std::string& foundName) = 0;
@@ -35,21 +78,40 @@ class FileStore {
 
 // FileStore over a real directory (the current directory in the program, a temporary
 // directory in tests) with a fallback directory for fonts.
+//
+// Its own files in that directory are hidden (their names start with "."), so the
+// case-insensitive Find can never take one for a worksheet:
+//   .NAME.korvel-new-XXXXXX   a new file being written, renamed over NAME when complete;
+//   .NAME.korvel-old          a second link to NAME's old content while a set is replaced;
+//   .NAME.korvel-set          the record of a set being replaced (which names existed).
+// A store made over a directory first undoes any set that a killed run left half replaced
+// (from its record) and removes the other leftovers.
 class DirectoryFileStore : public FileStore {
  public:
-  DirectoryFileStore(std::filesystem::path dir, std::filesystem::path fontFallbackDir);
+  // `diagnostics` receives the report lines; standard error when it is null.
+  DirectoryFileStore(std::filesystem::path dir, std::filesystem::path fontFallbackDir,
+                     Diagnostics* diagnostics = nullptr);
   std::optional<std::string> Find(std::string_view name) override;
   std::optional<Bytes> Read(std::string_view name) override;
+  std::optional<Bytes> ReadPrefix(std::string_view name, std::size_t maxBytes) override;
   bool WriteReplace(std::string_view name, std::span<const std::uint8_t> data) override;
+  bool WriteReplaceAll(std::span<const FileWrite> files) override;
+  void Report(std::string_view line) override;
   std::optional<Bytes> ReadFont(std::string_view name, std::string& foundName) override;
   bool FontExists(std::string_view name) override;
   const std::filesystem::path& Directory() const { return dir_; }
+  void SetDiagnostics(Diagnostics* diagnostics) { diagnostics_ = diagnostics; }
+  // Undoes half-replaced sets and removes leftover temporary files of killed runs. Done when
+  // the store is made and before each set is written.
+  void RecoverInterruptedWrites();
 
  private:
   std::optional<std::filesystem::path> FindIn(const std::filesystem::path& dir,
                                               std::string_view name) const;
+  void ReportError(std::string_view name, int error);
   std::filesystem::path dir_;
   std::filesystem::path fontDir_;
+  Diagnostics* diagnostics_ = nullptr;
 };
 
 }  // namespace korvel::platform

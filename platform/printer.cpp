@@ -167,9 +167,13 @@ std::vector<std::uint8_t> RenderJobAsPdf(std::span<const std::uint8_t> job) {
 
 bool FilePrinter::SendJob(std::span<const std::uint8_t> job) {
   const std::vector<std::uint8_t> pdf = RenderJobAsPdf(job);
-  const bool raw = files_.WriteReplace("lpt1.prn", job);
-  const bool drawn = !pdf.empty() && files_.WriteReplace("lpt1.pdf", pdf);
-  return raw && drawn;
+  if (pdf.empty()) {
+    files_.Report("lpt1.pdf: the page could not be drawn");
+    return false;
+  }
+  // The two files are one print: both are the new job, or neither changes.
+  const FileWrite print[] = {{"lpt1.prn", job}, {"lpt1.pdf", pdf}};
+  return files_.WriteReplaceAll(print);
 }
 
 }  // namespace korvel::platform

@@ -18,7 +18,8 @@ class PrinterChannel {
 };
 
 // Writes the job to "lpt1.prn" (every byte unchanged) and the same page as a PDF to
-// "lpt1.pdf" in the file store, each replaced whole. False when either could not be written.
+// "lpt1.pdf" in the file store, the two replaced as one unit. False when they could not be
+// written; both are then as they were.
 class FilePrinter : public PrinterChannel {
  public:
   explicit FilePrinter(FileStore& files) : files_(files) {}

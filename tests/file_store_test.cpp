@@ -1,6 +1,13 @@
 // The directory file store: look-up without regard to case, names that cannot leave the
 // directory, whole replacement, and the font look-up with its fallback directory.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include "platform/file_store.h"
 #include "tests/files_test_support.h"
@@ -82,6 +89,185 @@ TEST_F(StoreFixture, FailedReplaceKeepsTheOldFile) {
   EXPECT_EQ(ReadBytes(dir / "busy.cp" / "inside"), (Bytes{3}));
   EXPECT_EQ(ReadBytes(dir / "plain"), (Bytes{4}));
   EXPECT_EQ(Entries(), 2u);
+}
+
+// Sets the process's umask for the life of the object.
+class Umask {
+ public:
+  explicit Umask(mode_t mask) : old_(::umask(mask)) {}
+  ~Umask() { ::umask(old_); }
+  Umask(const Umask&) = delete;
+  Umask& operator=(const Umask&) = delete;
+
+ private:
+  mode_t old_;
+};
+
+mode_t ModeOf(const std::filesystem::path& path) {
+  struct stat st {};
+  EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+  return st.st_mode & 07777;
+}
+
+TEST_F(StoreFixture, PermissionsComeFromTheUmaskOrTheReplacedFileItself) {
+  struct Case {
+    const char* what;
+    mode_t umask;
+    std::optional<mode_t> oldMode;  // a regular file there before, with these bits
+    bool linkToOther;               // a link there before, to a 04777 file
+    mode_t expected;
+  };
+  const Case cases[] = {
+      {"new, umask 022", 022, std::nullopt, false, 0644},
+      {"new, umask 077", 077, std::nullopt, false, 0600},
+      {"new, umask 0", 0, std::nullopt, false, 0666},
+      {"replaced 0600 file", 022, 0600, false, 0600},
+      {"replaced 0664 file, umask 077", 077, 0664, false, 0664},
+      {"replaced setuid, setgid and sticky file", 022, 07755, false, 0755},
+      {"replaced link to a setuid 0777 file", 022, std::nullopt, true, 0644},
+  };
+  for (const Case& c : cases) {
+    // Given a file, a link or nothing named a.cp (and b.nvg), and a umask,
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directory(dir);
+    const auto other = dir.parent_path() / (dir.filename().string() + "-other");
+    for (const char* name : {"a.cp", "b.nvg"}) {
+      if (c.oldMode) {
+        WriteBytes(dir / name, {1});
+        ::chmod((dir / name).c_str(), *c.oldMode);
+      }
+      if (c.linkToOther) {
+        WriteBytes(other, {9});
+        ::chmod(other.c_str(), 04777);
+        std::filesystem::create_symlink(other, dir / name);
+      }
+    }
+    const Umask mask(c.umask);
+    // When one is replaced alone and the other as part of a pair,
+    ASSERT_TRUE(store.WriteReplace("a.cp", Bytes{2})) << c.what;
+    const Bytes three{3}, four{4};
+    const platform::FileWrite pair[] = {{"b.nvg", three}, {"c.nvg", four}};
+    ASSERT_TRUE(store.WriteReplaceAll(pair)) << c.what;
+    // Then each is a regular file with the permissions it should have, and a link's target
+    // is untouched.
+    EXPECT_EQ(ModeOf(dir / "a.cp"), c.expected) << c.what;
+    EXPECT_EQ(ModeOf(dir / "b.nvg"), c.expected) << c.what;
+    EXPECT_EQ(ModeOf(dir / "c.nvg"), 0666 & ~c.umask) << c.what;
+    EXPECT_EQ(ReadBytes(dir / "b.nvg"), (Bytes{3})) << c.what;
+    if (c.linkToOther) {
+      EXPECT_EQ(ModeOf(other), 04777u) << c.what;
+      EXPECT_EQ(ReadBytes(other), (Bytes{9})) << c.what;
+      std::filesystem::remove(other);
+    }
+  }
+}
+
+TEST_F(StoreFixture, LeftoversOfAKilledRunAreNeverTakenForFilesAndGoAway) {
+  // Given what a run killed while replacing TRIP1's pair leaves: TRIP1.cp already new with
+  // its old content under a second name, TRIP1.nvg still old, a new TRIP2.cp that had no
+  // file before, the record of the pair, and temporary files complete and half written,
+  const Bytes oldCp(607, 1), newCp(607, 2), oldNvg(1111, 3), image = {253, 0, 0, 0, 0, 0, 0};
+  WriteBytes(dir / "TRIP1.cp", newCp);
+  WriteBytes(dir / ".TRIP1.cp.korvel-old", oldCp);
+  WriteBytes(dir / "TRIP1.nvg", oldNvg);
+  std::filesystem::create_hard_link(dir / "TRIP1.nvg", dir / ".TRIP1.nvg.korvel-old");
+  WriteBytes(dir / "TRIP2.cp", newCp);
+  const std::string record = "1 TRIP1.cp\n1 TRIP1.nvg\n0 TRIP2.cp\n";
+  WriteBytes(dir / ".TRIP1.cp.korvel-set", Bytes(record.begin(), record.end()));
+  WriteBytes(dir / ".TRIP1.nvg.korvel-new-x1y2z3", image);
+  WriteBytes(dir / ".TRIP3.cp.korvel-new-abcdef", image);
+  WriteBytes(dir / "..TRIP1.cp.korvel-set.korvel-new-qwerty", {'1'});
+  WriteBytes(dir / ".profile", {7});  // not the store's
+  // Then no look-up takes a temporary file for the worksheet it belongs to,
+  EXPECT_EQ(store.Find("TRIP3.cp"), std::nullopt);
+  EXPECT_EQ(store.Find(".trip3.cp"), std::nullopt);
+  // and a store made over the directory puts the pair back as it was, removes TRIP2.cp and
+  // every leftover, keeps what is not its own, and says what it undid.
+  platform::MemoryDiagnostics said;
+  platform::DirectoryFileStore next(dir, fonts, &said);
+  EXPECT_EQ(ReadBytes(dir / "TRIP1.cp"), oldCp);
+  EXPECT_EQ(ReadBytes(dir / "TRIP1.nvg"), oldNvg);
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    names.push_back(e.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".profile", "TRIP1.cp", "TRIP1.nvg"}));
+  EXPECT_EQ(said.lines, (std::vector<std::string>{"TRIP1.cp, TRIP1.nvg, TRIP2.cp: an "
+                                                  "interrupted save was undone; they are as "
+                                                  "before"}));
+}
+
+// Marks a file immutable (only root may, on file systems that have the flag); cleared again
+// when the object goes, so the test's directory can be removed.
+class Immutable {
+ public:
+  explicit Immutable(const std::filesystem::path& path) : path_(path) { ok_ = Set(true); }
+  ~Immutable() {
+    if (ok_) Set(false);
+  }
+  Immutable(const Immutable&) = delete;
+  Immutable& operator=(const Immutable&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  bool Set(bool on) {
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+      flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+      done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return done;
+  }
+  std::filesystem::path path_;
+  bool ok_ = false;
+};
+
+TEST_F(StoreFixture, ASecondFileThatCannotBeReplacedPutsTheFirstBack) {
+  // Given an old pair whose second file cannot be replaced (nor linked: its old content is
+  // kept as a copy instead), after the first has been,
+  const Bytes oldCp(607, 1), oldNvg(1111, 2);
+  WriteBytes(dir / "TRIP1.cp", oldCp);
+  WriteBytes(dir / "TRIP1.nvg", oldNvg);
+  ::chmod((dir / "TRIP1.cp").c_str(), 0640);
+  const Immutable locked(dir / "TRIP1.nvg");
+  if (!locked.ok()) GTEST_SKIP() << "files cannot be made immutable here";
+  platform::MemoryDiagnostics said;
+  store.SetDiagnostics(&said);
+  // When a new pair is written,
+  const Bytes newCp(607, 3), newNvg(1111, 4);
+  const platform::FileWrite pair[] = {{"TRIP1.cp", newCp}, {"TRIP1.nvg", newNvg}};
+  EXPECT_FALSE(store.WriteReplaceAll(pair));
+  // Then the old pair is there byte for byte, the first with its own permissions, nothing
+  // else is left, and one line says which file failed and why.
+  EXPECT_EQ(ReadBytes(dir / "TRIP1.cp"), oldCp);
+  EXPECT_EQ(ReadBytes(dir / "TRIP1.nvg"), oldNvg);
+  EXPECT_EQ(ModeOf(dir / "TRIP1.cp"), 0640u);
+  EXPECT_EQ(Entries(), 2u);
+  EXPECT_EQ(said.lines, (std::vector<std::string>{"TRIP1.nvg: Operation not permitted"}));
+}
+
+TEST_F(StoreFixture, ReadPrefixStopsAtItsBound) {
+  // Given a 64 MiB file (sparse) and a short one,
+  WriteBytes(dir / "big.nav", {' ', '2', ' ', 13, 10});
+  std::filesystem::resize_file(dir / "big.nav", 64u << 20);
+  WriteBytes(dir / "short.cp", {1, 2, 3});
+  // Then a bounded read gives its front only, and a short file whole.
+  const auto front = store.ReadPrefix("big.nav", 4096);
+  ASSERT_TRUE(front.has_value());
+  EXPECT_EQ(front->size(), 4096u);
+  EXPECT_EQ(Bytes(front->begin(), front->begin() + 5), (Bytes{' ', '2', ' ', 13, 10}));
+  EXPECT_EQ(store.ReadPrefix("short.cp", 4096), (Bytes{1, 2, 3}));
+  // A named pipe is refused at once (no writer would ever come), and says so.
+  platform::MemoryDiagnostics said;
+  store.SetDiagnostics(&said);
+  ASSERT_EQ(::mkfifo((dir / "pipe.nvg").c_str(), 0666), 0);
+  EXPECT_EQ(store.ReadPrefix("pipe.nvg", 4096), std::nullopt);
+  EXPECT_EQ(said.lines, (std::vector<std::string>{"pipe.nvg: not a regular file"}));
 }
 
 TEST_F(StoreFixture, FontsComeFromTheWorkingDirectoryFirst) {

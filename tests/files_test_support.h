@@ -94,7 +94,7 @@ inline void PrepareScreen(Program& p) {
 struct MessageProgram {
   explicit MessageProgram(const std::string& tag = "korvel", const std::string& storeBelow = "")
       : dir(MakeTempDirectory(tag)),
-        files(storeBelow.empty() ? dir : dir / storeBelow, FontDirectory()),
+        files(storeBelow.empty() ? dir : dir / storeBelow, FontDirectory(), &diagnostics),
         p(host, files, printer) {
     PrepareScreen(p);
     host.watched = &p.fb;
@@ -108,6 +108,7 @@ struct MessageProgram {
 
   std::filesystem::path dir;
   WatchingHost host;
+  platform::MemoryDiagnostics diagnostics;  // the store's report lines
   platform::DirectoryFileStore files;
   platform::MemoryPrinter printer;
   Program p;
@@ -125,8 +126,9 @@ inline std::vector<bool> ReferenceMessage(std::string_view text) {
 }
 
 // The message place showed exactly `text` in attribute 11 at some moment of the run, and
-// nothing of it is left on the screen now.
-inline void ExpectMessageShown(MessageProgram& t, std::string_view text) {
+// nothing of it is left on the screen `fb` (the one the host watched) now.
+inline void ExpectMessageShownOn(MessageProgram& t, const platform::Framebuffer& fb,
+                                 std::string_view text) {
   const auto expected = ReferenceMessage(text);
   if (std::count(expected.begin(), expected.end(), true) == 0) {
     GTEST_SKIP() << "the font service draws no text yet; message \"" << text << "\" unchecked";
@@ -140,8 +142,12 @@ inline void ExpectMessageShown(MessageProgram& t, std::string_view text) {
     }
   }
   EXPECT_EQ(t.host.bestMessage, expected) << "message \"" << text << "\" was not shown";
-  const auto now = MessageMask(t.p.fb, 11);
+  const auto now = MessageMask(fb, 11);
   EXPECT_EQ(std::count(now.begin(), now.end(), true), 0) << "message \"" << text << "\" stayed";
+}
+
+inline void ExpectMessageShown(MessageProgram& t, std::string_view text) {
+  ExpectMessageShownOn(t, t.p.fb, text);
 }
 
 }  // namespace korvel::testing

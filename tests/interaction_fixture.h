@@ -60,9 +60,16 @@ class FixtureFileStore : public platform::FileStore {
   explicit FixtureFileStore(platform::FileStore& inner) : inner_(inner) {}
   std::optional<std::string> Find(std::string_view name) override { return inner_.Find(name); }
   std::optional<platform::Bytes> Read(std::string_view name) override { return inner_.Read(name); }
+  std::optional<platform::Bytes> ReadPrefix(std::string_view name, std::size_t maxBytes) override {
+    return inner_.ReadPrefix(name, maxBytes);
+  }
   bool WriteReplace(std::string_view name, std::span<const std::uint8_t> data) override {
     return inner_.WriteReplace(name, data);
   }
+  bool WriteReplaceAll(std::span<const platform::FileWrite> files) override {
+    return inner_.WriteReplaceAll(files);
+  }
+  void Report(std::string_view line) override { inner_.Report(line); }
   std::optional<platform::Bytes> ReadFont(std::string_view name, std::string& found) override {
     std::ifstream in(FontDirectory() / std::string(name), std::ios::binary);
     if (!in) return std::nullopt;

@@ -12,6 +12,7 @@
 #include "app/startup.h"
 #include "interaction/main_loop.h"
 #include "presentation/text.h"
+#include "tests/files_test_support.h"
 #include "tests/interaction_fixture.h"
 #include "worksheet/model.h"
 
@@ -335,6 +336,35 @@ TEST(MainLoop, TypeBoxStepsTheAircraftAndRemembersIt) {
     EXPECT_EQ(*file, (platform::Bytes{' ', static_cast<std::uint8_t>(to), ' ', '\r', '\n'}));
     ExpectScreenIsFreshDrawing(live);
   }
+}
+
+TEST(MainLoop, TypeThatCannotBeKeptShowsNotSaved) {
+  // Given a directory named actyp.nav where the type is kept (and no worksheet drawn, so
+  // the message place holds only the message),
+  LiveProgram live(false);
+  platform::MemoryDiagnostics said;
+  live.t.files.SetDiagnostics(&said);
+  std::filesystem::create_directory(live.t.dir / "actyp.nav");
+  const auto expected = testing::ReferenceMessage("Not saved");
+  std::vector<bool> best;
+  std::size_t bestCount = 0;
+  live.host.probe = [&] {
+    auto mask = testing::MessageMask(live.p.fb, 11);
+    const auto n = static_cast<std::size_t>(std::count(mask.begin(), mask.end(), true));
+    if (n > bestCount) bestCount = n, best = std::move(mask);
+  };
+  // When the Type box is clicked (and the message has had its time),
+  ClickOn(live.host, kType);
+  live.host.Wait(3);
+  RunUntilQuit(live);
+  // Then the next type is chosen, "Not saved" shows for its two seconds and goes, one line
+  // gives the reason, and the directory is still there.
+  EXPECT_EQ(live.p.ws.AircraftType, 2);
+  EXPECT_EQ(best, expected);
+  const auto now = testing::MessageMask(live.p.fb, 11);
+  EXPECT_EQ(std::count(now.begin(), now.end(), true), 0);
+  EXPECT_EQ(said.lines, (std::vector<std::string>{"actyp.nav: Is a directory"}));
+  EXPECT_TRUE(std::filesystem::is_directory(live.t.dir / "actyp.nav"));
 }
 
 TEST(MainLoop, QuitNeedsBothButtons) {

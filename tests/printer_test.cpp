@@ -1,6 +1,9 @@
 // The file printer: lpt1.prn byte for byte, and lpt1.pdf checked by rendering it back with
 // poppler and comparing every dot with the bands of the job.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <cstdlib>
@@ -78,6 +81,81 @@ TEST(FilePrinter, FailsWhenTheFilesCannotBeWritten) {
   platform::DirectoryFileStore broken(t.dir / "plain", testing::FontDirectory());
   platform::FilePrinter printer(broken);
   EXPECT_FALSE(printer.SendJob(Bytes{12}));
+}
+
+// Limits the size of files this process may write, as a full disk does. The file store has
+// set SIGXFSZ to be ignored, so a write past the limit fails with EFBIG.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit r = old_;
+    r.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &r);
+  }
+  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit old_{};
+};
+
+TEST(FilePrinter, EveryFullDiskKeepsTheOldPrintOrWritesTheNewOne) {
+  // Given a short job (one band of four columns) whose raw bytes and PDF both lie within
+  // the limits tried, and an earlier print in the directory,
+  const Bytes job = {27, 51, 25, 27, 75, 4, 0, 0x81, 0x42, 0x24, 0x18, 13, 10, 12, 27, 50};
+  const std::size_t pdfSize = platform::RenderJobAsPdf(job).size();
+  ASSERT_GT(pdfSize, job.size());
+  const Bytes oldPrn(100, 1), oldPdf(200, 2);
+  const rlim_t last = std::max<rlim_t>(1718, pdfSize + 1);
+  for (rlim_t limit = 0; limit <= last; ++limit) {
+    testing::TestProgram t;
+    platform::MemoryDiagnostics said;
+    t.files.SetDiagnostics(&said);
+    testing::WriteBytes(t.dir / "lpt1.prn", oldPrn);
+    testing::WriteBytes(t.dir / "lpt1.pdf", oldPdf);
+    platform::FilePrinter printer(t.files);
+    // When the job is sent on a disk that takes `limit` bytes per file,
+    bool sent = false;
+    {
+      FileSizeLimit fsize(limit);
+      sent = printer.SendJob(job);
+    }
+    // Then both files are the new print when the PDF fits, else both are the old one, and
+    // one line names the file that did not fit.
+    const bool fits = limit >= pdfSize;
+    ASSERT_EQ(sent, fits) << limit;
+    ASSERT_EQ(ReadBytes(t.dir / "lpt1.prn"), fits ? job : oldPrn) << limit;
+    ASSERT_EQ(ReadBytes(t.dir / "lpt1.pdf").size(), fits ? pdfSize : oldPdf.size()) << limit;
+    ASSERT_EQ(std::distance(std::filesystem::directory_iterator(t.dir),
+                            std::filesystem::directory_iterator()),
+              2)
+        << limit;
+    const std::string failed = limit < job.size() ? "lpt1.prn" : "lpt1.pdf";
+    ASSERT_EQ(said.lines, fits ? std::vector<std::string>{}
+                               : std::vector<std::string>{failed + ": File too large"})
+        << limit;
+  }
+}
+
+TEST(PrintLog, AFullDiskShowsNotPrintedAndTheProgramGoesOn) {
+  // Given the program's file printer on a disk that takes 20000 bytes per file (the PDF of
+  // a screen fits, its 38886 raw bytes do not),
+  testing::MessageProgram t;
+  platform::FilePrinter printer(t.files);
+  Program p(t.host, t.files, printer);
+  testing::PrepareScreen(p);
+  t.host.watched = &p.fb;
+  {
+    FileSizeLimit fsize(20000);
+    // When the log is printed,
+    files::PrintLog(p);
+  }
+  // Then "Not printed" shows, no file was written, and the reason is given.
+  EXPECT_TRUE(std::filesystem::is_empty(t.dir));
+  EXPECT_EQ(t.diagnostics.lines, (std::vector<std::string>{"lpt1.prn: File too large"}));
+  testing::ExpectMessageShownOn(t, p.fb, "Not printed");
 }
 
 TEST(PdfCopy, SameJobSameBytes) {

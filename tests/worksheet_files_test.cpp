@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <csignal>
@@ -320,18 +321,26 @@ TEST(LoadWorksheet, DamagedOrMissingFilesLeaveTheWorksheetUnchanged) {
     const char* what;
     std::optional<Bytes> cp, nvg;
     const char* message;
+    const char* report;  // the line that says what is wrong, or ""
   };
   const Case cases[] = {
-      {"wrong marker in the name file", changed(goodCp, 0, 0xFE), goodNvg, "Bad file"},
-      {"wrong marker in the grid file", goodCp, changed(goodNvg, 0, 0), "Bad file"},
-      {"name length too large", changed(goodCp, 5, 0x59), goodNvg, "Bad file"},
-      {"grid length too large", goodCp, changed(goodNvg, 6, 0xFF), "Bad file"},
-      {"truncated header", goodCp, cut(goodNvg, 5), "Bad file"},
-      {"truncated data", cut(goodCp, 606), goodNvg, "Bad file"},
-      {"empty grid file", goodCp, Bytes{}, "Bad file"},
-      {"a NaN in the grid", goodCp, nanGrid, "Bad file"},
-      {"only the .nvg present", std::nullopt, goodNvg, "Not Found"},
-      {"only the .cp present", goodCp, std::nullopt, "Not Found"},
+      {"wrong marker in the name file", changed(goodCp, 0, 0xFE), goodNvg, "Bad file",
+       "BAD.cp: not a worksheet check point file"},
+      {"wrong marker in the grid file", goodCp, changed(goodNvg, 0, 0), "Bad file",
+       "BAD.nvg: not a worksheet grid file"},
+      {"name length too large", changed(goodCp, 5, 0x59), goodNvg, "Bad file",
+       "BAD.cp: 601 bytes of data, more than the 600 of a worksheet check point file"},
+      {"grid length too large", goodCp, changed(goodNvg, 6, 0xFF), "Bad file",
+       "BAD.nvg: 65360 bytes of data, more than the 1104 of a worksheet grid file"},
+      {"truncated header", goodCp, cut(goodNvg, 5), "Bad file",
+       "BAD.nvg: not a worksheet grid file"},
+      {"truncated data", cut(goodCp, 606), goodNvg, "Bad file",
+       "BAD.cp: cut short, 599 of its 600 bytes of data"},
+      {"empty grid file", goodCp, Bytes{}, "Bad file", "BAD.nvg: not a worksheet grid file"},
+      {"a NaN in the grid", goodCp, nanGrid, "Bad file",
+       "BAD.nvg: column 1, row 1 holds no number"},
+      {"only the .nvg present", std::nullopt, goodNvg, "Not Found", ""},
+      {"only the .cp present", goodCp, std::nullopt, "Not Found", ""},
   };
   for (const Case& c : cases) {
     // Given a worksheet and a damaged or incomplete pair on disk,
@@ -345,36 +354,130 @@ TEST(LoadWorksheet, DamagedOrMissingFilesLeaveTheWorksheetUnchanged) {
     // When it is loaded,
     t.host.Type("bad").Key("\r");
     files::LoadWorksheet(t.p);
-    // Then nothing changed, and the message says why.
+    // Then nothing changed, the message says so, and one line says what is wrong.
     ExpectSameWorksheet(t.p.ws, before);
     testing::ExpectMessageShown(t, c.message);
+    EXPECT_EQ(t.diagnostics.lines,
+              *c.report ? std::vector<std::string>{c.report} : std::vector<std::string>{})
+        << c.what;
   }
 }
 
+// Counts what the program asks of the file store's reads.
+class ReadCountingStore : public platform::DirectoryFileStore {
+ public:
+  using DirectoryFileStore::DirectoryFileStore;
+  std::optional<Bytes> Read(std::string_view name) override {
+    wholeReads.emplace_back(name);
+    return DirectoryFileStore::Read(name);
+  }
+  std::optional<Bytes> ReadPrefix(std::string_view name, std::size_t maxBytes) override {
+    auto data = DirectoryFileStore::ReadPrefix(name, maxBytes);
+    if (data) largest = std::max(largest, data->size());
+    return data;
+  }
+  std::vector<std::string> wholeReads;
+  std::size_t largest = 0;
+};
+
+// A file of `size` bytes (sparse: it takes no room on the disk) that begins with `front`.
+void WriteLargeFile(const std::filesystem::path& path, const Bytes& front, std::uintmax_t size) {
+  WriteBytes(path, front);
+  std::filesystem::resize_file(path, size);
+}
+
+TEST(FileReads, GoNoFurtherThanTheFormatsUse) {
+  // Given a 64 MiB aircraft-type file and a pair of 64 MiB worksheet files whose data is
+  // followed by an old end-of-file mark and then zeros,
+  const auto dir = testing::MakeTempDirectory("reads");
+  constexpr std::uintmax_t k64MiB = 64u << 20;
+  WriteLargeFile(dir / "actyp.nav", {' ', '3', ' ', 13, 10}, k64MiB);
+  Bytes cp = Trip1NameFile(), nvg = Trip1GridFile();
+  cp.push_back(26);
+  nvg.push_back(26);
+  WriteLargeFile(dir / "TRIP1.cp", cp, k64MiB);
+  WriteLargeFile(dir / "TRIP1.nvg", nvg, k64MiB);
+  ReadCountingStore files(dir, testing::FontDirectory());
+  testing::ScriptedHost host;
+  platform::MemoryPrinter printer;
+  Program p(host, files, printer);
+  p.ws.CalcMode = 0;
+  // When start-up reads the type and the pair is loaded,
+  files::ReadAircraftTypeFile(p);
+  EXPECT_EQ(p.ws.AircraftType, 3);
+  EXPECT_LE(files.largest, 4096u);
+  files.largest = 0;
+  host.Type("TRIP1").Key("\r");
+  files::LoadWorksheet(p);
+  // Then the worksheet is TRIP1's, no file was read whole, and no read went beyond the
+  // 1111 bytes of a grid file.
+  EXPECT_EQ(p.ws.Name(2).substr(0, 13), "LEXINGTON RES");
+  EXPECT_EQ(p.ws.Cell(worksheet::kTas, 2), 120.0f);
+  EXPECT_TRUE(files.wholeReads.empty());
+  EXPECT_EQ(files.largest, 1111u);
+  std::filesystem::remove_all(dir);
+}
+
 // Limits the size of files this process may write, so that a write fails part-way as on a
-// full disk (root ignores permissions, but not this limit).
+// full disk (root ignores permissions, but not this limit). The file store has set SIGXFSZ
+// to be ignored, so such a write fails with EFBIG instead of ending the test.
 class FileSizeLimit {
  public:
   explicit FileSizeLimit(rlim_t bytes) {
     getrlimit(RLIMIT_FSIZE, &old_);
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
     rlimit r = old_;
     r.rlim_cur = bytes;
     setrlimit(RLIMIT_FSIZE, &r);
   }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
+  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
   FileSizeLimit(const FileSizeLimit&) = delete;
   FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
  private:
   rlimit old_{};
-  void (*oldHandler_)(int) = SIG_DFL;
 };
 
-TEST(SaveWorksheet, FullDiskKeepsThePreviousFilesWhole) {
+std::vector<std::string> DirectoryEntries(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    names.push_back(e.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(SaveWorksheet, EveryFullDiskKeepsTheOldPairOrWritesTheNewOne) {
+  const Bytes oldCp(607, 1), oldNvg(1111, 2);
+  for (rlim_t limit = 0; limit <= 1718; ++limit) {
+    // Given an earlier save of TRIP1 and a disk that takes `limit` bytes per file,
+    testing::TestProgram t;
+    platform::MemoryDiagnostics diagnostics;
+    t.files.SetDiagnostics(&diagnostics);
+    WriteBytes(t.dir / "TRIP1.cp", oldCp);
+    WriteBytes(t.dir / "TRIP1.nvg", oldNvg);
+    FillTrip1(t.p().ws);
+    // When the worksheet is saved again,
+    t.host.Type("TRIP1").Key("\r");
+    {
+      FileSizeLimit fsize(limit);
+      files::SaveWorksheet(t.p());
+    }
+    // Then both files are new when the grid file (1111 bytes) fits, else both are old;
+    // one line names the file that did not fit; no temporary file is left.
+    const bool fits = limit >= 1111;
+    ASSERT_EQ(ReadBytes(t.dir / "TRIP1.cp"), fits ? Trip1NameFile() : oldCp) << limit;
+    ASSERT_EQ(ReadBytes(t.dir / "TRIP1.nvg"), fits ? Trip1GridFile() : oldNvg) << limit;
+    ASSERT_EQ(DirectoryEntries(t.dir), (std::vector<std::string>{"TRIP1.cp", "TRIP1.nvg"}))
+        << limit;
+    const std::vector<std::string> expected =
+        fits ? std::vector<std::string>{}
+             : std::vector<std::string>{std::string(limit < 607 ? "TRIP1.cp" : "TRIP1.nvg") +
+                                        ": File too large"};
+    ASSERT_EQ(diagnostics.lines, expected) << limit;
+  }
+}
+
+TEST(SaveWorksheet, FullDiskShowsNotSaved) {
   // Given an earlier save of TRIP1 and a disk that takes 700 bytes per file,
   testing::MessageProgram t;
   WriteBytes(t.dir / "TRIP1.cp", Bytes(607, 1));
@@ -386,26 +489,43 @@ TEST(SaveWorksheet, FullDiskKeepsThePreviousFilesWhole) {
     t.host.Type("TRIP1").Key("\r");
     files::SaveWorksheet(t.p);
   }
-  // Then the name file (607 bytes) is replaced whole, the grid file (1111 bytes) could not
-  // be written and keeps its old content, no temporary file is left, and "Not saved" shows.
-  EXPECT_EQ(ReadBytes(t.dir / "TRIP1.cp"), Trip1NameFile());
+  // Then the pair is the old one, byte for byte, and "Not saved" shows.
+  EXPECT_EQ(ReadBytes(t.dir / "TRIP1.cp"), Bytes(607, 1));
   EXPECT_EQ(ReadBytes(t.dir / "TRIP1.nvg"), Bytes(1111, 2));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(t.dir),
-                          std::filesystem::directory_iterator()),
-            2);
+  EXPECT_EQ(t.diagnostics.lines, (std::vector<std::string>{"TRIP1.nvg: File too large"}));
   testing::ExpectMessageShown(t, "Not saved");
 }
 
-TEST(SaveWorksheet, UnwritableDirectoryIsNotSaved) {
-  // Given a file store whose directory is in fact a file,
-  testing::MessageProgram t("korvel", "not-a-directory");
-  WriteBytes(t.dir / "not-a-directory", Bytes{42});
-  // When a worksheet is saved,
-  t.host.Type("TRIP1").Key("\r");
-  files::SaveWorksheet(t.p);
-  // Then "Not saved" shows and the file stays as it was.
-  testing::ExpectMessageShown(t, "Not saved");
-  EXPECT_EQ(ReadBytes(t.dir / "not-a-directory"), Bytes{42});
+TEST(SaveWorksheet, NothingIsSavedWhereAFileCannotBe) {
+  struct Case {
+    const char* what;
+    const char* storeBelow;  // the store's directory below the test's own, or ""
+    const char* report;
+  };
+  const Case cases[] = {
+      {"a directory named TRIP1.nvg", "", "TRIP1.nvg: Is a directory"},
+      {"the directory is a file", "not-a-directory", "TRIP1.cp: Not a directory"},
+  };
+  for (const Case& c : cases) {
+    // Given an older TRIP1.cp beside a directory named TRIP1.nvg, or a store whose
+    // directory is a file,
+    testing::MessageProgram t("korvel", c.storeBelow);
+    WriteBytes(t.dir / "TRIP1.cp", Bytes(607, 1));
+    std::filesystem::create_directory(t.dir / "TRIP1.nvg");
+    WriteBytes(t.dir / "not-a-directory", Bytes{42});
+    const auto before = DirectoryEntries(t.dir);
+    // When a worksheet is saved as TRIP1,
+    FillTrip1(t.p.ws);
+    t.host.Type("TRIP1").Key("\r");
+    files::SaveWorksheet(t.p);
+    // Then "Not saved" shows with the reason, and nothing in the directory changed.
+    EXPECT_EQ(t.diagnostics.lines, (std::vector<std::string>{c.report})) << c.what;
+    EXPECT_EQ(ReadBytes(t.dir / "TRIP1.cp"), Bytes(607, 1)) << c.what;
+    EXPECT_EQ(ReadBytes(t.dir / "not-a-directory"), Bytes{42}) << c.what;
+    EXPECT_TRUE(std::filesystem::is_empty(t.dir / "TRIP1.nvg")) << c.what;
+    EXPECT_EQ(DirectoryEntries(t.dir), before) << c.what;
+    testing::ExpectMessageShown(t, "Not saved");
+  }
 }
 
 // --- the aircraft-type file ---
