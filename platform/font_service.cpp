@@ -86,9 +86,14 @@ void FontInit(Program& p, std::int16_t maxRegistered, std::int16_t maxLoaded) {
 std::int16_t FontRegister(Program& p, std::string_view fileName) {
   FontState& s = p.fonts;
   std::string found;
+  s.registerFault.clear();
   std::optional<Bytes> data = p.files.ReadFont(fileName, found);
-  if (!data) return 0;
+  if (!data) {
+    s.registerFault = "cannot be read";
+    return 0;
+  }
   std::vector<FntFont> fonts = ParseFonFile(*data);
+  if (fonts.empty()) s.registerFault = "holds no bitmap font that can be read";
   int added = 0;
   for (FntFont& f : fonts) {
     if (static_cast<int>(s.registered.size()) >= s.maxRegistered) break;
@@ -96,6 +101,7 @@ std::int16_t FontRegister(Program& p, std::string_view fileName) {
     s.registeredFile.push_back(found.empty() ? std::string(fileName) : found);
     ++added;
   }
+  if (added == 0 && s.registerFault.empty()) s.registerFault = "finds every font place taken";
   return static_cast<std::int16_t>(added);
 }
 

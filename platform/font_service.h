@@ -32,10 +32,13 @@ struct FontState {
   std::uint8_t colour = 15;
   int direction = 0;
   int charset = 0;
+  // Why the last FontRegister added nothing ("" when it added fonts).
+  std::string registerFault;
 };
 
 void FontInit(Program& p, std::int16_t maxRegistered, std::int16_t maxLoaded);
-// Called at start-up with the name the look-up returned. Number of fonts added; 0 when none.
+// Called at start-up with the name the look-up returned. Number of fonts added; 0 when none,
+// and then registerFault says why.
 std::int16_t FontRegister(Program& p, std::string_view fileName);
 // "N1/N2/.../N12": loaded font k is registered font Nk; loaded font 1 is current after.
 void FontLoadList(Program& p, std::string_view list);
