@@ -101,7 +101,7 @@ std::int16_t FontRegister(Program& p, std::string_view fileName) {
     s.registeredFile.push_back(found.empty() ? std::string(fileName) : found);
     ++added;
   }
-  if (added == 0 && s.registerFault.empty()) s.registerFault = "finds every font place taken";
+  if (added == 0 && s.registerFault.empty()) s.registerFault = "holds fonts beyond the room there is for them";
   return static_cast<std::int16_t>(added);
 }
 
