@@ -1,8 +1,9 @@
 // libFuzzer target: the whole Load path on any pair of worksheet files, as the pilot meets
 // it. The worksheet is on the screen; Load is given the name at its prompt, looks the pair
 // up, decodes and checks it, recalculates and draws; then the result is saved under another
-// name and loaded back. Nothing may crash, hang or draw over the title band; a refused pair
-// changes nothing; a saved worksheet is written in full and loads back with the same names.
+// name and loaded back. Nothing may crash, hang, draw over the title band or over the line
+// right of the names; a refused pair changes nothing; a saved worksheet is written in full
+// and loads back with the same names.
 //
 // Input: byte 0 chooses the aircraft type (bits 0..2, taken modulo 6) and Calc (bit 7);
 // bytes 1..2 (little-endian) the length of the name file, which follows; the grid file is
@@ -91,6 +92,15 @@ void WithName(Program& p, testing::ScriptedHost& host, const std::string& name, 
   }
 }
 
+// The column line right of the check point names, the first thing a name too wide for its
+// band would draw over.
+bool NameColumnLineWhole(const platform::Framebuffer& fb) {
+  for (int y = 90; y <= 474; ++y) {
+    if (fb.At(151, y) != 4) return false;
+  }
+  return true;
+}
+
 bool TitleBandBlank(const platform::Framebuffer& fb) {
   return std::all_of(fb.pixels.begin(), fb.pixels.begin() + 48 * platform::kScreenWidth,
                      [](std::uint8_t a) { return a == 0; });
@@ -120,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // names as stored, however wide or strange.
   const worksheet::Worksheet before = p.ws;
   WithName(p, host, "TRIP1", files::LoadWorksheet);
-  if (!TitleBandBlank(p.fb)) __builtin_trap();
+  if (!TitleBandBlank(p.fb) || !NameColumnLineWhole(p.fb)) __builtin_trap();
   const bool refused =
       p.ws.CheckpointNames == before.CheckpointNames && p.ws.WorksheetGrid == before.WorksheetGrid;
   if (!refused) {
@@ -147,6 +157,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (float v : p.ws.WorksheetGrid) {
     if (!std::isfinite(v)) __builtin_trap();
   }
-  if (!TitleBandBlank(p.fb)) __builtin_trap();
+  if (!TitleBandBlank(p.fb) || !NameColumnLineWhole(p.fb)) __builtin_trap();
   return 0;
 }
