@@ -76,9 +76,9 @@ TEST(StartUpFatal, MissingOrDamagedFontFilesEndWithTheirMessage) {
   const auto smallFon = [](std::vector<std::uint16_t> points) {
     std::vector<testing::Bytes> fnts;
     for (std::uint16_t pt : points) {
-      testing::SmallFontSpec spec;
-      spec.points = pt;
-      fnts.push_back(testing::MakeSmallFnt(spec));
+      testing::SmallFontSpec shape;
+      shape.points = pt;
+      fnts.push_back(testing::MakeSmallFnt(shape));
     }
     const testing::Bytes b = testing::MakeSmallFon(fnts).data;
     return std::vector<char>(b.begin(), b.end());
