@@ -1,6 +1,12 @@
 // Entry point: makes the host, the file store, the printer and the program state, and runs.
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <memory>
+#include <new>
+#include <string>
+#include <system_error>
 
 #include "app/program.h"
 #include "app/startup.h"
@@ -24,18 +30,52 @@ std::filesystem::path InstalledFontDirectory() {
   return KORVEL_FONT_DIR;
 }
 
+// The working directory by the name the system still knows it by, even once it has been
+// deleted (getcwd then fails, but the kernel keeps the old path); the shell's idea of it
+// when even that is unknown.
+std::string WorkingDirectoryName() {
+  std::error_code ec;
+  const auto cwd = std::filesystem::read_symlink("/proc/self/cwd", ec);
+  if (!ec && !cwd.empty()) return cwd.string();
+  if (const char* pwd = std::getenv("PWD"); pwd != nullptr && *pwd != '\0') return pwd;
+  return "(unknown)";
+}
+
+// Worksheets are saved to and loaded from the directory Korvel was started in; without one
+// there is nothing to work in, so the program refuses to start rather than lose a Save.
+bool CurrentDirectory(std::filesystem::path& dir) {
+  std::error_code ec;
+  dir = std::filesystem::current_path(ec);
+  if (!ec) return true;
+  std::fprintf(stderr, "korvel: cannot work in the current directory %s: %s\n",
+               WorkingDirectoryName().c_str(), ec.message().c_str());
+  return false;
+}
+
 }  // namespace
 
 int main() {
   using namespace korvel;
-  std::unique_ptr<platform::Host> host = platform::MakeSdlHost();
-  platform::DirectoryFileStore files(std::filesystem::current_path(), InstalledFontDirectory());
-  platform::FilePrinter printer(files);
-  auto program = std::make_unique<Program>(*host, files, printer);
+  // Every way out is a status and a line on the terminal: nothing may end in an abort.
   try {
-    app::RunKorvel(*program);
-  } catch (const platform::ProgramExit& exit) {
-    return exit.status;
+    std::filesystem::path dir;
+    if (!CurrentDirectory(dir)) return 1;
+    std::unique_ptr<platform::Host> host = platform::MakeSdlHost();
+    platform::DirectoryFileStore files(dir, InstalledFontDirectory());
+    platform::FilePrinter printer(files);
+    auto program = std::make_unique<Program>(*host, files, printer);
+    try {
+      app::RunKorvel(*program);
+    } catch (const platform::ProgramExit& exit) {
+      return exit.status;
+    }
+    return 0;
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "korvel: out of memory\n");
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "korvel: stopped: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "korvel: stopped by an unexpected error\n");
   }
-  return 0;
+  return 1;
 }

@@ -44,6 +44,32 @@ std::string Upper(std::string_view s) {
   return out;
 }
 
+// The sizes of each face, in the order fonts 1..6 and 7..12 hold them; SelectFace finds a
+// size by its place in this list, so a file with other fonts would show other sizes.
+constexpr std::array<std::uint16_t, 6> kFaceSizes = {8, 10, 12, 14, 18, 24};
+
+// Why the fonts a file added cannot be the face the screens use; "" when they can.
+std::string FaceFault(const platform::FontState& s, std::size_t first, std::size_t added) {
+  bool ok = added == kFaceSizes.size();
+  std::string sizes;
+  for (std::size_t i = 0; i < added && first + i < s.registered.size(); ++i) {
+    const std::uint16_t points = s.registered[first + i].points;
+    if (i < kFaceSizes.size() && points != kFaceSizes[i]) ok = false;
+    sizes += (i == 0 ? "" : ", ") + std::to_string(points);
+  }
+  if (ok) return "";
+  return "holds " + std::to_string(added) + (added == 1 ? " font" : " fonts") + " (" + sizes +
+         " points), not the six of 8, 10, 12, 14, 18, 24 points";
+}
+
+// The terminal's line about a font file, with the folders that were searched for it.
+void ReportFontFile(Program& p, std::string_view file, std::string_view fault) {
+  std::string folders;
+  for (const std::string& f : p.files.FontFolders()) folders += (folders.empty() ? "" : ", ") + f;
+  p.host.ErrorLine(std::string(file) + ": " + std::string(fault) + " (folders searched: " +
+                   (folders.empty() ? "none" : folders) + ")");
+}
+
 [[noreturn]] void FontFailure(Program& p, std::string_view message, std::string_view file) {
   platform::SetTextMode(p);
   platform::ClearScreen(p);
@@ -203,8 +229,17 @@ void RegisterFonts(Program& p) {
   platform::FontInit(p, 12, 12);
   for (std::string_view name : FontFileList) {
     if (name == "XXX") break;
-    if (!p.files.FontExists(name)) FontFailure(p, "A font file is missing: ", name);
-    if (platform::FontRegister(p, name) == 0) {
+    if (!p.files.FontExists(name)) {
+      ReportFontFile(p, name, "not found");
+      FontFailure(p, "A font file is missing: ", name);
+    }
+    const std::size_t first = p.fonts.registered.size();
+    const std::int16_t added = platform::FontRegister(p, name);
+    const std::string fault =
+        added == 0 ? p.fonts.registerFault
+                   : FaceFault(p.fonts, first, static_cast<std::size_t>(added));
+    if (!fault.empty()) {
+      ReportFontFile(p, name, "damaged font file: " + fault);
       FontFailure(p, "A font file is corrupted: ", name);
     }
   }

@@ -554,4 +554,12 @@ bool DirectoryFileStore::FontExists(std::string_view name) {
   return FindIn(dir_, name).has_value() || FindIn(fontDir_, name).has_value();
 }
 
+std::vector<std::string> DirectoryFileStore::FontFolders() const {
+  std::vector<std::string> folders;
+  for (const auto* dir : {&dir_, &fontDir_}) {
+    if (!dir->empty()) folders.push_back(dir->string());
+  }
+  return folders;
+}
+
 }  // namespace korvel::platform

@@ -74,6 +74,8 @@ class FileStore {
   virtual std::optional<Bytes> ReadFont(std::string_view name, std::string& foundName) = 0;
   // True when a font file of that name exists in either place.
   virtual bool FontExists(std::string_view name) = 0;
+  // The folders ReadFont looks in, in its order, for messages about a missing font.
+  virtual std::vector<std::string> FontFolders() const { return {}; }
 };
 
 // FileStore over a real directory (the current directory in the program, a temporary
@@ -99,6 +101,7 @@ class DirectoryFileStore : public FileStore {
   void Report(std::string_view line) override;
   std::optional<Bytes> ReadFont(std::string_view name, std::string& foundName) override;
   bool FontExists(std::string_view name) override;
+  std::vector<std::string> FontFolders() const override;
   const std::filesystem::path& Directory() const { return dir_; }
   void SetDiagnostics(Diagnostics* diagnostics) { diagnostics_ = diagnostics; }
   // Undoes half-replaced sets and removes leftover temporary files of killed runs. Done when

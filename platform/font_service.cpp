@@ -86,9 +86,14 @@ void FontInit(Program& p, std::int16_t maxRegistered, std::int16_t maxLoaded) {
 std::int16_t FontRegister(Program& p, std::string_view fileName) {
   FontState& s = p.fonts;
   std::string found;
+  s.registerFault.clear();
   std::optional<Bytes> data = p.files.ReadFont(fileName, found);
-  if (!data) return 0;
+  if (!data) {
+    s.registerFault = "cannot be read";
+    return 0;
+  }
   std::vector<FntFont> fonts = ParseFonFile(*data);
+  if (fonts.empty()) s.registerFault = "holds no bitmap font that can be read";
   int added = 0;
   for (FntFont& f : fonts) {
     if (static_cast<int>(s.registered.size()) >= s.maxRegistered) break;
@@ -96,6 +101,7 @@ std::int16_t FontRegister(Program& p, std::string_view fileName) {
     s.registeredFile.push_back(found.empty() ? std::string(fileName) : found);
     ++added;
   }
+  if (added == 0 && s.registerFault.empty()) s.registerFault = "holds fonts beyond the room there is for them";
   return static_cast<std::int16_t>(added);
 }
 
@@ -158,10 +164,12 @@ std::int16_t FontDrawText(Program& p, float& x, float& y, std::string_view text)
           if (!g->rows[static_cast<std::size_t>(r * g->width + col)]) continue;
           // Upward text is the glyph turned a quarter left: its rows run right, its
           // columns up from the pen.
-          if (s.direction == 1)
-            p.fb.Set(px + r, py - along - col, s.colour);
-          else
-            p.fb.Set(px + along + col, py + r, s.colour);
+          const int gx = s.direction == 1 ? px + r : px + along + col;
+          const int gy = s.direction == 1 ? py - along - col : py + r;
+          if (s.clip && (gx < s.clip->left || gx > s.clip->right || gy < s.clip->top ||
+                         gy > s.clip->bottom))
+            continue;
+          p.fb.Set(gx, gy, s.colour);
         }
       along += g->width;
       if (along > 32767) break;
@@ -173,6 +181,12 @@ std::int16_t FontDrawText(Program& p, float& x, float& y, std::string_view text)
     x = static_cast<float>(static_cast<double>(x) + width);
   return Clamp16(width);
 }
+
+void FontSetClip(Program& p, int left, int top, int right, int bottom) {
+  p.fonts.clip = FontClip{left, top, right, bottom};
+}
+
+void FontClearClip(Program& p) { p.fonts.clip.reset(); }
 
 std::int16_t FontTextWidth(Program& p, std::string_view text) {
   const FntFont* f = Current(p);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,11 @@ struct FontInfo {
   std::string fileName;  // 32 characters
 };
 
+// A rectangle of screen pixels, edges inclusive.
+struct FontClip {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
 struct FontState {
   int maxRegistered = 0;
   int maxLoaded = 0;
@@ -32,10 +38,14 @@ struct FontState {
   std::uint8_t colour = 15;
   int direction = 0;
   int charset = 0;
+  std::optional<FontClip> clip;  // text sets no pixel outside it
+  // Why the last FontRegister added nothing ("" when it added fonts).
+  std::string registerFault;
 };
 
 void FontInit(Program& p, std::int16_t maxRegistered, std::int16_t maxLoaded);
-// Called at start-up with the name the look-up returned. Number of fonts added; 0 when none.
+// Called at start-up with the name the look-up returned. Number of fonts added; 0 when none,
+// and then registerFault says why.
 std::int16_t FontRegister(Program& p, std::string_view fileName);
 // "N1/N2/.../N12": loaded font k is registered font Nk; loaded font 1 is current after.
 void FontLoadList(Program& p, std::string_view list);
@@ -46,6 +56,10 @@ void FontSetDirection(Program& p, std::int16_t direction);
 // Sets glyph pixels only, the first glyph's top left at (x, y); moves x (direction 0) or
 // y (direction 1, upward) past the text; returns the width in pixels.
 std::int16_t FontDrawText(Program& p, float& x, float& y, std::string_view text);
+// Later text sets only pixels inside the rectangle (edges inclusive); the pen still moves
+// by the whole width. FontClearClip lets text draw anywhere on the screen again.
+void FontSetClip(Program& p, int left, int top, int right, int bottom);
+void FontClearClip(Program& p);
 // Sum of the character advances in pixels.
 std::int16_t FontTextWidth(Program& p, std::string_view text);
 void FontGetInfo(Program& p, FontInfo& info);

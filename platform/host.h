@@ -36,6 +36,9 @@ class Host {
   virtual void CloseDisplay() = 0;
   // One finished line of the text screen; goes to the terminal. Called by PrintText.
   virtual void TextScreenLine(std::string_view line) = 0;
+  // One line for standard error: what failed, and the system's reason, for the person at
+  // the terminal (the text screen's message says what failed in the program's own words).
+  virtual void ErrorLine(std::string_view line) = 0;
 
   // True when a pointing device is there (the mouse driver answers its reset).
   virtual bool PointerInstalled() = 0;

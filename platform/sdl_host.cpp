@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include <vector>
 
 #include "platform/host_input.h"
@@ -107,6 +108,10 @@ class SdlHost : public Host {
     std::fputc('\n', stdout);
     std::fflush(stdout);
   }
+  void ErrorLine(std::string_view line) override {
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fputc('\n', stderr);
+  }
   bool PointerInstalled() override { return true; }
   PointerState Pointer() override;
   void SetPointerVisual(const PointerVisual& visual) override { visual_ = visual; }
@@ -160,14 +165,38 @@ bool SdlHost::OpenDisplay(const Framebuffer& fb) {
     dirty_ = true;
     return true;
   }
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  // The text screen's message says only that there is no display; the terminal also gets
+  // SDL's own reason, which is what tells the user what to fix.
+  const auto refuse = [this](const std::string& reason) {
+    ErrorLine("korvel: cannot open the display: " + reason);
+    CloseDisplay();
+    return false;
+  };
+  const auto sdlReason = [] {
+    const char* e = SDL_GetError();
+    return std::string(e != nullptr && *e != '\0' ? e : "no reason given");
+  };
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return refuse(sdlReason());
   videoStarted_ = true;
   // SDL falls back to drivers that show nothing; those are no display to us.
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
       std::strcmp(driver, "dummy") == 0) {
+    // SDL gives no reason for falling back; its window-system drivers each give theirs
+    // when asked by name.
+    const std::string fallback = driver != nullptr ? driver : "none";
     CloseDisplay();
-    return false;
+    std::string reasons;
+    for (const char* name : {"x11", "wayland"}) {
+      SDL_ClearError();
+      if (SDL_VideoInit(name) == 0) {
+        SDL_VideoQuit();
+        continue;
+      }
+      reasons += (reasons.empty() ? "" : "; ") + sdlReason();
+    }
+    return refuse((reasons.empty() ? std::string() : reasons + " ") + "(SDL found only its \"" +
+                  fallback + "\" video driver, which shows nothing)");
   }
   SDL_Rect area{0, 0, kScreenWidth, kScreenHeight};
   if (SDL_GetDisplayUsableBounds(0, &area) != 0) SDL_GetDisplayBounds(0, &area);
@@ -180,10 +209,7 @@ bool SdlHost::OpenDisplay(const Framebuffer& fb) {
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
                                  SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
   }
-  if (texture_ == nullptr) {
-    CloseDisplay();
-    return false;
-  }
+  if (texture_ == nullptr) return refuse(sdlReason());
   SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
   SDL_DisplayMode mode;
   if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) {

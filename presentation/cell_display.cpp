@@ -6,6 +6,7 @@
 
 #include "app/program.h"
 #include "interaction/mouse.h"
+#include "platform/font_service.h"
 #include "presentation/number_format.h"
 #include "presentation/text.h"
 #include "worksheet/model.h"
@@ -188,6 +189,16 @@ std::int16_t CellEraseColour(std::int16_t c, std::int16_t r) {
   }
 }
 
+void DrawCheckpointName(Program& p, std::int16_t k) {
+  if (k < 1 || k > worksheet::kNames) return;
+  // The band lies between the frame's left edge (x = 10) and the column line (x = 151), and
+  // between the lines at y = 32k + 58 and 32k + 90; the lines themselves stay untouched.
+  platform::FontSetClip(p, 11, 32 * k + 59, 150, 32 * k + 89);
+  SetPen(p, 15, static_cast<std::int16_t>(32 * k + 64));
+  DrawTextAtPen(p, p.ws.Name(k));
+  platform::FontClearClip(p);
+}
+
 void ShowCell(Program& p, std::int16_t c, std::int16_t r, std::int16_t flag) {
   interaction::MouseHide(p);
   if (c == worksheet::kName) {
@@ -195,8 +206,7 @@ void ShowCell(Program& p, std::int16_t c, std::int16_t r, std::int16_t flag) {
     if (r >= 1 && r <= worksheet::kNames) {
       SetTextColor(p, flag != 0 ? 15 : 1);
       SelectFace(p, 1, 10);
-      SetPen(p, 15, static_cast<std::int16_t>(32 * r + 64));
-      DrawTextAtPen(p, p.ws.Name(r));
+      DrawCheckpointName(p, r);
     }
   } else if (c >= 1 && c < worksheet::kColumns && r >= 0 && r < worksheet::kRows) {
     // Indices outside the grid are never formed by a caller; they draw nothing here rather

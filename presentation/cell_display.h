@@ -27,6 +27,11 @@ CellForm ComputeCellForm(std::int16_t c, std::int16_t r, float cell, bool erasin
 // Box colour a cell is erased with.
 std::int16_t CellEraseColour(std::int16_t c, std::int16_t r);
 
+// Check point name k (1..12) at its place, in the current face and colour, drawn only inside
+// its band of the check point column: a name read from a file can be wider than the name
+// editor lets one be typed, and must not run over the grid.
+void DrawCheckpointName(Program& p, std::int16_t k);
+
 // Draws (flag != 0) or erases (flag 0) cell (c, r); c = 0 is check point name r.
 void ShowCell(Program& p, std::int16_t c, std::int16_t r, std::int16_t flag);
 

@@ -167,9 +167,7 @@ void DrawValuesAndNames(Program& p) {
   }
   SetTextColor(p, 15);
   SelectFace(p, 1, 10);
-  for (int k = 1; k <= worksheet::kNames; ++k) {
-    Text(p, 15, static_cast<std::int16_t>(32 * k + 64), p.ws.Name(k));
-  }
+  for (std::int16_t k = 1; k <= worksheet::kNames; ++k) DrawCheckpointName(p, k);
   static constexpr std::array<std::int16_t, 4> kRowZeroColumns = {
       worksheet::kLegDist, worksheet::kEte, worksheet::kFuel, worksheet::kFuelRem};
   for (std::int16_t c : kRowZeroColumns) ShowCell(p, c, 0, 1);

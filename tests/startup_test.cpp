@@ -9,6 +9,7 @@
 
 #include "app/program.h"
 #include "app/startup.h"
+#include "tests/font_fixture.h"
 #include "tests/support/golden.h"
 #include "tests/support/test_program.h"
 
@@ -71,20 +72,49 @@ TEST(StartUpFatal, MissingOrDamagedFontFilesEndWithTheirMessage) {
   std::vector<char> truncated = ReadFile(tmsre);
   ASSERT_GT(truncated.size(), 200u);
   truncated.resize(200);
+  // Small font files that read well but do not hold the six sizes of a face.
+  const auto smallFon = [](std::vector<std::uint16_t> points) {
+    std::vector<testing::Bytes> fnts;
+    for (std::uint16_t pt : points) {
+      testing::SmallFontSpec shape;
+      shape.points = pt;
+      fnts.push_back(testing::MakeSmallFnt(shape));
+    }
+    const testing::Bytes b = testing::MakeSmallFon(fnts).data;
+    return std::vector<char>(b.begin(), b.end());
+  };
+  constexpr const char* kSix = "not the six of 8, 10, 12, 14, 18, 24 points";
   struct Case {
     const char* name;
     std::vector<std::pair<std::string, std::vector<char>>> files;
     std::string message;
+    std::string error;  // the line on standard error, before " (folders searched: ...)"
   };
   const Case cases[] = {
-      {"none", {}, "A font file is missing: HELVE.FON"},
-      {"only the first", {{"HELVE.FON", ReadFile(helve)}}, "A font file is missing: TMSRE.FON"},
+      {"none", {}, "A font file is missing: HELVE.FON", "HELVE.FON: not found"},
+      {"only the first", {{"HELVE.FON", ReadFile(helve)}}, "A font file is missing: TMSRE.FON",
+       "TMSRE.FON: not found"},
       {"garbage", {{"HELVE.FON", std::vector<char>(300, 'x')}},
-       "A font file is corrupted: HELVE.FON"},
-      {"empty", {{"HELVE.FON", {}}}, "A font file is corrupted: HELVE.FON"},
+       "A font file is corrupted: HELVE.FON",
+       "HELVE.FON: damaged font file: holds no bitmap font that can be read"},
+      {"empty", {{"HELVE.FON", {}}}, "A font file is corrupted: HELVE.FON",
+       "HELVE.FON: damaged font file: holds no bitmap font that can be read"},
       {"lower-case names, the second cut short",
        {{"helve.fon", ReadFile(helve)}, {"tmsre.fon", truncated}},
-       "A font file is corrupted: TMSRE.FON"},
+       "A font file is corrupted: TMSRE.FON",
+       "TMSRE.FON: damaged font file: holds no bitmap font that can be read"},
+      {"three fonts of a face", {{"HELVE.FON", smallFon({8, 10, 12})}},
+       "A font file is corrupted: HELVE.FON",
+       std::string("HELVE.FON: damaged font file: holds 3 fonts (8, 10, 12 points), ") + kSix},
+      {"the second file one font short",
+       {{"HELVE.FON", ReadFile(helve)}, {"TMSRE.FON", smallFon({8, 10, 12, 14, 18})}},
+       "A font file is corrupted: TMSRE.FON",
+       std::string("TMSRE.FON: damaged font file: holds 5 fonts (8, 10, 12, 14, 18 points), ") +
+           kSix},
+      {"six fonts, two sizes swapped",
+       {{"HELVE.FON", smallFon({8, 10, 14, 12, 18, 24})}}, "A font file is corrupted: HELVE.FON",
+       std::string("HELVE.FON: damaged font file: holds 6 fonts (8, 10, 14, 12, 18, 24 points), ") +
+           kSix},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -95,11 +125,15 @@ TEST(StartUpFatal, MissingOrDamagedFontFilesEndWithTheirMessage) {
     Program p(t.host, files, t.printer);
     for (const auto& [name, bytes] : c.files) WriteFile(t.dir / name, bytes);
     // when Korvel starts, then it leaves the graphics screen, prints the message with the
-    // file name in upper case, and ends non-zero.
+    // file name in upper case, and ends non-zero,
     EXPECT_EQ(ExitStatusOf([&] { app::RunKorvel(p); }), 1);
     EXPECT_EQ(t.host.textLines,
               (std::vector<std::string>{c.message, "Program execution is terminated.", ""}));
     EXPECT_EQ(t.host.framebuffer, nullptr);
+    // and the terminal gets one line naming the file, what is wrong, and where it looked.
+    EXPECT_EQ(t.host.errorLines,
+              (std::vector<std::string>{c.error + " (folders searched: " + t.dir.string() +
+                                        ", " + noFonts.string() + ")"}));
     fs::remove_all(noFonts);
   }
 }

@@ -10,6 +10,7 @@
 #include "app/program.h"
 #include "platform/framebuffer.h"
 #include "platform/screen.h"
+#include "presentation/cell_display.h"
 #include "presentation/worksheet_layout.h"
 #include "tests/screen_setup.h"
 #include "tests/support/golden.h"
@@ -215,6 +216,43 @@ TEST_F(WorksheetLayout, RedrawAfterAClearShowsNoTraceOfTheOldWorksheet) {
   fresh.p().ws = other;
   presentation::DrawWorksheet(fresh.p());
   EXPECT_TRUE(fb().pixels == fresh.p().fb.pixels);
+}
+
+TEST_F(WorksheetLayout, ANameWiderThanItsBandDrawsOnlyInsideTheBand) {
+  // Names read from a file are kept as they are, however wide: 50 of the widest letter run
+  // far past the column line at x = 151, and code page 437 bytes draw as their substitutes.
+  const std::string wide(50, 'W');
+  const std::string odd = std::string("MMMMMMMMMMMMMMMMMMMM") + std::string(30, '\xDB');
+  // Given the worksheet drawn with blank names,
+  presentation::DrawWorksheet(p());
+  const Framebuffer blank = fb();
+  for (const std::int16_t k : {1, 6, 12}) {
+    for (const std::string& name : {wide, odd}) {
+      SCOPED_TRACE(std::to_string(k) + ": " + name);
+      // when check point k gets the long name and the worksheet is drawn again,
+      p().ws.SetName(k, name);
+      platform::ClearTextWindow(p());
+      presentation::DrawWorksheet(p());
+      // then every pixel outside the inside of the name's band (x 11..150, between the lines
+      // at 32k + 58 and 32k + 90) is as before, and the name fills its band to the line.
+      const int top = 32 * k + 59, bottom = 32 * k + 89;
+      int outside = 0, inkAtTheLine = 0;
+      for (int y = 0; y < platform::kScreenHeight; ++y) {
+        for (int x = 0; x < platform::kScreenWidth; ++x) {
+          const bool inside = x >= 11 && x <= 150 && y >= top && y <= bottom;
+          if (!inside && fb().At(x, y) != blank.At(x, y)) ++outside;
+          if (inside && x >= 140 && fb().At(x, y) == 15) ++inkAtTheLine;
+        }
+      }
+      EXPECT_EQ(outside, 0);
+      EXPECT_GT(inkAtTheLine, 0);
+      EXPECT_EQ(p().ws.Name(k), name);
+      // And erasing the name, as the editor does, leaves the band as it was.
+      presentation::ShowCell(p(), 0, k, 0);
+      EXPECT_TRUE(fb().pixels == blank.pixels);
+      p().ws.SetName(k, "");
+    }
+  }
 }
 
 }  // namespace

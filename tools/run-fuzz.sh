@@ -2,7 +2,8 @@
 # Builds the libFuzzer targets with clang 14 and runs each for a bounded time.
 #   tools/run-fuzz.sh [seconds-per-target]     (default 30; CI uses the default)
 # Each target starts from a copy of its seed corpus in fuzz/corpus/<name>/, so the seeds in
-# the repository never change. A crash, leak or sanitizer report fails the run.
+# the repository never change. A crash, leak or sanitizer report fails the run. load_fuzz
+# runs the whole Load, Save and reload path over the tests' scripted host.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
@@ -18,9 +19,17 @@ for src in fuzz/*_fuzz.cpp; do
   corpus_name=${name%_fuzz}
   work=$(mktemp -d)
   [ -d "fuzz/corpus/$corpus_name" ] && cp -r "fuzz/corpus/$corpus_name/." "$work/"
+  options=()
+  case $name in
+    # Real font files are 55 to 60 KB: the reader starts from the two this build made and
+    # may grow inputs to their size and beyond.
+    fon_fuzz)
+      cp build-fuzz/HELVE.FON build-fuzz/TMSRE.FON "$work/"
+      options+=(-max_len=131072) ;;
+  esac
   log=build-fuzz/$name.log
   if ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-      "build-fuzz/fuzz/$name" -max_total_time="$seconds" -print_final_stats=1 \
+      "build-fuzz/fuzz/$name" "${options[@]}" -max_total_time="$seconds" -print_final_stats=1 \
       -artifact_prefix="build-fuzz/fuzz/$name-" "$work" >"$log" 2>&1; then
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')
     echo "fuzz $name: $runs executions, no findings"

@@ -86,6 +86,8 @@ void ScriptedHost::CloseDisplay() { framebuffer = nullptr; }
 
 void ScriptedHost::TextScreenLine(std::string_view line) { textLines.emplace_back(line); }
 
+void ScriptedHost::ErrorLine(std::string_view line) { errorLines.emplace_back(line); }
+
 bool ScriptedHost::PointerInstalled() { return pointerInstalled; }
 
 platform::PointerState ScriptedHost::Pointer() {

@@ -47,6 +47,7 @@ class ScriptedHost : public platform::Host {
   // --- what the program did ---
   const platform::Framebuffer* framebuffer = nullptr;  // set by OpenDisplay
   std::vector<std::string> textLines;
+  std::vector<std::string> errorLines;
   platform::PointerVisual pointerVisual;
   double Elapsed() const { return elapsed_; }
   bool ScriptDone() const { return pending_.empty(); }
@@ -56,6 +57,7 @@ class ScriptedHost : public platform::Host {
   bool OpenDisplay(const platform::Framebuffer& fb) override;
   void CloseDisplay() override;
   void TextScreenLine(std::string_view line) override;
+  void ErrorLine(std::string_view line) override;
   bool PointerInstalled() override;
   platform::PointerState Pointer() override;
   void SetPointerVisual(const platform::PointerVisual& visual) override;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Without a display (no X server, no Wayland) Korvel does not run invisibly: it prints its
-# message on the terminal and ends non-zero, within a second.
+# message on the terminal, with SDL's reason on standard error, and ends non-zero, within a
+# second.
 source "$(dirname "$0")/lib.sh" "$@"
 
 cp "$KV_BUILD/HELVE.FON" "$KV_BUILD/TMSRE.FON" "$KV_RUN/"
@@ -19,4 +20,11 @@ program requires a VGA card and monitor in order to run.
 "
 [ "$(cat "$KV_TMP/korvel.out"; echo x)" = "$expected
 x" ] || fail "unexpected output: $(cat -A "$KV_TMP/korvel.out")"
-log "no display: status $status after $elapsed_ms ms"
+# The terminal also gets SDL's own reason, on one line of standard error.
+err=$(cat "$KV_TMP/korvel.err")
+[ "$(wc -l <"$KV_TMP/korvel.err")" -eq 1 ] || fail "not one line on standard error: $err"
+case "$err" in
+  "korvel: cannot open the display: "?*) ;;
+  *) fail "unexpected error line: $err" ;;
+esac
+log "no display: status $status after $elapsed_ms ms; $err"
