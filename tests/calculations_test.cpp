@@ -294,8 +294,7 @@ TEST(RecalcSweep, RandomLegsLeaveEveryCellFiniteAndInItsRange) {
         if (!shown) continue;
         EXPECT_TRUE(InRange(c, r, v)) << c << "," << r << " = " << v << " sheet " << sheet;
         EXPECT_EQ(presentation::ComputeCellForm(static_cast<std::int16_t>(c),
-                                                static_cast<std::int16_t>(r), v, false,
-                                                p.ws.AircraftType).stored, v)
+                                                static_cast<std::int16_t>(r), v).stored, v)
             << c << "," << r << " sheet " << sheet;
       }
     }

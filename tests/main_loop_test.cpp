@@ -330,7 +330,7 @@ TEST(MainLoop, AClimbAltitudeEditMovesTheTotalDistanceOnScreenAndInPrint) {
   EXPECT_EQ(live.p.ws.Cell(worksheet::kLegDist, 0), 96);
   ExpectDistancesAddUp(live.p.ws, "after the altitude");
   // And the screen shows the worksheet as it now is, the total reading '  96'
-  EXPECT_EQ(presentation::ComputeCellForm(worksheet::kLegDist, 0, 96, false, 2).text, "  96");
+  EXPECT_EQ(presentation::ComputeCellForm(worksheet::kLegDist, 0, 96).text, "  96");
   ExpectScreenIsFreshDrawing(live);
   // And the printed log carries the same figures: the bands over the distance columns
   // (screen x 400..447) are those of a fresh drawing of the worksheet
@@ -389,6 +389,34 @@ TEST(MainLoop, EveryEditKeepsTheDistancesAddingUpWithCalcOnOrOff) {
         calcOn ? std::vector<float>{21, 25, 26, 26, 26} : std::vector<float>(5, 9);
     EXPECT_EQ(climbDistances, expected);
     EXPECT_EQ(live.p.ws.Cell(worksheet::kLegDist, 3), 40);
+    ExpectScreenIsFreshDrawing(live);
+  }
+}
+
+TEST(MainLoop, OpeningAHighAltitudeForAnEditKeepsIt) {
+  for (std::int16_t type : {0, 1, 2, 3, 4}) {
+    // Given leg 2 flown at 20,000 ft with CAS 120, worked out and drawn
+    LiveProgram live(false);
+    live.p.ws.AircraftType = type;
+    live.p.ws.Cell(worksheet::kIndAlt, 2) = 20000;
+    live.p.ws.Cell(worksheet::kCas, 2) = 120;
+    worksheet::RecalcAll(live.p);
+    presentation::DrawWorksheet(live.p);
+    const float tas = live.p.ws.Cell(worksheet::kTas, 2);
+    ASSERT_GT(tas, 160) << type;
+    // When its altitude cell is opened and Enter pressed at once
+    bool editorSawIt = false;
+    live.host.probe = [&] {
+      if (ReadText(live.p.fb, 8, 71, 5) == "20000") editorSawIt = true;
+    };
+    Enter(live.host, IndAlt(2), "");
+    RunUntilQuit(live);
+    // Then the editor started from 20000, the cell still holds it and the leg keeps its TAS
+    EXPECT_TRUE(editorSawIt) << type;
+    EXPECT_EQ(live.p.ws.Cell(worksheet::kIndAlt, 2), 20000) << type;
+    EXPECT_EQ(live.p.ws.Cell(worksheet::kPresAlt, 2), 20000) << type;
+    EXPECT_EQ(live.p.ws.Cell(worksheet::kTas, 2), tas) << type;
+    // And the erase took off exactly what was drawn: the screen is a fresh drawing
     ExpectScreenIsFreshDrawing(live);
   }
 }
