@@ -421,6 +421,44 @@ TEST(MainLoop, OpeningAHighAltitudeForAnEditKeepsIt) {
   }
 }
 
+TEST(MainLoop, AClimbAboveTheTablesShowsNoClimbFiguresAndTheTotalsFollow) {
+  // Given a C172 climbing from "/1200" to 11,000 ft, then a 40 nm leg, 30 gallons on board
+  LiveProgram live(false);
+  auto& ws = live.p.ws;
+  ws.AircraftType = 2;
+  ws.SetName(1, "/1200");
+  ws.Cell(worksheet::kIndAlt, 1) = 11000;
+  ws.Cell(worksheet::kTc, 1) = 90;
+  ws.Cell(worksheet::kLegDist, 2) = 40;
+  ws.Cell(worksheet::kFuelRem, 0) = 30;
+  worksheet::RecalcAll(live.p);
+  presentation::DrawWorksheet(live.p);
+  const Grid at11000 = ws.WorksheetGrid;
+  ASSERT_GT(ws.Cell(worksheet::kLegDist, 1), 0);
+  // When the altitude becomes 12,500 ft, above the tables
+  Enter(live.host, IndAlt(1), "\b\b\b\b\b12500");
+  RunUntilQuit(live);
+  // Then the climb's speed, time, fuel and distance read 0, and the totals leave it out
+  EXPECT_EQ(ws.Cell(worksheet::kIndAlt, 1), 12500);
+  EXPECT_EQ(ws.Cell(worksheet::kPresAlt, 1), 12500);
+  for (int c : {worksheet::kCas, worksheet::kTas, worksheet::kEte, worksheet::kFuel,
+                worksheet::kLegDist, worksheet::kEstGs}) {
+    EXPECT_EQ(ws.Cell(c, 1), 0) << "column " << c;
+  }
+  EXPECT_EQ(ws.Cell(worksheet::kLegDist, 0), 40);
+  EXPECT_EQ(ws.Cell(worksheet::kDistRem, 1), 40);
+  EXPECT_EQ(ws.Cell(worksheet::kEte, 0), 0);
+  EXPECT_EQ(ws.Cell(worksheet::kFuelRem, 1), 30);
+  ExpectScreenIsFreshDrawing(live);
+  // And back at 11,000 ft every figure is what it was: nothing the pilot typed was lost
+  interaction::WaitButtonsUp(live.p);
+  live.host.FromNow();
+  Enter(live.host, IndAlt(1), "\b\b\b\b\b11000");
+  RunUntilQuit(live);
+  EXPECT_EQ(Changed(at11000, ws.WorksheetGrid), (std::vector<std::pair<int, int>>{}));
+  ExpectScreenIsFreshDrawing(live);
+}
+
 TEST(MainLoop, ClimbMarkOnNameOneRecalculatesLegOneAndClearingItDoesNot) {
   // Given a C152 leg 1 at 5500 ft
   LiveProgram live(false);
