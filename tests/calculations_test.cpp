@@ -455,9 +455,10 @@ TEST(RecalcSweep, RandomLegsLeaveEveryCellFiniteAndInItsRange) {
         const bool shown = r > 0 || c == 13 || c == 16 || c == 17 || c == 18;
         if (!shown) continue;
         EXPECT_TRUE(InRange(c, r, v)) << c << "," << r << " = " << v << " sheet " << sheet;
-        EXPECT_EQ(presentation::ComputeCellForm(static_cast<std::int16_t>(c),
-                                                static_cast<std::int16_t>(r), v).stored, v)
-            << c << "," << r << " sheet " << sheet;
+        const float stored = presentation::ComputeCellForm(static_cast<std::int16_t>(c),
+                                                           static_cast<std::int16_t>(r), v)
+                                 .stored;
+        EXPECT_EQ(stored, v) << c << "," << r << " sheet " << sheet;
       }
     }
   }

@@ -14,8 +14,8 @@
 #include "interaction/main_loop.h"
 #include "presentation/cell_display.h"
 #include "presentation/text.h"
-#include "worksheet/calculations.h"
 #include "tests/interaction_fixture.h"
+#include "worksheet/calculations.h"
 #include "worksheet/model.h"
 
 namespace korvel {
@@ -379,7 +379,8 @@ TEST(MainLoop, EveryEditKeepsTheDistancesAddingUpWithCalcOnOrOff) {
       live.host.FromNow();
       // Then after each one the total is the sum of the legs and the remainders its
       // running difference
-      ExpectDistancesAddUp(live.p.ws, std::string(e.what) + (calcOn ? ", Calc on" : ", Calc off"));
+      ExpectDistancesAddUp(live.p.ws,
+                           std::string(e.what) + (calcOn ? ", Calc on" : ", Calc off"));
       climbDistances.push_back(live.p.ws.Cell(worksheet::kLegDist, 1));
     }
     // And with Calc on the climb distance moved with the altitude (24 - 2 nm), the hot day
