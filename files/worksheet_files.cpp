@@ -9,7 +9,6 @@
 #include "files/file_prompt.h"
 #include "interaction/mouse.h"
 #include "platform/screen.h"
-#include "presentation/cell_display.h"
 #include "presentation/text.h"
 #include "presentation/worksheet_layout.h"
 #include "worksheet/calculations.h"
@@ -72,15 +71,6 @@ LoadCheck ReadWorksheetImages(Program& p, const std::string& name, LoadedImages&
   out.grid = std::move(*grid);
   out.gridFileName = *nvgName;
   return LoadCheck::kOk;
-}
-
-// Indicated altitude of a loaded leg: whole feet (halves to even), then the remainder of the
-// division by 18001 with the sign of the value.
-float ReduceIndicatedAltitude(float v) {
-  if (!std::isfinite(v)) return v;
-  const double whole = std::nearbyint(static_cast<double>(v));
-  // Adding 0 turns a -0 (from -0.4, say) into the 0 that a whole number has.
-  return static_cast<float>(std::fmod(whole, 18001.0) + 0.0);
 }
 
 // The first cell that holds an infinity or a NaN, as "column c, row r"; empty when none does.
@@ -150,20 +140,9 @@ void LoadWorksheet(Program& p) {
 
   interaction::MouseHide(p);
   platform::ClearTextWindow(p);
+  // The redraw leaves every indicated altitude in its shown form, whole feet below 100,000;
+  // a loaded altitude is not reduced any further, so 20000 ft stays 20000 ft.
   presentation::DrawWorksheet(p);
-  if (p.ws.AircraftType >= 1 && p.ws.AircraftType <= 4) {
-    for (std::int16_t r = 1; r <= 11; ++r) {
-      const float drawn = p.ws.Cell(worksheet::kIndAlt, r);
-      const float reduced = ReduceIndicatedAltitude(drawn);
-      if (reduced == drawn) continue;
-      // The redraw above showed the altitude as loaded; take that text off and show the
-      // reduced one, so the screen never shows a value the cell no longer holds (and the
-      // next erase of the cell removes exactly what is there).
-      presentation::ShowCell(p, worksheet::kIndAlt, r, 0);
-      p.ws.Cell(worksheet::kIndAlt, r) = reduced;
-      presentation::ShowCell(p, worksheet::kIndAlt, r, 1);
-    }
-  }
   worksheet::RecalcAll(p);
   ShowCurrentFileName(p);
   interaction::MouseShow(p);

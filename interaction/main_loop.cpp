@@ -170,11 +170,10 @@ void MainLoop(Program& p) {
       case worksheet::kMagDev:
       case worksheet::kCas:
       case worksheet::kAltSet:
-        RecalcRow(p, r);
-        UpdateTotals(p, worksheet::kFuel);
-        UpdateTotals(p, worksheet::kEte);
-        break;
       case worksheet::kLegDist:
+        // On the climb leg the altitude, temperature and altimeter setting choose the
+        // climb's distance, so the total and the remaining distances follow every edit of a
+        // leg's inputs (they change nothing when no distance moved).
         RecalcRow(p, r);
         AllTotals(p);
         break;

@@ -35,8 +35,7 @@ float Heading(float v) {
 
 }  // namespace
 
-CellForm ComputeCellForm(std::int16_t c, std::int16_t r, float cell, bool erasing,
-                         std::int16_t aircraftType) {
+CellForm ComputeCellForm(std::int16_t c, std::int16_t r, float cell) {
   CellForm f;
   if (c < 1 || c > 22) return f;
   f.shown = true;
@@ -49,21 +48,13 @@ CellForm ComputeCellForm(std::int16_t c, std::int16_t r, float cell, bool erasin
     f.y = yy;
   };
   switch (c) {
-    case worksheet::kIndAlt: {
-      const float shownForm = Rem(FloorAbs(v), 100000);
-      f.stored = shownForm;
-      // For the four aircraft types the erase pass limits the altitude to 18000 ft: the
-      // value it leaves in the cell is reduced modulo 18001 (so the next draw, and an edit
-      // that starts from the erased cell, see the reduced value). The text it erases is the
-      // unreduced form, which is exactly what the draw pass showed; erasing the reduced
-      // text instead would leave the old digits on the screen.
-      if (erasing && aircraftType >= 1 && aircraftType <= 4) {
-        f.stored = Rem(static_cast<double>(shownForm), 18001);
-      }
-      f.text = Digits(shownForm);
+    case worksheet::kIndAlt:
+      // Whole feet within the five digits the box holds. An altitude keeps its value when
+      // its cell is erased for an edit: 20000 ft stays 20000 ft, whatever the aircraft.
+      f.stored = Rem(FloorAbs(v), 100000);
+      f.text = Digits(f.stored);
       at(158, y(73));
       break;
-    }
     case worksheet::kWindDir: {
       f.stored = Rem(FloorAbs(v), 360);
       const std::string d = Digits(f.stored);
@@ -212,7 +203,7 @@ void ShowCell(Program& p, std::int16_t c, std::int16_t r, std::int16_t flag) {
     // Indices outside the grid are never formed by a caller; they draw nothing here rather
     // than reach outside the grid.
     float& cell = p.ws.Cell(c, r);
-    const CellForm form = ComputeCellForm(c, r, cell, flag == 0, p.ws.AircraftType);
+    const CellForm form = ComputeCellForm(c, r, cell);
     SelectFace(p, 1, 8);
     SetTextColor(p, flag != 0 ? 8 : CellEraseColour(c, r));
     cell = form.stored;

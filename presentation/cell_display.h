@@ -21,9 +21,9 @@ struct CellForm {
 
 // The displayed form of the value `cell` held in cell (c, r), c = 1..22: the value read back
 // from its 7-digit text (ClearMark reads as 0), then the column's stored form, text and pen.
-// `erasing` and `aircraftType` matter only for column 1. Pure: no drawing, no state.
-CellForm ComputeCellForm(std::int16_t c, std::int16_t r, float cell, bool erasing,
-                         std::int16_t aircraftType);
+// Drawing and erasing share it, so an erase removes exactly what the draw showed. Pure: no
+// drawing, no state.
+CellForm ComputeCellForm(std::int16_t c, std::int16_t r, float cell);
 // Box colour a cell is erased with.
 std::int16_t CellEraseColour(std::int16_t c, std::int16_t r);
 

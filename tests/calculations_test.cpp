@@ -4,12 +4,17 @@
 
 #include <cmath>
 #include <random>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "app/program.h"
 #include "presentation/cell_display.h"
 #include "tests/support/test_program.h"
 #include "worksheet/calculations.h"
 #include "worksheet/model.h"
+#include "worksheet/totals.h"
 
 namespace korvel::worksheet {
 namespace {
@@ -201,7 +206,7 @@ TEST_F(Sheet, AClimbLegTakesSpeedTimeFuelAndDistanceFromTheTables) {
   EXPECT_NEAR(At(kEte, 0), 7.6f, 1e-5);
 }
 
-TEST_F(Sheet, ClimbLegsOfTheOtherTypesAndLegsWithoutClimbData) {
+TEST_F(Sheet, ClimbLegsOfTheOtherTypes) {
   p.ws.SetName(1, "/");
   At(kIndAlt, 1) = 5500;
   At(kTemp, 1) = 39.2f;
@@ -218,12 +223,169 @@ TEST_F(Sheet, ClimbLegsOfTheOtherTypesAndLegsWithoutClimbData) {
   EXPECT_EQ(At(kCas, 1), 90.0f);
   EXPECT_NEAR(At(kEte, 1), 7.97f, 0.02f);
   EXPECT_EQ(At(kLegDist, 1), 14.0f);
-  // Above the tables there is no climb data: the climb cells stay as they are
-  At(kIndAlt, 1) = 30000;
-  RecalcRow(p, 1);
-  EXPECT_EQ(At(kCas, 1), 90.0f);
-  EXPECT_EQ(At(kLegDist, 1), 14.0f);
-  EXPECT_EQ(At(kPresAlt, 1), 30000.0f);
+}
+
+// Density altitude as the climb reads the Piper tables: at the cruise from its own
+// temperature, at the field from the cruise temperature carried down at 3.5 F per 1000 ft.
+float ClimbDensityAltitude(float altitude, float temperature) {
+  float factor = 0;
+  EXPECT_TRUE(DensityFactor(altitude, temperature, factor));
+  return static_cast<float>(145426.0 * factor);
+}
+float FieldDensityAltitude(float field, float cruise, float cruiseTemperature) {
+  const auto f = [](double d) { return static_cast<float>(d); };
+  const float k = f((static_cast<double>(cruise) - field + static_cast<double>(0.1f)) / 1000.0);
+  const float tf = f(static_cast<double>(cruiseTemperature) * 1.8f + 32.0);
+  const float tff = f(static_cast<double>(k) * 3.5 + tf);
+  return ClimbDensityAltitude(field, f((static_cast<double>(tff) - 32.0) * 0.5555556f));
+}
+// The highest whole foot in [0, 40000] at which `da` is at most `top`.
+template <typename F>
+float HighestFootAtOrBelow(float top, F da) {
+  int lo = 0, hi = 40000;
+  while (hi - lo > 1) {
+    const int mid = (lo + hi) / 2;
+    (da(static_cast<float>(mid)) <= top ? lo : hi) = mid;
+  }
+  return static_cast<float>(lo);
+}
+
+struct ClimbCase {
+  std::int16_t type;
+  float field, cruise;  // feet: the elevation in name 1, leg 1's indicated altitude
+  float temperature;    // leg 1, Fahrenheit
+  bool figures;
+  float ete;  // expected climb time when figures are expected; below 0: not checked
+  std::string what;
+};
+
+TEST(ClimbLeg, FiguresStandUpToTheTablesTopAndReadZeroAboveIt) {
+  const float hot = 50;  // 10 C: some 20 C above standard at these heights
+  const float hotC = static_cast<float>((50.0 - 32.0) * 0.5555556f);
+  std::vector<ClimbCase> cases = {
+      // The Cessnas are read at pressure altitude (29.92 set, so the indicated altitude),
+      // up to 12,000 ft. Time at 1,200 ft: 1.4 minutes from sea level.
+      {1, 1200, 12000, 0, true, 29 - 1.4f, "C152 cruise at the top"},
+      {1, 1200, 12001, 0, false, 0, "C152 cruise just above"},
+      {1, 1200, 20000, 0, false, 0, "C152 cruise well above"},
+      {1, 12000, 11000, 0, true, 29 - 25, "C152 field at the top"},
+      {1, 12001, 11000, 0, false, 0, "C152 field just above"},
+      {1, 14000, 11000, 0, false, 0, "C152 field well above"},
+      {2, 1200, 11000, 0, true, 29 - 1.4f, "C172 cruise at 11000"},
+      {2, 1200, 12000, 0, true, 35 - 1.4f, "C172 cruise at the top"},
+      {2, 1200, 12001, 0, false, 0, "C172 cruise just above"},
+      {2, 1200, 12500, 0, false, 0, "C172 cruise at 12500"},
+      {2, 12000, 11000, 0, true, 35 - 29, "C172 field at the top"},
+      {2, 12001, 11000, 0, false, 0, "C172 field just above"},
+      {2, 15000, 11000, 0, false, 0, "C172 field well above"},
+  };
+  // The Pipers are read at density altitude, up to 15,000 ft (Arrow III) and 17,000 ft
+  // (Seminole): on a hot day that is reached well below those pressure altitudes.
+  const struct {
+    std::int16_t type;
+    float top, timeAtTop, timeAtZero;
+    const char* name;
+  } pipers[] = {{3, 15000, 45, 1, "Arrow III"}, {4, 17000, 32, 1, "Seminole"}};
+  for (const auto& t : pipers) {
+    const float cruiseTop =
+        HighestFootAtOrBelow(t.top, [&](float a) { return ClimbDensityAltitude(a, hotC); });
+    const float fieldTop = HighestFootAtOrBelow(
+        t.top, [&](float e) { return FieldDensityAltitude(e, 8000, hotC); });
+    const std::string n = t.name;
+    cases.push_back({t.type, 0, cruiseTop, hot, true, t.timeAtTop - t.timeAtZero,
+                     n + " cruise at the top"});
+    cases.push_back({t.type, 0, cruiseTop + 1, hot, false, 0, n + " cruise just above"});
+    cases.push_back({t.type, 0, cruiseTop + 3000, hot, false, 0, n + " cruise well above"});
+    cases.push_back({t.type, fieldTop, 8000, hot, true, -1, n + " field at the top"});
+    cases.push_back({t.type, fieldTop + 1, 8000, hot, false, 0, n + " field just above"});
+    cases.push_back({t.type, fieldTop + 3000, 8000, hot, false, 0, n + " field well above"});
+  }
+
+  for (const ClimbCase& k : cases) {
+    // Given a climb leg worked out first from a 1,200 ft field to 5,000 ft with a wind, and
+    // a 30 nm leg 2
+    testing::TestProgram t;
+    Program& p = t.p();
+    SetInitialCells(p.ws);
+    p.ws.AircraftType = k.type;
+    p.ws.SetName(1, "/1200");
+    auto& ws = p.ws;
+    ws.Cell(kIndAlt, 1) = 5000;
+    ws.Cell(kTemp, 1) = k.temperature;
+    ws.Cell(kWindDir, 1) = 360;
+    ws.Cell(kWindVel, 1) = 20;
+    ws.Cell(kTc, 1) = 90;
+    ws.Cell(kMagVar, 1) = -10;
+    ws.Cell(kLegDist, 2) = 30;
+    ws.Cell(kFuelRem, 0) = 40;
+    RecalcAll(p);
+    ASSERT_NE(ws.Cell(kLegDist, 1), 0) << k.what;
+    // When the field and the altitude change and the leg is worked out again
+    ws.SetName(1, "/" + std::to_string(static_cast<int>(k.field)));
+    ws.Cell(kIndAlt, 1) = k.cruise;
+    const auto typed = std::make_tuple(ws.Name(1), ws.Cell(kTemp, 1), ws.Cell(kWindDir, 1),
+                                       ws.Cell(kWindVel, 1), ws.Cell(kTc, 1),
+                                       ws.Cell(kMagVar, 1), ws.Cell(kAltSet, 1));
+    RecalcAll(p);
+    // Then the pilot's entries are as they were
+    EXPECT_EQ(ws.Cell(kIndAlt, 1), k.cruise) << k.what;
+    EXPECT_EQ(typed, std::make_tuple(ws.Name(1), ws.Cell(kTemp, 1), ws.Cell(kWindDir, 1),
+                                     ws.Cell(kWindVel, 1), ws.Cell(kTc, 1),
+                                     ws.Cell(kMagVar, 1), ws.Cell(kAltSet, 1)))
+        << k.what;
+    if (k.figures) {
+      // And at or below the top the tables' reading stands
+      EXPECT_GT(ws.Cell(kCas, 1), 0) << k.what;
+      EXPECT_NE(ws.Cell(kEte, 1), 0) << k.what;
+      EXPECT_NE(ws.Cell(kFuel, 1), 0) << k.what;
+      if (k.ete >= 0) {
+        EXPECT_NEAR(ws.Cell(kEte, 1), k.ete, 0.02f) << k.what;
+      }
+    } else {
+      // And above it the climb's own figures read 0, with nothing flown on the leg
+      EXPECT_EQ(ws.Cell(kCas, 1), 0) << k.what;
+      EXPECT_EQ(ws.Cell(kTas, 1), 0) << k.what;
+      EXPECT_EQ(ws.Cell(kEte, 1), 0) << k.what;
+      EXPECT_EQ(ws.Cell(kFuel, 1), 0) << k.what;
+      EXPECT_EQ(ws.Cell(kLegDist, 1), 0) << k.what;
+      EXPECT_EQ(ws.Cell(kEstGs, 1), 0) << k.what;
+      EXPECT_EQ(ws.Cell(kWca, 1), 0) << k.what;
+      EXPECT_EQ(ws.Cell(kTh, 1), 90) << k.what;
+      EXPECT_EQ(ws.Cell(kMh, 1), 80) << k.what;
+      // and the totals leave the climb out
+      EXPECT_EQ(ws.Cell(kLegDist, 0), 30) << k.what;
+      EXPECT_EQ(ws.Cell(kDistRem, 1), 30) << k.what;
+      EXPECT_EQ(ws.Cell(kEte, 0), 0) << k.what;
+      EXPECT_EQ(ws.Cell(kFuelRem, 1), 40) << k.what;
+    }
+  }
+}
+
+TEST(ClimbLeg, NoAircraftTypeOrNoHeightToClimbGivesNoFigures) {
+  // Given a climb leg worked out for a C152 from a 1,200 ft field to 5,000 ft
+  for (const auto& [type, cruise] : {std::pair<std::int16_t, float>{0, 5000},
+                                     std::pair<std::int16_t, float>{1, 1200}}) {
+    testing::TestProgram t;
+    Program& p = t.p();
+    SetInitialCells(p.ws);
+    p.ws.AircraftType = 1;
+    p.ws.SetName(1, "/1200");
+    p.ws.Cell(kIndAlt, 1) = 5000;
+    p.ws.Cell(kTc, 1) = 45;
+    RecalcAll(p);
+    ASSERT_GT(p.ws.Cell(kEte, 1), 0);
+    // When no aircraft is chosen, or the cruise is at the field's own altitude
+    p.ws.AircraftType = type;
+    p.ws.Cell(kIndAlt, 1) = cruise;
+    RecalcAll(p);
+    // Then the climb has no figures: none of the earlier ones stays
+    EXPECT_EQ(p.ws.Cell(kCas, 1), 0) << type;
+    EXPECT_EQ(p.ws.Cell(kEte, 1), 0) << type;
+    EXPECT_EQ(p.ws.Cell(kFuel, 1), 0) << type;
+    EXPECT_EQ(p.ws.Cell(kLegDist, 1), 0) << type;
+    EXPECT_EQ(p.ws.Cell(kTh, 1), 45) << type;
+    EXPECT_EQ(p.ws.Cell(kLegDist, 0), 0) << type;
+  }
 }
 
 TEST_F(Sheet, OnlyName1BeginningWithASlashMakesAClimb) {
@@ -293,10 +455,10 @@ TEST(RecalcSweep, RandomLegsLeaveEveryCellFiniteAndInItsRange) {
         const bool shown = r > 0 || c == 13 || c == 16 || c == 17 || c == 18;
         if (!shown) continue;
         EXPECT_TRUE(InRange(c, r, v)) << c << "," << r << " = " << v << " sheet " << sheet;
-        EXPECT_EQ(presentation::ComputeCellForm(static_cast<std::int16_t>(c),
-                                                static_cast<std::int16_t>(r), v, false,
-                                                p.ws.AircraftType).stored, v)
-            << c << "," << r << " sheet " << sheet;
+        const float stored = presentation::ComputeCellForm(static_cast<std::int16_t>(c),
+                                                           static_cast<std::int16_t>(r), v)
+                                 .stored;
+        EXPECT_EQ(stored, v) << c << "," << r << " sheet " << sheet;
       }
     }
   }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "app/program.h"
 #include "presentation/cell_display.h"
@@ -44,7 +45,7 @@ TEST(CellForm, BringsEachColumnIntoItsDisplayedForm) {
   };
   for (const auto& k : cases) {
     // When the form is computed for drawing
-    const CellForm f = ComputeCellForm(k.c, k.r, k.value, false, 1);
+    const CellForm f = ComputeCellForm(k.c, k.r, k.value);
     // Then the stored form and the text are the column's
     EXPECT_TRUE(f.shown);
     EXPECT_EQ(f.stored, k.stored) << k.c << "," << k.r << " " << k.value;
@@ -57,11 +58,11 @@ TEST(CellForm, ReadsTheValueBackFromItsSevenDigitTextFirst) {
   // above (12.35 -> 12.3500004) the half tenth
   // When they are shown / Then 10 v + 0.5 is taken from the single v read back from the
   // text, not from the decimal the text spells (which would give 12.5 for the first)
-  EXPECT_EQ(ComputeCellForm(17, 0, 12.45f, false, 1).stored, 12.4f);
-  EXPECT_EQ(ComputeCellForm(17, 0, 0.45f, false, 1).stored, 0.4f);
-  EXPECT_EQ(ComputeCellForm(17, 0, 12.35f, false, 1).stored, 12.4f);
+  EXPECT_EQ(ComputeCellForm(17, 0, 12.45f).stored, 12.4f);
+  EXPECT_EQ(ComputeCellForm(17, 0, 0.45f).stored, 0.4f);
+  EXPECT_EQ(ComputeCellForm(17, 0, 12.35f).stored, 12.4f);
   // Given a value whose eighth digit would round it up: 0.49999999 reads as .5
-  EXPECT_EQ(ComputeCellForm(5, 1, 120.49999f, false, 1).stored, 121.0f);
+  EXPECT_EQ(ComputeCellForm(5, 1, 120.49999f).stored, 121.0f);
 }
 
 TEST(CellForm, ClearMarkShowsEachColumnsTextOfZero) {
@@ -71,11 +72,11 @@ TEST(CellForm, ClearMarkShowsEachColumnsTextOfZero) {
                                     "  0",   " 0:00", "  0.0", "  0.0", "0",
                                     "0",     "  0", " 0.00"};
   for (std::int16_t c = 1; c <= 22; ++c) {
-    const CellForm f = ComputeCellForm(c, 1, ClearMark, false, 1);
+    const CellForm f = ComputeCellForm(c, 1, ClearMark);
     EXPECT_EQ(f.stored, 0.0f) << c;
     EXPECT_EQ(f.text, expected[c]) << c;
   }
-  EXPECT_EQ(ComputeCellForm(13, 0, ClearMark, false, 1).text, "   0");
+  EXPECT_EQ(ComputeCellForm(13, 0, ClearMark).text, "   0");
 }
 
 TEST(CellForm, PensFollowTheRowAndTheFixedRowZeroPlaces) {
@@ -90,13 +91,13 @@ TEST(CellForm, PensFollowTheRowAndTheFixedRowZeroPlaces) {
                       {21, 2, 265, 140}, {22, 2, 441, 157}, {13, 0, 412, 93},  {16, 0, 471, 460},
                       {17, 0, 510, 70},  {18, 0, 510, 460}, {21, 11, 265, 428}};
   for (const auto& p : pens) {
-    const CellForm f = ComputeCellForm(p.c, p.r, 1, false, 1);
+    const CellForm f = ComputeCellForm(p.c, p.r, 1);
     EXPECT_EQ(f.x, p.x) << p.c << "," << p.r;
     EXPECT_EQ(f.y, p.y) << p.c << "," << p.r;
   }
-  EXPECT_FALSE(ComputeCellForm(0, 1, 1, false, 1).shown);
-  EXPECT_FALSE(ComputeCellForm(23, 1, 1, false, 1).shown);
-  EXPECT_FALSE(ComputeCellForm(-1, 1, 1, false, 1).shown);
+  EXPECT_FALSE(ComputeCellForm(0, 1, 1).shown);
+  EXPECT_FALSE(ComputeCellForm(23, 1, 1).shown);
+  EXPECT_FALSE(ComputeCellForm(-1, 1, 1).shown);
 }
 
 TEST(CellForm, EraseColoursMatchTheBoxes) {
@@ -111,22 +112,24 @@ TEST(CellForm, EraseColoursMatchTheBoxes) {
   EXPECT_EQ(CellEraseColour(17, 0), 11);
 }
 
-TEST(CellForm, ErasingAnAltitudeRemovesTheTextThatWasDrawn) {
-  // Given an indicated altitude of 20000 ft, drawn as '20000'
-  const CellForm drawn = ComputeCellForm(1, 3, 20000, false, 2);
-  ASSERT_EQ(drawn.text, "20000");
-  ASSERT_EQ(drawn.stored, 20000.0f);
-  // When the erase pass runs for one of the four aircraft types
-  const CellForm erased = ComputeCellForm(1, 3, drawn.stored, true, 2);
-  // Then it erases exactly '20000' at the same place, and leaves the cell at 20000 mod 18001
-  EXPECT_EQ(erased.text, drawn.text);
-  EXPECT_EQ(erased.x, drawn.x);
-  EXPECT_EQ(erased.y, drawn.y);
-  EXPECT_EQ(erased.stored, 1999.0f);
-  // And 18000 itself stays; with no aircraft type nothing is reduced
-  EXPECT_EQ(ComputeCellForm(1, 3, 18000, true, 4).stored, 18000.0f);
-  EXPECT_EQ(ComputeCellForm(1, 3, 18001, true, 1).stored, 0.0f);
-  EXPECT_EQ(ComputeCellForm(1, 3, 20000, true, 0).stored, 20000.0f);
+TEST(CellForm, ErasingAnAltitudeRemovesTheTextThatWasDrawnAndKeepsTheValue) {
+  // Given indicated altitudes up to and past the five digits the box holds
+  const std::pair<float, const char*> cases[] = {
+      {18000, "18000"}, {18001, "18001"}, {20000, "20000"}, {99999, "99999"},
+      {123456, "23456"}, {-20000.5f, "20000"}};
+  for (const auto& [value, text] : cases) {
+    // When one is drawn and then erased for an edit
+    const CellForm drawn = ComputeCellForm(1, 3, value);
+    const CellForm erased = ComputeCellForm(1, 3, drawn.stored);
+    // Then the erase takes off exactly the drawn text at the same place, and the cell keeps
+    // the drawn value: nothing reduces it below what was shown
+    EXPECT_EQ(drawn.text, text) << value;
+    EXPECT_EQ(erased.text, drawn.text) << value;
+    EXPECT_EQ(erased.x, drawn.x);
+    EXPECT_EQ(erased.y, drawn.y);
+    EXPECT_EQ(erased.stored, drawn.stored) << value;
+    EXPECT_EQ(Digits(erased.stored), text) << value;
+  }
 }
 
 TEST(CellForm, StoredFormsAreFixedPointsAndInRangeForAnyFiniteValue) {
@@ -140,12 +143,12 @@ TEST(CellForm, StoredFormsAreFixedPointsAndInRangeForAnyFiniteValue) {
     for (std::int16_t c = 1; c <= 22; ++c) {
       const std::int16_t r = (c == 13 || c >= 16) && n % 2 ? 0 : 5;
       // When the form is computed, and computed again from the stored form
-      const CellForm f = ComputeCellForm(c, r, v, false, 3);
+      const CellForm f = ComputeCellForm(c, r, v);
       ASSERT_TRUE(std::isfinite(f.stored)) << c << " " << v;
       // Then a stored form of a value below 2^33 reproduces itself (above that a single
       // cannot always hold the 7-digit text it reads back)
       if (std::fabs(f.stored) < 8e9f) {
-        EXPECT_EQ(ComputeCellForm(c, r, f.stored, false, 3).stored, f.stored) << c << " " << v;
+        EXPECT_EQ(ComputeCellForm(c, r, f.stored).stored, f.stored) << c << " " << v;
       }
       // And the wrapped columns stay in range
       if (c == 2 || c == 6 || c == 8 || c == 10 || c == 12) {
@@ -169,7 +172,7 @@ TEST(ShowCell, WritesTheStoredFormBackAndTurnsClearMarkIntoZero) {
   p.ws.Cell(2, 4) = 370;
   p.ws.Cell(17, 0) = 12.45f;
   p.ws.Cell(22, 6) = ClearMark;
-  p.ws.Cell(1, 2) = 20000;
+  p.ws.Cell(1, 2) = 120500.7f;
   // When they are drawn, and the altitude erased
   ShowCell(p, 2, 4, 1);
   ShowCell(p, 17, 0, 1);
@@ -179,7 +182,7 @@ TEST(ShowCell, WritesTheStoredFormBackAndTurnsClearMarkIntoZero) {
   EXPECT_EQ(p.ws.Cell(2, 4), 10.0f);
   EXPECT_EQ(p.ws.Cell(17, 0), 12.4f);
   EXPECT_EQ(p.ws.Cell(22, 6), 0.0f);
-  EXPECT_EQ(p.ws.Cell(1, 2), 1999.0f);
+  EXPECT_EQ(p.ws.Cell(1, 2), 20500.0f);  // the five whole-foot digits of the box
 }
 
 TEST(ShowCell, IndicesOutsideTheWorksheetTouchNothing) {

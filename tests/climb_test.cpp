@@ -87,7 +87,7 @@ TEST(ClimbPerformance, AltitudesAboveTheLastEntryHaveNoClimbData) {
     Climb c{1, 1, 1, 1};
     ClimbPerformance(k.type, k.field, k.cruise, k.temperature, c.speed, c.time, c.fuel,
                      c.distance);
-    // Then every result is 0, so the climb leg is left as it is
+    // Then every result is 0: no climb data
     EXPECT_EQ(c.speed, 0.0f) << k.type << " " << k.cruise;
     EXPECT_EQ(c.time, 0.0f) << k.type << " " << k.cruise;
     EXPECT_EQ(c.fuel, 0.0f) << k.type << " " << k.cruise;

@@ -10,10 +10,13 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "files/print_log.h"
 #include "interaction/main_loop.h"
+#include "presentation/cell_display.h"
 #include "presentation/text.h"
 #include "tests/files_test_support.h"
 #include "tests/interaction_fixture.h"
+#include "worksheet/calculations.h"
 #include "worksheet/model.h"
 
 namespace korvel {
@@ -38,6 +41,9 @@ Spot Cas(int leg) { return UpperHalf(35, leg); }
 Spot WindVel(int leg) { return UpperHalf(31, leg); }
 Spot LegDist(int leg) { return UpperHalf(54, leg); }
 Spot Fuel(int leg) { return UpperHalf(66, leg); }
+Spot IndAlt(int leg) { return UpperHalf(22, leg); }
+Spot Temp(int leg) { return LowerHalf(28, leg); }
+Spot AltSet(int leg) { return UpperHalf(57, leg); }
 Spot Checkpoint(int k) { return {10, 4 * k + 9}; }
 constexpr Spot kFuelFlow{66, 10};
 constexpr Spot kFuelOnBoard{66, 60};
@@ -280,6 +286,178 @@ TEST(MainLoop, CalcOnRecalculatesTheWholeWorksheet) {
   EXPECT_EQ(live.p.ws.CalcMode, -1);
   EXPECT_GT(live.p.ws.Cell(worksheet::kCas, 5), 0);
   // And the caption is yellow again, as a fresh drawing has it
+  ExpectScreenIsFreshDrawing(live);
+}
+
+// The total distance is the sum of the leg distances and each remaining distance its
+// running difference, as UpdateTotals forms them.
+void ExpectDistancesAddUp(const worksheet::Worksheet& ws, const std::string& when) {
+  float sum = 0;
+  for (int k = 1; k <= 11; ++k) sum += ws.Cell(worksheet::kLegDist, k);
+  EXPECT_EQ(ws.Cell(worksheet::kLegDist, 0), sum) << when;
+  float remaining = ws.Cell(worksheet::kLegDist, 0);
+  for (int k = 1; k <= 11; ++k) {
+    remaining -= ws.Cell(worksheet::kLegDist, k);
+    EXPECT_EQ(ws.Cell(worksheet::kDistRem, k), remaining) << when << ", leg " << k;
+  }
+}
+
+// A C172 climbing from a 1,200 ft field to 5,500 ft indicated at 30.12 inches (9 nm of
+// climb), then three legs of 25 nm: 84 nm in all, worked out and drawn.
+void ClimbingTrip(LiveProgram& live) {
+  auto& ws = live.p.ws;
+  ws.AircraftType = 2;
+  ws.SetName(1, "/1200");
+  ws.Cell(worksheet::kIndAlt, 1) = 5500;
+  ws.Cell(worksheet::kAltSet, 1) = 30.12f;
+  for (int k = 2; k <= 4; ++k) ws.Cell(worksheet::kLegDist, k) = 25;
+  worksheet::RecalcAll(live.p);
+  presentation::DrawWorksheet(live.p);
+}
+
+TEST(MainLoop, AClimbAltitudeEditMovesTheTotalDistanceOnScreenAndInPrint) {
+  // Given the climbing trip of 84 nm
+  LiveProgram live(false);
+  ClimbingTrip(live);
+  ASSERT_EQ(live.p.ws.Cell(worksheet::kLegDist, 1), 9);
+  ASSERT_EQ(live.p.ws.Cell(worksheet::kLegDist, 0), 84);
+  // When leg 1's altitude goes from 5,500 to 8,500 ft, and the log is printed
+  Enter(live.host, IndAlt(1), "\b\b\b\b8500");
+  ClickOn(live.host, {75, 37});
+  RunUntilQuit(live);
+  // Then the climb takes 21 nm and the total is 96, with the remainders counting down from it
+  EXPECT_EQ(live.p.ws.Cell(worksheet::kIndAlt, 1), 8500);
+  EXPECT_EQ(live.p.ws.Cell(worksheet::kLegDist, 1), 21);
+  EXPECT_EQ(live.p.ws.Cell(worksheet::kLegDist, 0), 96);
+  ExpectDistancesAddUp(live.p.ws, "after the altitude");
+  // And the screen shows the worksheet as it now is, the total reading '  96'
+  EXPECT_EQ(presentation::ComputeCellForm(worksheet::kLegDist, 0, 96).text, "  96");
+  ExpectScreenIsFreshDrawing(live);
+  // And the printed log carries the same figures: the bands over the distance columns
+  // (screen x 400..447) are those of a fresh drawing of the worksheet
+  ASSERT_EQ(live.t.printer.jobs.size(), 1u);
+  LiveProgram ref(false);
+  ref.p.ws = live.p.ws;
+  presentation::DrawWorksheet(ref.p);
+  const std::vector<std::uint8_t> expected = files::BuildPrintJob(ref.p);
+  const std::vector<std::uint8_t>& printed = live.t.printer.jobs[0];
+  ASSERT_EQ(printed.size(), expected.size());
+  constexpr std::size_t kBand = 4 + 480 + 2;
+  for (std::size_t band = 400 / 8; band < 448 / 8; ++band) {
+    const auto from = static_cast<std::ptrdiff_t>(3 + band * kBand);
+    const auto to = from + static_cast<std::ptrdiff_t>(kBand);
+    EXPECT_TRUE(std::equal(printed.begin() + from, printed.begin() + to,
+                           expected.begin() + from))
+        << "band " << band;
+  }
+}
+
+TEST(MainLoop, EveryEditKeepsTheDistancesAddingUpWithCalcOnOrOff) {
+  for (const bool calcOn : {true, false}) {
+    // Given the climbing trip, with automatic calculation on or off
+    LiveProgram live(false);
+    ClimbingTrip(live);
+    if (!calcOn) ClickOn(live.host, kCalc);
+    // When the climb leg's inputs and another leg's distance are edited one after another
+    struct Edit {
+      Spot spot;
+      std::string keys;
+      const char* what;
+    };
+    const Edit edits[] = {
+        {IndAlt(1), "\b\b\b\b8500", "altitude"},
+        {Temp(1), "95", "temperature"},  // a hot day: the Cessna climbs further
+        {AltSet(1), "\b\b\b\b\b29.52", "altimeter setting"},
+        {WindVel(1), "15", "wind"},
+        {LegDist(3), "\b\b40", "leg distance"},
+    };
+    std::vector<float> climbDistances;
+    for (const Edit& e : edits) {
+      Enter(live.host, e.spot, e.keys);
+      RunUntilQuit(live);
+      // (the buttons that quit come up before the script goes on)
+      interaction::WaitButtonsUp(live.p);
+      live.host.FromNow();
+      // Then after each one the total is the sum of the legs and the remainders its
+      // running difference
+      ExpectDistancesAddUp(live.p.ws,
+                           std::string(e.what) + (calcOn ? ", Calc on" : ", Calc off"));
+      climbDistances.push_back(live.p.ws.Cell(worksheet::kLegDist, 1));
+    }
+    // And with Calc on the climb distance moved with the altitude (24 - 2 nm), the hot day
+    // (20 C above standard: 1.2 times as far) and the altimeter setting (both altitudes
+    // 400 ft higher: 25.6 - 3.2 nm, 1.2 times); with Calc off it stayed
+    const std::vector<float> expected =
+        calcOn ? std::vector<float>{21, 25, 26, 26, 26} : std::vector<float>(5, 9);
+    EXPECT_EQ(climbDistances, expected);
+    EXPECT_EQ(live.p.ws.Cell(worksheet::kLegDist, 3), 40);
+    ExpectScreenIsFreshDrawing(live);
+  }
+}
+
+TEST(MainLoop, OpeningAHighAltitudeForAnEditKeepsIt) {
+  for (std::int16_t type : {0, 1, 2, 3, 4}) {
+    // Given leg 2 flown at 20,000 ft with CAS 120, worked out and drawn
+    LiveProgram live(false);
+    live.p.ws.AircraftType = type;
+    live.p.ws.Cell(worksheet::kIndAlt, 2) = 20000;
+    live.p.ws.Cell(worksheet::kCas, 2) = 120;
+    worksheet::RecalcAll(live.p);
+    presentation::DrawWorksheet(live.p);
+    const float tas = live.p.ws.Cell(worksheet::kTas, 2);
+    ASSERT_GT(tas, 160) << type;
+    // When its altitude cell is opened and Enter pressed at once
+    bool editorSawIt = false;
+    live.host.probe = [&] {
+      if (ReadText(live.p.fb, 8, 71, 5) == "20000") editorSawIt = true;
+    };
+    Enter(live.host, IndAlt(2), "");
+    RunUntilQuit(live);
+    // Then the editor started from 20000, the cell still holds it and the leg keeps its TAS
+    EXPECT_TRUE(editorSawIt) << type;
+    EXPECT_EQ(live.p.ws.Cell(worksheet::kIndAlt, 2), 20000) << type;
+    EXPECT_EQ(live.p.ws.Cell(worksheet::kPresAlt, 2), 20000) << type;
+    EXPECT_EQ(live.p.ws.Cell(worksheet::kTas, 2), tas) << type;
+    // And the erase took off exactly what was drawn: the screen is a fresh drawing
+    ExpectScreenIsFreshDrawing(live);
+  }
+}
+
+TEST(MainLoop, AClimbAboveTheTablesShowsNoClimbFiguresAndTheTotalsFollow) {
+  // Given a C172 climbing from "/1200" to 11,000 ft, then a 40 nm leg, 30 gallons on board
+  LiveProgram live(false);
+  auto& ws = live.p.ws;
+  ws.AircraftType = 2;
+  ws.SetName(1, "/1200");
+  ws.Cell(worksheet::kIndAlt, 1) = 11000;
+  ws.Cell(worksheet::kTc, 1) = 90;
+  ws.Cell(worksheet::kLegDist, 2) = 40;
+  ws.Cell(worksheet::kFuelRem, 0) = 30;
+  worksheet::RecalcAll(live.p);
+  presentation::DrawWorksheet(live.p);
+  const Grid at11000 = ws.WorksheetGrid;
+  ASSERT_GT(ws.Cell(worksheet::kLegDist, 1), 0);
+  // When the altitude becomes 12,500 ft, above the tables
+  Enter(live.host, IndAlt(1), "\b\b\b\b\b12500");
+  RunUntilQuit(live);
+  // Then the climb's speed, time, fuel and distance read 0, and the totals leave it out
+  EXPECT_EQ(ws.Cell(worksheet::kIndAlt, 1), 12500);
+  EXPECT_EQ(ws.Cell(worksheet::kPresAlt, 1), 12500);
+  for (int c : {worksheet::kCas, worksheet::kTas, worksheet::kEte, worksheet::kFuel,
+                worksheet::kLegDist, worksheet::kEstGs}) {
+    EXPECT_EQ(ws.Cell(c, 1), 0) << "column " << c;
+  }
+  EXPECT_EQ(ws.Cell(worksheet::kLegDist, 0), 40);
+  EXPECT_EQ(ws.Cell(worksheet::kDistRem, 1), 40);
+  EXPECT_EQ(ws.Cell(worksheet::kEte, 0), 0);
+  EXPECT_EQ(ws.Cell(worksheet::kFuelRem, 1), 30);
+  ExpectScreenIsFreshDrawing(live);
+  // And back at 11,000 ft every figure is what it was: nothing the pilot typed was lost
+  interaction::WaitButtonsUp(live.p);
+  live.host.FromNow();
+  Enter(live.host, IndAlt(1), "\b\b\b\b\b11000");
+  RunUntilQuit(live);
+  EXPECT_EQ(Changed(at11000, ws.WorksheetGrid), (std::vector<std::pair<int, int>>{}));
   ExpectScreenIsFreshDrawing(live);
 }
 

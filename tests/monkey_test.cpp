@@ -140,8 +140,7 @@ TEST(Monkey, RandomUseLeavesAFiniteWorksheetAndAValidScreen) {
         if (v != fresh) ++editedCells;
         if (!IsShownCell(c, r) || v == worksheet::ClearMark) continue;
         auto form = presentation::ComputeCellForm(static_cast<std::int16_t>(c),
-                                                  static_cast<std::int16_t>(r), v, false,
-                                                  p.ws.AircraftType);
+                                                  static_cast<std::int16_t>(r), v);
         EXPECT_EQ(form.stored, v) << "cell " << c << "," << r;
       }
     }

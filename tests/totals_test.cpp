@@ -55,7 +55,7 @@ TEST_F(Totals, FuelRemainingRepeatsAfterTheLastLegAndMayGoNegative) {
   At(kFuel, 3) = 12.5f;
   UpdateTotals(p, kFuel);
   EXPECT_EQ(At(kFuelRem, 3), -2.5f);
-  EXPECT_EQ(presentation::ComputeCellForm(kFuelRem, 3, At(kFuelRem, 3), false, 1).text,
+  EXPECT_EQ(presentation::ComputeCellForm(kFuelRem, 3, At(kFuelRem, 3)).text,
             " -2.5 **");
 }
 

@@ -243,39 +243,37 @@ TEST(LoadWorksheet, GivesBackEveryNameAndValueOfTheFixtures) {
   }
 }
 
-TEST(LoadWorksheet, ReducesIndicatedAltitudesOfAKnownAircraft) {
-  // Given saved indicated altitudes,
-  // (1.5 becomes 1, not 2: the redraw before the reduction keeps the shown whole feet.)
-  const float saved[] = {18001.0f + 499.0f, 0.5f, 18000.0f, 2500.0f, 36002.0f, -0.25f, 1.5f};
-  const float reduced[] = {499.0f, 0.0f, 18000.0f, 2500.0f, 0.0f, 0.0f, 1.0f};
-  for (std::int16_t type : {0, 1, 4}) {
+TEST(LoadWorksheet, KeepsIndicatedAltitudesAsShownWhateverTheAircraft) {
+  // Given saved indicated altitudes, high ones among them
+  const float saved[] = {20000, 18001 + 499, 18000, 36002, 99999, 100000 + 250, 0.5f, -0.25f,
+                         1.5f, 45000.7f};
+  // the shown form of each: whole feet below 100,000 (fractions of a foot are not shown)
+  const float shown[] = {20000, 18500, 18000, 36002, 99999, 250, 0, 0, 1, 45000};
+  for (std::int16_t type : {0, 1, 2, 3, 4}) {
     testing::TestProgram t;
     worksheet::Worksheet ws;
-    for (int r = 1; r <= 7; ++r) ws.Cell(worksheet::kIndAlt, r) = saved[r - 1];
+    worksheet::SetInitialCells(ws);
+    for (int r = 1; r <= 10; ++r) ws.Cell(worksheet::kIndAlt, r) = saved[r - 1];
     WriteBytes(t.dir / "ALTS.cp", files::EncodeMemoryImage(files::NameData(ws)));
     WriteBytes(t.dir / "ALTS.nvg", files::EncodeMemoryImage(files::GridData(ws)));
     t.p().ws.AircraftType = type;
+    t.p().ws.CalcMode = -1;
     // When they are loaded with that aircraft type,
     t.host.Type("ALTS").Key("\r");
     files::LoadWorksheet(t.p());
-    // Then a known type reduces them modulo 18001 in whole feet; type 0 keeps them.
-    for (int r = 1; r <= 7; ++r) {
+    // Then each keeps its shown value, and the legs are worked out at that altitude
+    for (int r = 1; r <= 10; ++r) {
       const float got = t.p().ws.Cell(worksheet::kIndAlt, r);
-      // (Type 0 is checked on the whole values only: the redraw keeps a cell in its shown
-      // form, and fractions of a foot are not shown.)
-      if (type == 0 && saved[r - 1] == std::floor(saved[r - 1])) {
-        EXPECT_EQ(got, saved[r - 1]) << "type 0 leg " << r;
-      } else if (type != 0) {
-        EXPECT_EQ(got, reduced[r - 1]) << "type " << type << " leg " << r;
-      }
-      if (type != 0) {
-        EXPECT_FALSE(std::signbit(got)) << "leg " << r << " holds -0";
+      EXPECT_EQ(got, shown[r - 1]) << "type " << type << " leg " << r;
+      EXPECT_FALSE(std::signbit(got)) << "type " << type << " leg " << r << " holds -0";
+      if (got != 0) {
+        EXPECT_EQ(t.p().ws.Cell(worksheet::kPresAlt, r), got) << "type " << type << " leg " << r;
       }
     }
   }
 }
 
-TEST(LoadWorksheet, AReducedAltitudeIsShownAsTheCellHoldsIt) {
+TEST(LoadWorksheet, AHighAltitudeIsShownAsTheCellHoldsIt) {
   // Given a saved indicated altitude above 18000 ft, loaded on a screen with real fonts
   // for a known aircraft type,
   testing::TestProgram t;
@@ -289,9 +287,8 @@ TEST(LoadWorksheet, AReducedAltitudeIsShownAsTheCellHoldsIt) {
   // When it is loaded,
   t.host.Type("HIGH").Key("\r");
   files::LoadWorksheet(t.p());
-  ASSERT_EQ(t.p().ws.Cell(worksheet::kIndAlt, 1), 1999.0f);
-  // Then the leg's altitude box shows 1999 and nothing of 20000: it looks exactly as the
-  // same worksheet drawn afresh.
+  ASSERT_EQ(t.p().ws.Cell(worksheet::kIndAlt, 1), 20000.0f);
+  // Then the leg's altitude box looks exactly as the same worksheet drawn afresh
   testing::TestProgram fresh;
   ASSERT_TRUE(testing::PrepareWorksheetScreen(fresh.p()));
   fresh.p().ws = t.p().ws;

@@ -167,7 +167,12 @@ void RecalcRow(Program& p, std::int16_t row) {
     float speed = 0.0f, time = 0.0f, fuel = 0.0f, distance = 0.0f;
     ClimbPerformance(static_cast<float>(ws.AircraftType), fpa, pa, t, speed, time, fuel,
                      distance);
-    if (time == 0 || fuel == 0 || distance == 0 || speed == 0) return;
+    // A zero among the results means the tables have no climb for these altitudes (above
+    // their top, no aircraft type, or no height to climb). The climb's own figures then
+    // read 0 rather than keep those of an earlier altitude as if they were current; the
+    // pilot's entries are left alone, and the totals follow the zeros.
+    const bool figures = time != 0 && fuel != 0 && distance != 0 && speed != 0;
+    if (!figures) speed = time = fuel = distance = 0.0f;
     SetCell(p, kCas, 1, speed);
     float tas = 0.0f;
     TasFromCas(ws.Cell(kCas, 1), F(D(fpa) + (D(pa) - D(fpa)) / 2.0), t, tas);
@@ -176,10 +181,11 @@ void RecalcRow(Program& p, std::int16_t row) {
     SetCell(p, kFuel, 1, fuel);
     SetCell(p, kLegDist, 1, distance);
     // The wind triangle of the climb flies the average speed of the climb: the tables'
-    // still-air distance over the climb time, not the TAS cell.
+    // still-air distance over the climb time, not the TAS cell. Without figures there is no
+    // such speed, and the triangle gives the still-air heading and no ground speed.
     float gs = 0.0f, th = 0.0f, wca = 0.0f;
     WindTriangle(ws.Cell(kWindDir, 1), ws.Cell(kWindVel, 1), ws.Cell(kTc, 1),
-                 F(D(distance) / D(time) * 60.0), gs, th, wca);
+                 figures ? F(D(distance) / D(time) * 60.0) : 0.0f, gs, th, wca);
     SetCell(p, kTh, r, th);
     SetCell(p, kEstGs, r, gs);
     SetCell(p, kWca, r, wca);

@@ -151,8 +151,8 @@ void ClimbPerformance(float type, float fieldAltitude, float cruiseAltitude,
   }
   // Past the last non-zero entry the tables would interpolate toward their zero fill, so a
   // climb would take less time the higher it goes. An altitude above the last entry is
-  // therefore treated as having no climb data: all results 0, and the caller leaves the
-  // leg as it is. At or below the last entry the tables' reading stands.
+  // therefore treated as having no climb data: all results 0, which the climb leg shows as
+  // no climb figures. At or below the last entry the tables' reading stands.
   const double top = 1000.0 * LastNonZero(*tables);
   if (static_cast<double>(fieldRead) > top || static_cast<double>(cruiseRead) > top) {
     return noData();

@@ -10,6 +10,11 @@ ScriptedHost& ScriptedHost::Wait(double seconds) {
   return *this;
 }
 
+ScriptedHost& ScriptedHost::FromNow() {
+  if (scheduleAt_ < elapsed_) scheduleAt_ = elapsed_;
+  return *this;
+}
+
 ScriptedHost& ScriptedHost::Move(int x, int y) {
   Event e;
   e.kind = Event::Kind::kMove;

@@ -32,6 +32,9 @@ class ScriptedHost : public platform::Host {
 
   // --- building the script: each step is scheduled `gap` after the previous one ---
   ScriptedHost& Wait(double seconds);
+  // Continues the script from the present moment when the program has already run past its
+  // last step (a script extended between two runs of the program).
+  ScriptedHost& FromNow();
   ScriptedHost& Move(int x, int y);
   ScriptedHost& Buttons(bool left, bool right);
   ScriptedHost& Key(std::string key);
