@@ -2,8 +2,8 @@
 # F11 full screen in a real window, under a bare X server and under a window manager
 # (openbox): after each change the window covers what it should (the whole screen, or its
 # place before), the whole worksheet shows in it at the right scale and letterbox, the totals
-# strip included, and the pointer lands on the framebuffer pixel under it. Both runs go at
-# once, each on a display of its own.
+# strip included, and the pointer lands on the framebuffer pixel under it; the window has
+# its icon. Both runs go at once, each on a display of its own.
 if [ -z "${3:-}" ]; then
   bash "$0" "$1" "$2" bare &
   bare=$!
@@ -85,6 +85,8 @@ start_korvel
 wait_for_window
 read_geometry
 windowed=$(geometry)
+# The window carries the program's icon for the window manager's lists.
+xprop -id "$KV_WID" _NET_WM_ICON | grep -q 'Icon (64 x 64)' || fail "no 64 x 64 window icon"
 
 # Given the worksheet on the screen in a window
 wait_for_colour_fb 0 48 640 432 "$C_YELLOW" 2000 15 || fail "no introduction text"
