@@ -81,7 +81,10 @@ if [ "$MODE" = openbox ]; then
 fi
 screen=$(xdpyinfo | awk '/dimensions:/ { sub("x", " ", $2); print $2 }')
 read -r SW SH <<<"$screen"
-start_korvel
+# Started from a folder of worksheets without font files: the program finds the ones the
+# build made beside it.
+(cd "$KV_RUN" && exec "$KV_BUILD/korvel" >"$KV_TMP/korvel.out" 2>"$KV_TMP/korvel.err") &
+KV_PID=$!
 wait_for_window
 read_geometry
 windowed=$(geometry)
