@@ -134,7 +134,6 @@ class SdlHost : public Host {
   // Asks for the size the window really has; called whenever it may have changed.
   void RefreshOutputSize();
 
-
   bool videoStarted_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

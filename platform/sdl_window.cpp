@@ -69,8 +69,7 @@ bool Geometry(const X11Window& x, WindowArea& area) {
   Window child = 0;
   int rx = 0;
   int ry = 0;
-  XTranslateCoordinates(x.display, x.window, DefaultRootWindow(x.display), 0, 0, &rx, &ry,
-                        &child);
+  XTranslateCoordinates(x.display, x.window, DefaultRootWindow(x.display), 0, 0, &rx, &ry, &child);
   area = WindowArea{rx, ry, attrs.width, attrs.height};
   return true;
 }
@@ -125,9 +124,9 @@ void SetFullScreen(SDL_Window* window, bool full, WindowArea& windowed) {
 void SetWindowIcon(SDL_Window* window) {
   // The pixels are RGBA bytes in reading order; SDL takes them as a 32-bit surface.
   std::vector<unsigned char> pixels(kWindowIconRgba, kWindowIconRgba + sizeof(kWindowIconRgba));
-  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
-      pixels.data(), kWindowIconSize, kWindowIconSize, 32, kWindowIconSize * 4,
-      SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* icon =
+      SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kWindowIconSize, kWindowIconSize, 32,
+                                         kWindowIconSize * 4, SDL_PIXELFORMAT_RGBA32);
   if (icon == nullptr) return;
   SDL_SetWindowIcon(window, icon);
   SDL_FreeSurface(icon);
