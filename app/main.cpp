@@ -19,13 +19,18 @@
 namespace {
 
 // Where the font files were installed: share/korvel beside the bin/ that holds this program,
-// so an installed tree can be moved; the configured prefix when that is not there.
+// so an installed tree can be moved; the program's own directory in a build tree, where the
+// build makes them, so a pilot can run it from a folder of worksheets; the configured prefix
+// when neither is there.
 std::filesystem::path InstalledFontDirectory() {
   std::error_code ec;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) {
     const auto dir = exe.parent_path().parent_path() / "share" / "korvel";
     if (std::filesystem::is_directory(dir, ec)) return dir;
+    if (std::filesystem::is_regular_file(exe.parent_path() / "HELVE.FON", ec)) {
+      return exe.parent_path();
+    }
   }
   return KORVEL_FONT_DIR;
 }

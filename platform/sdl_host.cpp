@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/host_input.h"
+#include "platform/sdl_window.h"
 
 namespace korvel::platform {
 namespace {
@@ -135,6 +136,8 @@ class SdlHost : public Host {
   void Present();
   void MapPointer(int windowX, int windowY);
   void ToggleFullScreen();
+  // Asks for the size the window really has; called whenever it may have changed.
+  void RefreshOutputSize();
 
   bool videoStarted_ = false;
   SDL_Window* window_ = nullptr;
@@ -157,6 +160,11 @@ class SdlHost : public Host {
   Uint64 lastEventMs_ = 0;
   KeyTranslator keys_;
   PointerTracker pointer_;
+  // Output pixels the picture is fitted into: the renderer's, cut to what the window really
+  // shows when SDL's idea of the size is stale.
+  int outputW_ = kScreenWidth;
+  int outputH_ = kScreenHeight;
+  WindowArea windowed_;
 };
 
 bool SdlHost::OpenDisplay(const Framebuffer& fb) {
@@ -211,6 +219,8 @@ bool SdlHost::OpenDisplay(const Framebuffer& fb) {
   }
   if (texture_ == nullptr) return refuse(sdlReason());
   SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
+  SetWindowIcon(window_);
+  RefreshOutputSize();
   SDL_DisplayMode mode;
   if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) {
     refreshMs_ = static_cast<Uint32>((1000 + mode.refresh_rate - 1) / mode.refresh_rate);
@@ -306,7 +316,10 @@ void SdlHost::Handle(const SDL_Event& e) {
       switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE: closed_ = true; break;
         case SDL_WINDOWEVENT_FOCUS_LOST: pointer_.ReleaseAll(e.window.timestamp); break;
-        default: dirty_ = true; break;  // exposed, resized, shown, restored: draw again
+        default:  // exposed, resized, shown, restored: measure and draw again
+          RefreshOutputSize();
+          dirty_ = true;
+          break;
       }
       break;
     case SDL_MOUSEMOTION:
@@ -389,10 +402,7 @@ void SdlHost::Present() {
                         kScreenWidth * static_cast<int>(sizeof(Uint32))) != 0) {
     return;
   }
-  int w = kScreenWidth;
-  int h = kScreenHeight;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
-  const Viewport v = FitViewport(w, h);
+  const Viewport v = FitViewport(outputW_, outputH_);
   const SDL_Rect dst{v.x, v.y, kScreenWidth * v.scale, kScreenHeight * v.scale};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
@@ -417,14 +427,31 @@ void SdlHost::MapPointer(int windowX, int windowY) {
   const int oy = wh > 0 ? static_cast<int>(std::floor(static_cast<double>(windowY) * oh / wh)) : windowY;
   int fx = 0;
   int fy = 0;
-  OutputToFramebuffer(FitViewport(ow, oh), ox, oy, fx, fy);
+  OutputToFramebuffer(FitViewport(outputW_, outputH_), ox, oy, fx, fy);
   pointer_.Move(fx, fy);
 }
 
 void SdlHost::ToggleFullScreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SetFullScreen(window_, !full, windowed_);
+  RefreshOutputSize();
   dirty_ = true;
+}
+
+void SdlHost::RefreshOutputSize() {
+  int w = kScreenWidth;
+  int h = kScreenHeight;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  // The renderer draws from the window's top-left corner; where the window is really
+  // smaller than SDL believes, the picture is fitted into the part that shows.
+  int realW = 0;
+  int realH = 0;
+  if (RealWindowSize(window_, realW, realH)) {
+    w = std::min(w, realW);
+    h = std::min(h, realH);
+  }
+  outputW_ = w;
+  outputH_ = h;
 }
 
 }  // namespace

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages Korvel needs to build, run and test, when missing.
+# Installs the Debian 12 packages Korvel needs to build, run, test and package, when missing.
+# Needs root or sudo, and only when something is missing.
 set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config git
-  libsdl2-dev libfreetype-dev libcairo2-dev libpng-dev
+  libsdl2-dev libx11-dev libfreetype-dev libcairo2-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   unifont xfonts-100dpi fonts-wine
-  xvfb xdotool x11-utils imagemagick poppler-utils
+  librsvg2-bin desktop-file-utils appstream lintian man-db
+  xvfb xdotool x11-utils imagemagick poppler-utils openbox
   clang-14 libclang-rt-14-dev
 )
 
@@ -17,8 +19,15 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Installing needs root: as root directly, otherwise through sudo. sudo resets the
+# environment, so the non-interactive front end goes on its command line.
+if [ "$(id -u)" -eq 0 ]; then
+  as_root=(env DEBIAN_FRONTEND=noninteractive)
+elif command -v sudo >/dev/null 2>&1; then
+  as_root=(sudo DEBIAN_FRONTEND=noninteractive)
+else
+  echo "install-deps.sh: installing ${missing[*]} needs root or sudo; run it as root" >&2
+  exit 1
+fi
+"${as_root[@]}" apt-get update -qq
+"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
