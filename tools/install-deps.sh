@@ -6,7 +6,7 @@ packages=(
   build-essential cmake pkg-config git
   libsdl2-dev libfreetype-dev libcairo2-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  unifont xfonts-100dpi fonts-wine
+  unifont fonts-liberation2 fonts-wine
   xvfb xdotool x11-utils imagemagick poppler-utils
   clang-14 libclang-rt-14-dev
 )
