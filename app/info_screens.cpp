@@ -34,8 +34,8 @@ constexpr auto kIntroductionText = std::to_array<std::string_view>({
     "~",
     // Paragraph 3: the tools and the book.
     "     Korvel is written in C++20. It shows its screen through SDL2 and draws its text",
-    "in the Adobe bitmap fonts Helvetica and Times from the X11 100-dpi font collection,",
-    "which it reads with FreeType. The altitude formulas follow the International",
+    "in bitmap fonts made with FreeType from Liberation Sans and Liberation Serif",
+    "(SIL Open Font License 1.1). The altitude formulas follow the International",
     "Standard Atmosphere (ICAO Doc 7488), and the wind triangle is solved the way the",
     "FAA's Pilot's Handbook of Aeronautical Knowledge (FAA-H-8083-25) teaches it.",
     "The handbook is well worth reading alongside this program; it is available free",

@@ -2,6 +2,7 @@
 // versions built byte by byte, and damaged files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "platform/fon_file.h"
@@ -26,6 +27,7 @@ std::vector<std::string> Picture(const FntFont& f, const FntGlyph& g) {
 struct GeneratedFile {
   const char* name;
   const char* face;
+  const char* source;  // the outline font it is made from
   std::vector<int> heights, maxWidths;
 };
 
@@ -43,11 +45,13 @@ TEST_P(GeneratedFontFile, HoldsTheSixSizesInOrderWithTheirMetrics) {
   // Then it holds 8, 10, 12, 14, 18, 24 points with the expected cells, the Latin-1 range
   // and the fonts' notice
   ASSERT_EQ(fonts.size(), 6u);
-  // And the file keeps the whole notice, which is longer than a font's copyright field
+  // And the file keeps the whole notice, which is longer than a font's copyright field: what
+  // the fonts are made from, its copyright and its licence
   const std::string bytes(data.begin(), data.end());
-  EXPECT_NE(bytes.find("All Rights Reserved. Copyright (c) 1988, 1991 Digital Equipment "
-                       "Corporation. All Rights Reserved. " + std::string(want.face) +
-                       " is a trademark of Linotype-Hell AG"),
+  EXPECT_NE(bytes.find(std::string(want.face) + " is " + want.source + " Version "),
+            std::string::npos);
+  EXPECT_NE(bytes.find("Digitized data copyright (c) 2010 Google Corporation. Copyright (c) 2012 "
+                       "Red Hat, Inc. Licensed under the SIL Open Font License, Version 1.1."),
             std::string::npos);
   const int points[] = {8, 10, 12, 14, 18, 24};
   for (std::size_t i = 0; i < 6; ++i) {
@@ -60,7 +64,8 @@ TEST_P(GeneratedFontFile, HoldsTheSixSizesInOrderWithTheirMetrics) {
     EXPECT_EQ(f.faceName, want.face);
     EXPECT_EQ(f.firstChar, 32);
     EXPECT_EQ(f.lastChar, 255);
-    EXPECT_EQ(f.copyright, "Copyright (c) 1984, 1987 Adobe Systems Incorporated.");
+    EXPECT_EQ(f.copyright,
+              std::string(want.source) + ": (c) 2010 Google, 2012 Red Hat. OFL-1.1");
     int widest = 0;
     for (int c = 32; c <= 255; ++c) widest = std::max<int>(widest, f.Glyph(static_cast<std::uint8_t>(c))->width);
     EXPECT_EQ(widest, f.maxWidth);
@@ -69,25 +74,30 @@ TEST_P(GeneratedFontFile, HoldsTheSixSizesInOrderWithTheirMetrics) {
     EXPECT_EQ(f.Glyph(127)->rows, f.Glyph('_')->rows);
     EXPECT_EQ(f.Glyph(159)->rows, f.Glyph('_')->rows);
     EXPECT_NE(f.Glyph(160)->width, 0);
+    // And the degree sign of the temperatures is a glyph of its own, with ink
+    const FntGlyph* degree = f.Glyph(0xB0);
+    EXPECT_NE(degree->rows, f.Glyph('_')->rows);
+    EXPECT_NE(std::count(degree->rows.begin(), degree->rows.end(), 1), 0);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Fonts, GeneratedFontFile,
-    ::testing::Values(GeneratedFile{"HELVE.FON", "Helvetica", {13, 17, 20, 22, 29, 38},
-                                    {11, 14, 17, 18, 25, 34}},
-                      GeneratedFile{"TMSRE.FON", "Times", {13, 17, 19, 22, 29, 37},
-                                    {10, 13, 16, 18, 23, 32}}),
-    [](const auto& param) { return std::string(param.param.face); });
+    ::testing::Values(GeneratedFile{"HELVE.FON", "Korvel Sans", "Liberation Sans",
+                                    {14, 16, 19, 21, 28, 36}, {11, 13, 16, 19, 24, 32}},
+                      GeneratedFile{"TMSRE.FON", "Korvel Serif", "Liberation Serif",
+                                    {14, 15, 19, 22, 28, 36}, {11, 13, 15, 18, 23, 29}}),
+    [](const auto& param) { return std::string(param.param.name).substr(0, 5); });
 
 TEST(GeneratedFontFile, InkLeftOfTheOriginIsMovedIntoTheCell) {
-  // Given the 8-point sans-serif, whose "j" hooks one column left of its origin
-  std::vector<FntFont> fonts = ParseFonFile(testing::ReadBinaryFile(testing::FontDirectory() / "HELVE.FON"));
+  // Given the 10-point serif, whose "j" hooks one column left of its origin
+  std::vector<FntFont> fonts =
+      ParseFonFile(testing::ReadBinaryFile(testing::FontDirectory() / "TMSRE.FON"));
   ASSERT_EQ(fonts.size(), 6u);
-  // Then the hook stands in the cell's first column and the advance stays 2
-  const std::vector<std::string> want = {"..", "..", "..", ".#", "..", ".#", ".#",
-                                         ".#", ".#", ".#", ".#", ".#", "#."};
-  EXPECT_EQ(Picture(fonts[0], *fonts[0].Glyph('j')), want);
+  // Then the hook stands in the cell's first column and the advance stays 3
+  const std::vector<std::string> want = {"...", "...", "...", "...", "..#", "...", ".##", "..#",
+                                         "..#", "..#", "..#", "..#", "..#", "..#", "###"};
+  EXPECT_EQ(Picture(fonts[1], *fonts[1].Glyph('j')), want);
 }
 
 TEST(FonFile, ReadsAFontFileMadeByAnotherTool) {

@@ -26,8 +26,8 @@ TEST(FontRegister, CountsTheFontsOfEachFileAndNoneOfABadOne) {
   EXPECT_EQ(FontRegister(t.p, "HELVE.FON"), 6);
   EXPECT_EQ(FontRegister(t.p, "TMSRE.FON"), 6);
   ASSERT_EQ(t.p.fonts.registered.size(), 12u);
-  EXPECT_EQ(t.p.fonts.registered[0].faceName, "Helvetica");
-  EXPECT_EQ(t.p.fonts.registered[6].faceName, "Times");
+  EXPECT_EQ(t.p.fonts.registered[0].faceName, "Korvel Sans");
+  EXPECT_EQ(t.p.fonts.registered[6].faceName, "Korvel Serif");
   // And a third file finds no room left
   EXPECT_EQ(FontRegister(t.p, "HELVE.FON"), 0);
 }
@@ -42,14 +42,15 @@ TEST(FontLoadList, LoadsRegisteredFontKAsFontKAndMakesFontOneCurrent) {
   // Then font 1, the 8-point sans-serif, is current
   EXPECT_EQ(info.fontNumber, 1);
   EXPECT_EQ(info.pointSize, 8);
-  EXPECT_EQ(info.pixelHeight, 13);
+  EXPECT_EQ(info.pixelHeight, 14);
   EXPECT_EQ(info.maxWidth, 11);
-  EXPECT_EQ(info.faceName, "Helvetica");
+  EXPECT_EQ(info.faceName, "Korvel Sans");
   EXPECT_EQ(info.fileName, "HELVE.FON");
   // And every loaded number selects the registered font of that number; others change nothing
   struct Case { std::int16_t n; int height; const char* face; };
-  for (Case c : {Case{12, 37, "Times"}, Case{0, 37, "Times"}, Case{13, 37, "Times"},
-                 Case{6, 38, "Helvetica"}, Case{-1, 38, "Helvetica"}, Case{7, 13, "Times"}}) {
+  for (Case c : {Case{12, 36, "Korvel Serif"}, Case{0, 36, "Korvel Serif"},
+                 Case{13, 36, "Korvel Serif"}, Case{6, 36, "Korvel Sans"},
+                 Case{-1, 36, "Korvel Sans"}, Case{7, 14, "Korvel Serif"}}) {
     FontSelect(t.p, c.n);
     FontGetInfo(t.p, info);
     EXPECT_EQ(info.pixelHeight, c.height) << c.n;

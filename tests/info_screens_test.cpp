@@ -150,8 +150,8 @@ TEST(InfoTexts, NameTheToolsTheBookTheTrackerAndTheVersion) {
   const std::string info = app::JoinText(app::InfoText());
   // Then they speak of what they must, and contact goes through the issue tracker only
   for (std::string_view word :
-       {"C++20"sv, "SDL2"sv, "FreeType"sv, "Helvetica"sv, "Times"sv, "100-dpi"sv,
-        "ICAO Doc 7488"sv, "FAA-H-8083-25"sv, "issue tracker"sv}) {
+       {"C++20"sv, "SDL2"sv, "FreeType"sv, "Liberation Sans"sv, "Liberation Serif"sv,
+        "SIL Open Font License"sv, "ICAO Doc 7488"sv, "FAA-H-8083-25"sv, "issue tracker"sv}) {
     EXPECT_NE(intro.find(word), std::string::npos) << word;
   }
   for (std::string_view word : {"issue tracker"sv, "Version 1.0, 22 December 2026"sv,

@@ -37,8 +37,9 @@ Pixels Expected(std::int16_t face, std::int16_t size, const std::vector<Drawn>& 
 TEST(SelectFace, MapsFaceAndSizeToTheTwelveFonts) {
   FontProgram t;
   struct Case { std::int16_t face, size; int points; const char* name; };
-  for (Case c : {Case{1, 8, 8, "Helvetica"}, Case{1, 24, 24, "Helvetica"},
-                 Case{2, 10, 10, "Times"}, Case{2, 18, 18, "Times"}, Case{1, 14, 14, "Helvetica"}}) {
+  for (Case c : {Case{1, 8, 8, "Korvel Sans"}, Case{1, 24, 24, "Korvel Sans"},
+                 Case{2, 10, 10, "Korvel Serif"}, Case{2, 18, 18, "Korvel Serif"},
+                 Case{1, 14, 14, "Korvel Sans"}}) {
     SelectFace(t.p, c.face, c.size);
     EXPECT_EQ(Info(t.p).pointSize, c.points);
     EXPECT_EQ(Info(t.p).faceName, c.name);
@@ -54,7 +55,7 @@ TEST(SelectFace, AnUnknownSizeOrFaceLeavesTheFont) {
                             {2, 0}, {-1, 24}, {1, -8}}) {
     SelectFace(t.p, face, size);
     EXPECT_EQ(Info(t.p).pointSize, 12) << face << "/" << size;
-    EXPECT_EQ(Info(t.p).faceName, "Times") << face << "/" << size;
+    EXPECT_EQ(Info(t.p).faceName, "Korvel Serif") << face << "/" << size;
   }
 }
 
@@ -87,7 +88,7 @@ TEST(DrawCentredText, TextWiderThanTheScreenStartsAtZero) {
 }
 
 TEST(DrawWrappedText, TextThatFitsIsDrawnAtThePenAndThePenGoesToTheNextLine) {
-  // Given the 10-point sans-serif (17 pixels high) and the pen at (30, 100)
+  // Given the 10-point sans-serif (16 pixels high) and the pen at (30, 100)
   FontProgram t;
   SelectFace(t.p, 1, 10);
   SetPen(t.p, 30, 100);
@@ -98,17 +99,17 @@ TEST(DrawWrappedText, TextThatFitsIsDrawnAtThePenAndThePenGoesToTheNextLine) {
   Pixels e = Expected(1, 10, {{30, 100, "Hello world"}});
   EXPECT_EQ(t.p.fb.pixels, e);
   EXPECT_FLOAT_EQ(t.p.text.PenX, 10);
-  EXPECT_FLOAT_EQ(t.p.text.PenY, 117);
+  EXPECT_FLOAT_EQ(t.p.text.PenY, 116);
   EXPECT_EQ(t.p.text.JustifyToggle, 0);
 }
 
 TEST(DrawWrappedText, CarriageReturnsEndParagraphsAndAFinalOneLeavesAnEmptyLine) {
   struct Case { const char* text; std::vector<Drawn> lines; float penY; };
   // The farewell's form too: a blank, two carriage returns, a text.
-  for (const Case& c : {Case{"Hello  \r", {{30, 100, "Hello"}}, 134},
-                        Case{"One\r\rTwo", {{30, 100, "One"}, {10, 134, "Two"}}, 151},
-                        Case{" \r\rPress any key", {{10, 134, "Press any key"}}, 151},
-                        Case{"", {}, 117}}) {
+  for (const Case& c : {Case{"Hello  \r", {{30, 100, "Hello"}}, 132},
+                        Case{"One\r\rTwo", {{30, 100, "One"}, {10, 132, "Two"}}, 148},
+                        Case{" \r\rPress any key", {{10, 132, "Press any key"}}, 148},
+                        Case{"", {}, 116}}) {
     SCOPED_TRACE(c.text);
     // Given the pen at (30, 100) in the 10-point sans-serif
     FontProgram t;
@@ -124,11 +125,11 @@ TEST(DrawWrappedText, CarriageReturnsEndParagraphsAndAFinalOneLeavesAnEmptyLine)
 }
 
 TEST(DrawWrappedText, JustifiesEveryLineButTheLastAlternatingTheSideItWidensFrom) {
-  // Given the 12-point serif (19 pixels high, widest glyph 16, so R = 619; a blank is 4)
+  // Given the 12-point serif (19 pixels high, widest glyph 15, so R = 620; a blank is 4)
   FontProgram t;
   SelectFace(t.p, 2, 12);
   ASSERT_EQ(Info(t.p).pixelHeight, 19);
-  ASSERT_EQ(Info(t.p).maxWidth, 16);
+  ASSERT_EQ(Info(t.p).maxWidth, 15);
   ASSERT_EQ(platform::FontTextWidth(t.p, " "), 4);
   SetPen(t.p, 10, 100);
   // When a paragraph of four lines is wrapped
@@ -143,26 +144,26 @@ TEST(DrawWrappedText, JustifiesEveryLineButTheLastAlternatingTheSideItWidensFrom
   // line is as it was
   const std::vector<Drawn> lines = {
       {10, 100,
-       "Korvel keeps  the  navigation  log  of  a  cross-country  flight:  for  every  leg  it"
-       "  computes  the"},
+       "Korvel keeps the navigation log of a cross-country flight: for  every  leg  it  "
+       "computes  the  heading,  the"},
       {10, 119,
-       "heading,  the  ground  speed,  the  time  en  route  and the fuel, and it keeps the "
-       "totals up to date"},
+       "ground  speed,  the  time  en  route and the fuel, and it keeps the totals up to date "
+       "while you type. Point"},
       {10, 138,
-       "while you type. Point at an item to see its name, and click a cell  to  change  it;  "
-       "Calc  turns  the"},
-      {10, 157, "automatic calculation on and off."}};
+       "at an item to see its name, and click a cell to change  it;  Calc  turns  the  "
+       "automatic  calculation  on  and"},
+      {10, 157, "off."}};
   Pixels e = Expected(2, 12, lines);
   EXPECT_EQ(t.p.fb.pixels, e);
   for (std::size_t i = 0; i < 3; ++i)
-    EXPECT_GT(platform::FontTextWidth(t.p, lines[i].text) + 4, 619) << i;
+    EXPECT_GT(platform::FontTextWidth(t.p, lines[i].text) + 4, 620) << i;
   EXPECT_FLOAT_EQ(t.p.text.PenX, 10);
   EXPECT_FLOAT_EQ(t.p.text.PenY, 176);
   EXPECT_EQ(t.p.text.JustifyToggle, 1);
 }
 
 TEST(DrawWrappedText, AWordLongerThanALineIsCutAndTheRestGoesOn) {
-  // Given the 10-point sans-serif ("x" is 7 wide, R = 621) and a word of 150 "x"
+  // Given the 10-point sans-serif ("x" is 7 wide, R = 622) and a word of 150 "x"
   FontProgram t;
   SelectFace(t.p, 1, 10);
   SetPen(t.p, 10, 300);
@@ -171,10 +172,10 @@ TEST(DrawWrappedText, AWordLongerThanALineIsCutAndTheRestGoesOn) {
   // Then the first line is the 89 characters the break search settles on, not widened (it
   // has no blank to double), and the rest follows on the next line
   Pixels e = Expected(1, 10, {{10, 300, std::string(89, 'x')},
-                                   {10, 317, std::string(61, 'x') + " end"}});
+                                   {10, 316, std::string(61, 'x') + " end"}});
   EXPECT_EQ(t.p.fb.pixels, e);
   EXPECT_FLOAT_EQ(t.p.text.PenX, 10);
-  EXPECT_FLOAT_EQ(t.p.text.PenY, 334);
+  EXPECT_FLOAT_EQ(t.p.text.PenY, 332);
   EXPECT_EQ(t.p.text.JustifyToggle, 1);
 }
 

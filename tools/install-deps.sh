@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config git
   libsdl2-dev libx11-dev libfreetype-dev libcairo2-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  unifont xfonts-100dpi fonts-wine
+  unifont fonts-liberation2 fonts-wine
   librsvg2-bin desktop-file-utils appstream lintian man-db
   xvfb xdotool x11-utils imagemagick poppler-utils openbox
   clang-14 libclang-rt-14-dev

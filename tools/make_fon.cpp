@@ -1,17 +1,28 @@
 // Build tool: makes a Windows bitmap font file (.FON: an NE executable whose RT_FONT
-// resources are FNT 2.00 fonts) from six X11 bitmap fonts, read with FreeType.
+// resources are FNT 2.00 fonts) in the sizes 8, 10, 12, 14, 18 and 24 points, read with
+// FreeType either from six bitmap fonts or from one outline font rendered at each size.
 //
-//   make_fon <out.FON> <module name> <six .pcf.gz fonts in size order 8,10,12,14,18,24>
+//   make_fon [--face=NAME] [--copyright=TEXT] <out.FON> <module name> <swiss|roman> <dpi>
+//            <outline font | six bitmap fonts, 8..24 points>
 //
-// The output depends only on the input fonts: no time stamps, fixed order, zero padding.
+// An outline font is rendered one bit deep with its own hinting, as a screen font of that
+// resolution would be. --face names the made fonts (a font licence may reserve the source's
+// name for the source itself); the notice resource then says what they were made from.
+// --copyright is the text of the fonts' 60-byte copyright field, else the source's notice
+// cut to fit. The output depends only on the input fonts and the arguments: no time stamps,
+// fixed order, zero padding.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_BDF_H
+#include FT_SFNT_NAMES_H
+#include FT_TRUETYPE_IDS_H
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,7 +32,7 @@ namespace {
 constexpr int kFirstChar = 32;
 constexpr int kLastChar = 255;
 constexpr int kCharCount = kLastChar - kFirstChar + 1;
-constexpr int kDpi = 100;
+constexpr int kPointSizes[] = {8, 10, 12, 14, 18, 24};
 constexpr std::size_t kFnt2HeaderSize = 118;
 constexpr std::size_t kCopyrightSize = 60;
 constexpr int kAlignShift = 4;  // resources start on 16-byte boundaries
@@ -33,6 +44,7 @@ struct Glyph {
 };
 
 struct Font {
+  int dpi = 0;
   int points = 0;
   int emPixels = 0;
   int ascent = 0;  // from the cell top to the baseline
@@ -41,7 +53,9 @@ struct Font {
   int maxWidth = 0;
   int avgWidth = 0;
   std::string face;
-  std::string notice;
+  std::string source;     // what the font is made from: the source font's name
+  std::string notice;     // in full, for the file's notice resource
+  std::string copyright;  // the FNT copyright field, at most 59 characters
   std::vector<Glyph> glyphs;  // kFirstChar..kLastChar
 };
 
@@ -76,20 +90,96 @@ struct Ink {
   std::vector<std::uint8_t> bits;  // rows * width
 };
 
-Font ReadFont(FT_Library lib, const char* path) {
+// An outline font's naming table (English): what the font is, its copyright, its licence.
+struct SfntNames {
+  std::string fullName, version, copyright, licence, licenceUrl;
+};
+
+SfntNames ReadSfntNames(FT_Face face) {
+  SfntNames names;
+  const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
+  for (FT_UInt i = 0; i < count; ++i) {
+    FT_SfntName name;
+    if (FT_Get_Sfnt_Name(face, i, &name) != 0) continue;
+    if (name.name_id != TT_NAME_ID_COPYRIGHT && name.name_id != TT_NAME_ID_LICENSE &&
+        name.name_id != TT_NAME_ID_LICENSE_URL && name.name_id != TT_NAME_ID_FULL_NAME &&
+        name.name_id != TT_NAME_ID_VERSION_STRING)
+      continue;
+    std::string text;
+    if (name.platform_id == TT_PLATFORM_MACINTOSH && name.encoding_id == TT_MAC_ID_ROMAN &&
+        name.language_id == TT_MAC_LANGID_ENGLISH) {
+      text.assign(reinterpret_cast<const char*>(name.string), name.string_len);
+    } else if (name.platform_id == TT_PLATFORM_MICROSOFT && name.language_id == 0x0409) {
+      // UTF-16 big-endian; the statements are ASCII, anything else becomes "?".
+      for (FT_UInt k = 0; k + 1 < name.string_len; k += 2) {
+        const unsigned c = static_cast<unsigned>(name.string[k] << 8 | name.string[k + 1]);
+        text.push_back(c >= 32 && c < 127 ? static_cast<char>(c) : '?');
+      }
+    } else {
+      continue;
+    }
+    // Line breaks in a statement become blanks: the notice is one line of text.
+    std::string line;
+    for (char c : text) {
+      const char k = c == '\n' || c == '\r' || c == '\t' ? ' ' : c;
+      if (!(k == ' ' && (line.empty() || line.back() == ' '))) line.push_back(k);
+    }
+    std::string& into = name.name_id == TT_NAME_ID_COPYRIGHT     ? names.copyright
+                        : name.name_id == TT_NAME_ID_LICENSE     ? names.licence
+                        : name.name_id == TT_NAME_ID_LICENSE_URL ? names.licenceUrl
+                        : name.name_id == TT_NAME_ID_FULL_NAME   ? names.fullName
+                                                                 : names.version;
+    if (into.empty()) into = Trim(line);
+  }
+  return names;
+}
+
+// Joins the non-empty parts with single blanks.
+std::string Sentence(std::initializer_list<std::string> parts) {
+  std::string out;
+  for (const std::string& part : parts)
+    if (!part.empty()) out += (out.empty() ? "" : " ") + part;
+  return out;
+}
+
+// Opens `path` at `points` for `dpi`: a bitmap font at its own strike, an outline font
+// scaled. The caller frees the face.
+FT_Face OpenFace(FT_Library lib, const char* path, int points, int dpi, Font& font) {
   FT_Face face = nullptr;
   if (FT_New_Face(lib, path, 0, &face) != 0) Fail(std::string("cannot open ") + path);
+  font.dpi = dpi;
+  font.face = face->family_name ? face->family_name : "";
+  if (FT_IS_SCALABLE(face)) {
+    if (FT_Set_Char_Size(face, 0, points * 64, static_cast<FT_UInt>(dpi),
+                         static_cast<FT_UInt>(dpi)) != 0)
+      Fail(std::string("cannot scale ") + path);
+    font.points = points;
+    font.emPixels = static_cast<int>(face->size->metrics.y_ppem);
+    const SfntNames names = ReadSfntNames(face);
+    font.face = names.fullName.empty() ? font.face : names.fullName;
+    std::string licence = names.licence;
+    if (!licence.empty() && licence.back() != '.') licence += '.';
+    font.notice = Sentence({names.copyright, licence, names.licenceUrl});
+    font.source = Sentence({names.fullName, names.version});
+    return face;
+  }
   if (face->num_fixed_sizes < 1 || FT_Select_Size(face, 0) != 0)
     Fail(std::string("no bitmap strike in ") + path);
-
-  Font font;
-  font.face = face->family_name ? face->family_name : "";
   font.points = (IntProperty(face, "POINT_SIZE", 0) + 5) / 10;
+  if (font.points != points) Fail(std::string("not a font of ") + std::to_string(points) +
+                                  " points: " + path);
   font.emPixels = IntProperty(face, "PIXEL_SIZE", face->available_sizes[0].height);
   std::string copyright = Trim(AtomProperty(face, "COPYRIGHT"));
   std::string notice = Trim(AtomProperty(face, "NOTICE"));
   font.notice = copyright;
   if (!notice.empty()) font.notice += (font.notice.empty() ? "" : " ") + notice;
+  font.source = font.face;
+  return face;
+}
+
+Font ReadFont(FT_Library lib, const char* path, int points, int dpi) {
+  Font font;
+  FT_Face face = OpenFace(lib, path, points, dpi, font);
   const int fontAscent = static_cast<int>(face->size->metrics.ascender >> 6);
   const int fontDescent = static_cast<int>(-(face->size->metrics.descender >> 6));
 
@@ -97,13 +187,14 @@ Font ReadFont(FT_Library lib, const char* path) {
   font.glyphs.resize(kCharCount);
   int top = fontAscent, bottom = fontDescent;
   for (int code = kFirstChar; code <= kLastChar; ++code) {
-    // The fonts are ISO 8859-1, so their character codes are the Latin-1 codes.
+    // The bitmap fonts are ISO 8859-1 and the outline fonts are mapped by Unicode, so either
+  // way the character codes are the Latin-1 codes.
     if (FT_Get_Char_Index(face, static_cast<FT_ULong>(code)) == 0) continue;
     if (FT_Load_Char(face, static_cast<FT_ULong>(code), FT_LOAD_RENDER | FT_LOAD_TARGET_MONO))
       Fail("cannot render a glyph of " + std::string(path));
     FT_GlyphSlot g = face->glyph;
     if (g->bitmap.pixel_mode != FT_PIXEL_MODE_MONO && g->bitmap.rows > 0)
-      Fail("not a one-bit bitmap font: " + std::string(path));
+      Fail("not rendered one bit deep: " + std::string(path));
     Ink& ink = inks[static_cast<std::size_t>(code - kFirstChar)];
     ink.left = g->bitmap_left;
     ink.top = g->bitmap_top;
@@ -167,6 +258,22 @@ Font ReadFont(FT_Library lib, const char* path) {
   return font;
 }
 
+// The notice cut to the FNT copyright field, which holds 60 bytes with the terminating
+// zero: after the last sentence that fits, else at a word end.
+std::string CopyrightField(std::string copyright) {
+  if (copyright.size() >= kCopyrightSize) {
+    std::size_t cut = copyright.rfind(". ", kCopyrightSize - 2);
+    if (cut != std::string::npos) {
+      ++cut;
+    } else {
+      cut = copyright.rfind(' ', kCopyrightSize - 1);
+      if (cut == std::string::npos) cut = kCopyrightSize - 1;
+    }
+    copyright.resize(cut);
+  }
+  return copyright;
+}
+
 class Writer {
  public:
   void U8(unsigned v) { bytes_.push_back(static_cast<std::uint8_t>(v)); }
@@ -195,26 +302,13 @@ void FntHeaderStart(Writer& w, const Font& f, std::uint32_t size, unsigned width
                     std::uint32_t faceOffset, bool serif) {
   w.U16(0x0200);  // dfVersion
   w.U32(size);    // dfSize
-  std::string copyright = f.notice;
-  // The field holds 60 bytes with the terminating zero; the whole notice is kept in the
-  // file's notice resource. Cut after the last sentence that fits, else at a word end.
-  if (copyright.size() >= kCopyrightSize) {
-    std::size_t cut = copyright.rfind(". ", kCopyrightSize - 2);
-    if (cut != std::string::npos) {
-      ++cut;
-    } else {
-      cut = copyright.rfind(' ', kCopyrightSize - 1);
-      if (cut == std::string::npos) cut = kCopyrightSize - 1;
-    }
-    copyright.resize(cut);
-  }
   std::size_t at = w.Size();
-  w.Text(copyright);
+  w.Text(f.copyright);
   w.Fill(at + kCopyrightSize);
   w.U16(0);  // dfType: raster
   w.U16(static_cast<unsigned>(f.points));
-  w.U16(kDpi);  // dfVertRes
-  w.U16(kDpi);  // dfHorizRes
+  w.U16(static_cast<unsigned>(f.dpi));  // dfVertRes
+  w.U16(static_cast<unsigned>(f.dpi));  // dfHorizRes
   w.U16(static_cast<unsigned>(f.ascent));
   w.U16(static_cast<unsigned>(f.internalLeading));
   w.U16(0);  // dfExternalLeading
@@ -308,9 +402,8 @@ std::vector<std::uint8_t> MakeFontDir(const std::vector<Font>& fonts,
   return w.Data();
 }
 
-std::vector<std::uint8_t> MakeFon(const std::string& module, const std::vector<Font>& fonts) {
-  // The serif face is Times Roman; it says so in the family nibble of each font.
-  const bool serif = fonts.front().face == "Times";
+std::vector<std::uint8_t> MakeFon(const std::string& module, const std::vector<Font>& fonts,
+                                  bool serif) {
   std::vector<std::vector<std::uint8_t>> fnts;
   for (const Font& f : fonts) fnts.push_back(MakeFnt(f, serif));
   std::vector<std::uint8_t> fontDir = MakeFontDir(fonts, fnts, serif);
@@ -426,8 +519,9 @@ std::vector<std::uint8_t> MakeFon(const std::string& module, const std::vector<F
   // Non-resident names: the description, in the form font installers read.
   std::string sizes;
   for (const Font& f : fonts) sizes += (sizes.empty() ? "" : ",") + std::to_string(f.points);
-  std::string description = "FONTRES 100," + std::to_string(kDpi) + "," +
-                            std::to_string(kDpi) + " : " + fonts.front().face + " " + sizes;
+  const std::string dpi = std::to_string(fonts.front().dpi);
+  std::string description =
+      "FONTRES 100," + dpi + "," + dpi + " : " + fonts.front().face + " " + sizes;
   w.Patch32(nonResAt, static_cast<std::uint32_t>(w.Size()));
   std::size_t nonResStart = w.Size();
   w.Pascal(description);
@@ -450,22 +544,51 @@ std::vector<std::uint8_t> MakeFon(const std::string& module, const std::vector<F
 
 int main(int argc, char** argv) {
   using namespace korvel::tools;
-  if (argc != 9) {
-    std::fprintf(stderr, "usage: make_fon <out.FON> <module> <six fonts, 8..24 points>\n");
+  std::string faceName, copyright;
+  bool copyrightGiven = false;
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.rfind("--face=", 0) == 0) {
+      faceName = arg.substr(7);
+    } else if (arg.rfind("--copyright=", 0) == 0) {
+      copyright = arg.substr(12);
+      copyrightGiven = true;
+    } else {
+      args.push_back(arg);
+    }
+  }
+  const std::string family = args.size() > 2 ? args[2] : "";
+  const int dpi = args.size() > 3 ? std::atoi(args[3].c_str()) : 0;
+  if ((args.size() != 5 && args.size() != 10) || (family != "swiss" && family != "roman") ||
+      dpi < 50 || dpi > 300) {
+    std::fprintf(stderr,
+                 "usage: make_fon [--face=NAME] [--copyright=TEXT] <out.FON> <module> "
+                 "<swiss|roman> <dpi> <outline font | six bitmap fonts, 8..24 points>\n");
     return 2;
   }
+  if (copyright.size() >= kCopyrightSize) Fail("the copyright text is longer than 59 characters");
   FT_Library lib;
   if (FT_Init_FreeType(&lib) != 0) Fail("FreeType did not start");
   std::vector<Font> fonts;
-  for (int i = 3; i < argc; ++i) fonts.push_back(ReadFont(lib, argv[i]));
+  for (std::size_t i = 0; i < std::size(kPointSizes); ++i)
+    fonts.push_back(ReadFont(lib, args[args.size() == 5 ? 4 : 4 + i].c_str(), kPointSizes[i], dpi));
   FT_Done_FreeType(lib);
-  std::vector<std::uint8_t> data = MakeFon(argv[2], fonts);
-  std::FILE* out = std::fopen(argv[1], "wb");
-  if (!out) Fail(std::string("cannot write ") + argv[1]);
+  for (Font& f : fonts) {
+    if (!faceName.empty() && faceName != f.face) {
+      f.notice = faceName + " is " + f.source + " made into a bitmap font for " +
+                 std::to_string(dpi) + " dpi. " + f.notice;
+      f.face = faceName;
+    }
+    f.copyright = copyrightGiven ? copyright : CopyrightField(f.notice);
+  }
+  std::vector<std::uint8_t> data = MakeFon(args[1], fonts, family == "roman");
+  std::FILE* out = std::fopen(args[0].c_str(), "wb");
+  if (!out) Fail("cannot write " + args[0]);
   bool ok = std::fwrite(data.data(), 1, data.size(), out) == data.size();
   ok = std::fclose(out) == 0 && ok;
-  if (!ok) Fail(std::string("cannot write ") + argv[1]);
-  std::printf("%s: %s\n", argv[2], fonts.front().notice.c_str());
+  if (!ok) Fail("cannot write " + args[0]);
+  std::printf("%s: %s\n", args[1].c_str(), fonts.front().notice.c_str());
   for (const Font& f : fonts)
     std::printf("  %d pt: height %d, ascent %d, maximum width %d\n", f.points, f.height,
                 f.ascent, f.maxWidth);
