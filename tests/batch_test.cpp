@@ -19,11 +19,6 @@ namespace {
 
 using testing::Bytes;
 
-// The boxes of leg 3's TAS (lower half of the airspeed column) and ground speed (upper half
-// of its column), between the leg's lines at y = 32 * 3 + 74 and + 105.
-constexpr testing::ScreenBox kLeg3Tas = {261, 187, 289, 200};
-constexpr testing::ScreenBox kLeg3GroundSpeed = {441, 171, 469, 185};
-
 std::filesystem::path DataDirectory() { return testing::TestSourceDirectory() / "batch_data"; }
 
 // A run of the command line's batch part in its own directory.
@@ -83,19 +78,12 @@ TEST(BatchPrint, SampleIsTheGoldenJobWithTitleAndStatus) {
   ASSERT_EQ(run.status, 0) << run.err.str();
   EXPECT_EQ(run.err.str(), "");
   const Bytes job = testing::ReadBytes(run.dir / "log.prn");
-  // Then the job prints the golden job's dots wherever the worksheet screen has them, and
-  // adds the title band and the status texts that the window shows at a click on Print
-  // ("Print" and the file name). Which airspeed was typed is not saved, so a fresh load
-  // works leg 3's TAS out again from its CAS of 102 kt (111 kt, where 112 was typed) and
-  // its ground speed with it; those two cells are the CSV test's.
+  // Then it is the golden job of the same worksheet typed in, with the title band and the
+  // status texts that the window shows at a click on Print ("Print" and the file name),
+  // apart from leg 3's TAS, which a fresh load works out again from the CAS,
   const Bytes golden = testing::ReadBytes(testing::TestSourceDirectory() / "golden" /
                                           "worksheet_filled.prn");
-  const testing::ScreenBox leftOut[] = {testing::kTitleBand, testing::kStatusLabel,
-                                        testing::kStatusFileName, kLeg3Tas, kLeg3GroundSpeed};
-  EXPECT_EQ(testing::DescribeDotDifference(golden, job, leftOut), "");
-  EXPECT_GT(testing::DotsIn(job, testing::kTitleBand), 1000);
-  EXPECT_GT(testing::DotsIn(job, testing::kStatusLabel), 20);
-  EXPECT_GT(testing::DotsIn(job, testing::kStatusFileName), 20);
+  EXPECT_EQ(testing::CheckSampleLoadedPrint(golden, job), "");
   // And the PDF is that job's page, the bytes the window's printer writes.
   EXPECT_EQ(testing::ReadBytes(run.dir / "log.pdf"), platform::RenderJobAsPdf(job));
   // And the worksheet, the type file and the directory are as they were.

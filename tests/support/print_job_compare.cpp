@@ -73,4 +73,16 @@ int DotsIn(std::span<const std::uint8_t> job, const ScreenBox& box) {
   return n;
 }
 
+std::string CheckSampleLoadedPrint(std::span<const std::uint8_t> golden,
+                                   std::span<const std::uint8_t> job) {
+  const ScreenBox leftOut[] = {kTitleBand, kStatusLabel, kStatusFileName, kLeg3Tas,
+                               kLeg3GroundSpeed};
+  std::string problem = DescribeDotDifference(golden, job, leftOut);
+  if (!problem.empty()) return problem;
+  if (DotsIn(job, kTitleBand) < 1000) return "no title band in the print";
+  if (DotsIn(job, kStatusLabel) < 20) return "no status label in the print";
+  if (DotsIn(job, kStatusFileName) < 20) return "no file name in the print";
+  return "";
+}
+
 }  // namespace korvel::testing

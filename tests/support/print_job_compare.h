@@ -32,7 +32,22 @@ std::optional<std::vector<std::uint8_t>> JobDots(std::span<const std::uint8_t> j
 std::string DescribeDotDifference(std::span<const std::uint8_t> expected,
                                   std::span<const std::uint8_t> actual,
                                   std::span<const ScreenBox> leftOut);
-// Printed dots inside `box`.
+// Printed dots inside `box`; -1 when the job cannot be read.
 int DotsIn(std::span<const std::uint8_t> job, const ScreenBox& box);
+
+// The boxes of leg 3's TAS (lower half of the airspeed column) and ground speed (upper half
+// of its column), between the leg's lines at y = 32 * 3 + 74 and + 105.
+inline constexpr ScreenBox kLeg3Tas = {261, 187, 289, 200};
+inline constexpr ScreenBox kLeg3GroundSpeed = {441, 171, 469, 185};
+
+// "" when `job`, a print of the sample worksheet (tests/batch_data/SAMPLE) loaded in a fresh
+// session with the C172 and the pointer on the Print box, holds the golden job's dots
+// (tests/golden/worksheet_filled.prn, the same worksheet as typed) everywhere but in the
+// title band, the status texts and leg 3's TAS and ground speed, and has ink in the title
+// band and both status texts. Which airspeed was typed is not saved, so a fresh load works
+// leg 3's TAS out again from its CAS (111 kt where 112 was typed), and its ground speed with
+// it. The batch test and the real-window test both judge their print with this.
+std::string CheckSampleLoadedPrint(std::span<const std::uint8_t> golden,
+                                   std::span<const std::uint8_t> job);
 
 }  // namespace korvel::testing
