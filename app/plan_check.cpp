@@ -10,6 +10,7 @@
 
 #include "app/log_csv.h"
 #include "presentation/cell_display.h"
+#include "presentation/number_format.h"
 #include "worksheet/model.h"
 
 namespace korvel::app {
@@ -52,13 +53,13 @@ std::string Shown(const Worksheet& ws, std::int16_t c, std::int16_t r) {
   return Utf8FromCp437(text.substr(first, last - first + 1));
 }
 
-// Fuel remaining as a number: the " **" that flags a negative value on the screen is left
-// to the screen, the message says it in words.
+// Fuel remaining with its one decimal and its sign. The screen's own text is not used: it
+// is cut to five characters (-140.0 shows as "140.0") and flags a negative value with " **".
 std::string ShownFuel(const Worksheet& ws, std::int16_t r) {
-  std::string text = Shown(ws, ws_::kFuelRem, r);
-  const auto flag = text.find(" **");
-  if (flag != std::string::npos) text.erase(flag);
-  return text;
+  const float stored =
+      presentation::ComputeCellForm(ws_::kFuelRem, r, ws.Cell(ws_::kFuelRem, r), false,
+                                    ws.AircraftType).stored;
+  return presentation::FormatNumber(stored, 1);
 }
 
 std::string WholeNumber(double v) {
