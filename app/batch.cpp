@@ -102,13 +102,12 @@ int RunBatch(const CommandLine& command, platform::DirectoryFileStore& files, st
       case files::LoadResult::kLoaded:
         break;
       case files::LoadResult::kNotFound:
-        err << "korvel: worksheet " << command.name << ": Not Found (" << command.name
-            << ".cp and " << command.name << ".nvg are both needed in "
-            << files.Directory().string() << ")\n";
+        err << "korvel: worksheet " << command.name << ": Not Found (" << command.name << ".cp and "
+            << command.name << ".nvg are both needed in " << files.Directory().string() << ")\n";
         return kExitTrouble;
       case files::LoadResult::kBadFile:
-        err << "korvel: worksheet " << command.name << ": Bad file (" << command.name
-            << ".cp or " << command.name << ".nvg cannot be read as a worksheet)\n";
+        err << "korvel: worksheet " << command.name << ": Bad file (" << command.name << ".cp or "
+            << command.name << ".nvg cannot be read as a worksheet)\n";
         return kExitTrouble;
     }
   } catch (const platform::ProgramExit&) {

@@ -46,10 +46,14 @@ std::string Spelling(const OptionSpec& spec) { return "--" + std::string(spec.lo
 
 std::string_view ModeOption(Mode mode) {
   switch (mode) {
-    case Mode::kPrint: return "--print";
-    case Mode::kCsv: return "--csv";
-    case Mode::kCheck: return "--check";
-    case Mode::kWindow: break;
+    case Mode::kPrint:
+      return "--print";
+    case Mode::kCsv:
+      return "--csv";
+    case Mode::kCheck:
+      return "--check";
+    case Mode::kWindow:
+      break;
   }
   return "";
 }
@@ -114,8 +118,8 @@ bool Apply(CommandLine& cl, const OptionSpec& spec, const std::string& value) {
     }
     case Option::kType:
       if (value.size() != 1 || value[0] < '1' || value[0] > '4') {
-        cl.error = "--type takes 1 (C152), 2 (C172), 3 (Arrow III) or 4 (Seminole), not " +
-                   Quoted(value);
+        cl.error =
+            "--type takes 1 (C152), 2 (C172), 3 (Arrow III) or 4 (Seminole), not " + Quoted(value);
         return false;
       }
       cl.aircraftType = static_cast<std::int16_t>(value[0] - '0');
@@ -133,8 +137,8 @@ bool Apply(CommandLine& cl, const OptionSpec& spec, const std::string& value) {
 }
 
 // The checks that need the whole line: operands, and options that belong to a mode.
-void CheckCombination(CommandLine& cl, const std::vector<std::string>& operands,
-                      bool typeGiven, bool outputGiven) {
+void CheckCombination(CommandLine& cl, const std::vector<std::string>& operands, bool typeGiven,
+                      bool outputGiven) {
   if (cl.mode == Mode::kWindow) {
     if (operands.size() > 1) {
       cl.error = "one worksheet name at most, not also " + Quoted(operands[1]);
@@ -223,43 +227,42 @@ CommandLine ParseCommandLine(std::span<const std::string> args) {
 }
 
 std::string HelpText() {
-  return
-      "Usage: korvel [-C DIR] [NAME]\n"
-      "  or:  korvel [-C DIR] --print NAME [--type N] [-o FILE.pdf] [--prn FILE.prn]\n"
-      "  or:  korvel [-C DIR] --csv NAME [--type N]\n"
-      "  or:  korvel [-C DIR] --check NAME [--type N]\n"
-      "Korvel, a navigation log for flights under visual flight rules. Without NAME it\n"
-      "opens the worksheet window; with NAME it loads worksheet NAME after the introduction,\n"
-      "as the Load box does. A worksheet NAME is the pair of files NAME.cp and NAME.nvg.\n"
-      "\n"
-      "  -C, --directory=DIR  work in DIR: worksheets, actyp.nav and prints are there\n"
-      "      --print=NAME     print worksheet NAME without a window, as a click on Print\n"
-      "                       does: the PDF to lpt1.pdf, or to the file of -o\n"
-      "  -o, --output=FILE    the PDF of --print goes to FILE\n"
-      "      --prn=FILE       --print also writes the ESC/P printer stream to FILE\n"
-      "      --csv=NAME       the log of worksheet NAME as CSV on standard output: a row\n"
-      "                       for each leg, as the worksheet shows it, then the totals\n"
-      "      --check=NAME     warnings about legs of worksheet NAME that cannot be flown\n"
-      "                       or were very likely mistyped, one line each\n"
-      "      --type=N         the aircraft type of --print, --csv and --check, instead of\n"
-      "                       the one in actyp.nav: 1 C152, 2 C172, 3 Arrow III, 4 Seminole\n"
-      "  -h, --help           show this help and end\n"
-      "  -V, --version        show the version and end\n"
-      "\n"
-      "NAME is 1 to 8 of A-Z, 0-9 and ! # $ ' ( ) -, without an extension; small letters\n"
-      "are taken as capitals. None of these modes changes a worksheet or actyp.nav.\n"
-      "\n"
-      "Exit status: 0 done; 1 --check has warnings, or the window could not start;\n"
-      "2 a usage error, a worksheet not found or damaged, or a file not written.\n";
+  return "Usage: korvel [-C DIR] [NAME]\n"
+         "  or:  korvel [-C DIR] --print NAME [--type N] [-o FILE.pdf] [--prn FILE.prn]\n"
+         "  or:  korvel [-C DIR] --csv NAME [--type N]\n"
+         "  or:  korvel [-C DIR] --check NAME [--type N]\n"
+         "Korvel, a navigation log for flights under visual flight rules. Without NAME it\n"
+         "opens the worksheet window; with NAME it loads worksheet NAME after the introduction,\n"
+         "as the Load box does. A worksheet NAME is the pair of files NAME.cp and NAME.nvg.\n"
+         "\n"
+         "  -C, --directory=DIR  work in DIR: worksheets, actyp.nav and prints are there\n"
+         "      --print=NAME     print worksheet NAME without a window, as a click on Print\n"
+         "                       does: the PDF to lpt1.pdf, or to the file of -o\n"
+         "  -o, --output=FILE    the PDF of --print goes to FILE\n"
+         "      --prn=FILE       --print also writes the ESC/P printer stream to FILE\n"
+         "      --csv=NAME       the log of worksheet NAME as CSV on standard output: a row\n"
+         "                       for each leg, as the worksheet shows it, then the totals\n"
+         "      --check=NAME     warnings about legs of worksheet NAME that cannot be flown\n"
+         "                       or were very likely mistyped, one line each\n"
+         "      --type=N         the aircraft type of --print, --csv and --check, instead of\n"
+         "                       the one in actyp.nav: 1 C152, 2 C172, 3 Arrow III, 4 Seminole\n"
+         "  -h, --help           show this help and end\n"
+         "  -V, --version        show the version and end\n"
+         "\n"
+         "NAME is 1 to 8 of A-Z, 0-9 and ! # $ ' ( ) -, without an extension; small letters\n"
+         "are taken as capitals. None of these modes changes a worksheet or actyp.nav.\n"
+         "\n"
+         "Exit status: 0 done; 1 --check has warnings, or the window could not start;\n"
+         "2 a usage error, a worksheet not found or damaged, or a file not written.\n";
 }
 
 std::string VersionText() {
-  return "korvel " KORVEL_VERSION "\n"
+  return "korvel " KORVEL_VERSION
+         "\n"
          "A navigation log for VFR pilots.\n";
 }
 
-std::optional<int> PrepareCommandLine(CommandLine& command, std::ostream& out,
-                                      std::ostream& err) {
+std::optional<int> PrepareCommandLine(CommandLine& command, std::ostream& out, std::ostream& err) {
   if (command.help) {
     out << HelpText();
     out.flush();

@@ -22,9 +22,9 @@ inline constexpr int kExitTrouble = 2;
 enum class Mode { kWindow, kPrint, kCsv, kCheck };
 
 struct CommandLine {
-  bool help = false;     // --help was reached: show the help and end
-  bool version = false;  // --version was reached
-  std::string error;     // a usage error, as one line without the program's name
+  bool help = false;                     // --help was reached: show the help and end
+  bool version = false;                  // --version was reached
+  std::string error;                     // a usage error, as one line without the program's name
   std::vector<std::string> directories;  // -C, in order (each relative to the one before)
   Mode mode = Mode::kWindow;
   std::string name;                          // the worksheet, as given

@@ -14,7 +14,7 @@ namespace {
 
 // Unicode of code page 437 characters 0..31 (the screen's symbols), 127, and 128..255.
 constexpr std::array<char16_t, 32> kLowSymbols = {
-    u' ',    u'\u263A', u'\u263B', u'\u2665', u'\u2666', u'\u2663', u'\u2660', u'\u2022',
+    u' ',      u'\u263A', u'\u263B', u'\u2665', u'\u2666', u'\u2663', u'\u2660', u'\u2022',
     u'\u25D8', u'\u25CB', u'\u25D9', u'\u2642', u'\u2640', u'\u266A', u'\u266B', u'\u263C',
     u'\u25BA', u'\u25C4', u'\u2195', u'\u203C', u'\u00B6', u'\u00A7', u'\u25AC', u'\u21A8',
     u'\u2191', u'\u2193', u'\u2192', u'\u2190', u'\u221F', u'\u2194', u'\u25B2', u'\u25BC'};
@@ -132,8 +132,8 @@ std::string LogCsv(const worksheet::Worksheet& ws) {
   // the fuel flow (gallons per hour) and the fuel on board at departure.
   std::vector<std::string> totals = {"TOTAL", "", ""};
   for (std::int16_t c = 1; c <= 22; ++c) {
-    const bool shown = c == worksheet::kLegDist || c == worksheet::kEte ||
-                       c == worksheet::kFuel || c == worksheet::kFuelRem;
+    const bool shown = c == worksheet::kLegDist || c == worksheet::kEte || c == worksheet::kFuel ||
+                       c == worksheet::kFuelRem;
     totals.push_back(shown ? ShownText(ws, c, 0) : std::string());
   }
   AppendRow(out, totals);

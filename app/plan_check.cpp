@@ -56,9 +56,9 @@ std::string Shown(const Worksheet& ws, std::int16_t c, std::int16_t r) {
 // Fuel remaining with its one decimal and its sign. The screen's own text is not used: it
 // is cut to five characters (-140.0 shows as "140.0") and flags a negative value with " **".
 std::string ShownFuel(const Worksheet& ws, std::int16_t r) {
-  const float stored =
-      presentation::ComputeCellForm(ws_::kFuelRem, r, ws.Cell(ws_::kFuelRem, r), false,
-                                    ws.AircraftType).stored;
+  const float stored = presentation::ComputeCellForm(ws_::kFuelRem, r, ws.Cell(ws_::kFuelRem, r),
+                                                     false, ws.AircraftType)
+                           .stored;
   return presentation::FormatNumber(stored, 1);
 }
 
@@ -89,12 +89,12 @@ void CheckLeg(const Worksheet& ws, std::int16_t r, std::vector<std::string>& out
   const double windSpeed = ws.Cell(ws_::kWindVel, r);
   if (tas > 0 && windSpeed > 0) {
     // The wind blows from its direction; the angle is taken from the true course.
-    const double angle = (static_cast<double>(ws.Cell(ws_::kWindDir, r)) -
-                          ws.Cell(ws_::kTc, r)) * std::numbers::pi / 180.0;
+    const double angle = (static_cast<double>(ws.Cell(ws_::kWindDir, r)) - ws.Cell(ws_::kTc, r)) *
+                         std::numbers::pi / 180.0;
     const double head = windSpeed * std::cos(angle);
     const double cross = windSpeed * std::fabs(std::sin(angle));
-    const std::string against = " kt is at or above the true airspeed of " +
-                                Shown(ws, ws_::kTas, r) + " kt";
+    const std::string against =
+        " kt is at or above the true airspeed of " + Shown(ws, ws_::kTas, r) + " kt";
     if (head >= tas) out.push_back(leg + "head wind of " + WholeNumber(head) + against);
     if (cross >= tas) out.push_back(leg + "cross wind of " + WholeNumber(cross) + against);
   }
@@ -136,9 +136,9 @@ void CheckClimb(const Worksheet& ws, std::vector<std::string>& out) {
   const std::int16_t column = table.densityAltitude ? ws_::kDensAlt : ws_::kPresAlt;
   if (ws.Cell(column, 1) <= table.lastAltitude) return;
   out.push_back("Leg 1: the climb to " + Shown(ws, column, 1) + " ft " +
-                (table.densityAltitude ? "density" : "pressure") +
-                " altitude is beyond the " + std::string(table.aircraft) +
-                " climb table, which ends at " + WholeNumber(table.lastAltitude) + " ft");
+                (table.densityAltitude ? "density" : "pressure") + " altitude is beyond the " +
+                std::string(table.aircraft) + " climb table, which ends at " +
+                WholeNumber(table.lastAltitude) + " ft");
 }
 
 }  // namespace

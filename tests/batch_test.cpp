@@ -9,12 +9,12 @@
 #include "app/command_line.h"
 #include "app/log_csv.h"
 #include "files/worksheet_files.h"
-#include "worksheet/model.h"
 #include "platform/printer.h"
 #include "tests/files_test_support.h"
 #include "tests/screen_setup.h"
 #include "tests/support/print_job_compare.h"
 #include "tests/support/test_program.h"
+#include "worksheet/model.h"
 
 namespace korvel {
 namespace {
@@ -91,8 +91,8 @@ TEST(BatchPrint, SampleIsTheGoldenJobWithTitleAndStatus) {
   // Then it is the golden job of the same worksheet typed in, with the title band and the
   // status texts that the window shows at a click on Print ("Print" and the file name),
   // apart from leg 3's TAS, which a fresh load works out again from the CAS,
-  const Bytes golden = testing::ReadBytes(testing::TestSourceDirectory() / "golden" /
-                                          "worksheet_filled.prn");
+  const Bytes golden =
+      testing::ReadBytes(testing::TestSourceDirectory() / "golden" / "worksheet_filled.prn");
   EXPECT_EQ(testing::CheckSampleLoadedPrint(golden, job), "");
   // And the PDF is that job's page, the bytes the window's printer writes.
   EXPECT_EQ(testing::ReadBytes(run.dir / "log.pdf"), platform::RenderJobAsPdf(job));
@@ -138,7 +138,7 @@ TEST(BatchCsv, NamesAreQuotedWhenTheyMustBeAndWrittenInUtf8) {
   worksheet::Worksheet ws;
   worksheet::SetInitialCells(ws);
   ws.SetName(1, "Caf\x82, \"the\" field");  // 0x82 is e acute
-  ws.SetName(2, "Lac L\x82man \xF8");          // 0xF8 is the degree sign
+  ws.SetName(2, "Lac L\x82man \xF8");       // 0xF8 is the degree sign
   BatchRun run;
   run.WithWorksheet("NAMES", ws).Run({"--csv", "names"});
   ASSERT_EQ(run.status, 0) << run.err.str();
@@ -155,11 +155,10 @@ TEST(BatchCsv, Cp437HasOneCharacterForEveryCode) {
   EXPECT_EQ(app::Utf8FromCp437("AZaz09 ,"), "AZaz09 ,");
   EXPECT_EQ(app::Utf8FromCp437("\x80\x81\x9C\xAB\xE1\xE6\xF8\xFD"),
             "\u00C7\u00FC\u00A3\u00BD\u00DF\u00B5\u00B0\u00B2");
-  EXPECT_EQ(app::Utf8FromCp437(std::string_view("\x00\x01\x7F\xDB", 4)),
-            " \u263A\u2302\u2588");
+  EXPECT_EQ(app::Utf8FromCp437(std::string_view("\x00\x01\x7F\xDB", 4)), " \u263A\u2302\u2588");
 }
 
-// One leg (leg 1 unless said) of a worksheet that --check reads.
+// Leg 1 of a worksheet that --check reads, flown at sea level (so the CAS typed is the TAS).
 struct CheckCase {
   const char* what;
   float temp, windDir, windVel, tc, tas, dist, altSet;
@@ -168,6 +167,7 @@ struct CheckCase {
 };
 
 TEST(BatchCheck, EachKindOfMistakeIsOneLineWithItsLeg) {
+  // clang-format off
   const CheckCase cases[] = {
       {"a leg that can be flown", 59, 270, 10, 90, 100, 20, 29.92f, 8, 20, {}},
       {"a leg with nothing planned for fuel", 59, 270, 10, 90, 100, 20, 29.92f, 0, 0, {}},
@@ -197,6 +197,7 @@ TEST(BatchCheck, EachKindOfMistakeIsOneLineWithItsLeg) {
        {"Leg 1: fuel remaining 3.5 gal is less than 30 minutes at 8.0 gal/h, the day VFR "
         "reserve"}},
   };
+  // clang-format on
   for (const CheckCase& c : cases) {
     // Given a worksheet with that leg,
     worksheet::Worksheet ws;
@@ -282,8 +283,10 @@ TEST(BatchFailure, NotFoundBadFileAndUnwritableOutputAreOneLineAndStatusTwo) {
   std::filesystem::remove(missing.dir / "SAMPLE.cp");
   missing.Run({"--print", "SAMPLE"});
   EXPECT_EQ(missing.status, 2);
-  EXPECT_EQ(missing.err.str(), "korvel: worksheet SAMPLE: Not Found (SAMPLE.cp and SAMPLE.nvg "
-                               "are both needed in " + missing.dir.string() + ")\n");
+  EXPECT_EQ(missing.err.str(),
+            "korvel: worksheet SAMPLE: Not Found (SAMPLE.cp and SAMPLE.nvg "
+            "are both needed in " +
+                missing.dir.string() + ")\n");
   EXPECT_FALSE(std::filesystem::exists(missing.dir / "lpt1.pdf"));
   // A names file without the marker: Bad file.
   BatchRun bad;
@@ -292,8 +295,9 @@ TEST(BatchFailure, NotFoundBadFileAndUnwritableOutputAreOneLineAndStatusTwo) {
   bad.Run({"--csv", "SAMPLE"});
   EXPECT_EQ(bad.status, 2);
   EXPECT_EQ(bad.out.str(), "");
-  EXPECT_EQ(bad.err.str(), "korvel: worksheet SAMPLE: Bad file (SAMPLE.cp or SAMPLE.nvg cannot "
-                           "be read as a worksheet)\n");
+  EXPECT_EQ(bad.err.str(),
+            "korvel: worksheet SAMPLE: Bad file (SAMPLE.cp or SAMPLE.nvg cannot "
+            "be read as a worksheet)\n");
   // The PDF into a directory that is not there, and the stream into one that is a file.
   BatchRun unwritable;
   unwritable.WithSample().Run({"--print", "SAMPLE", "-o", "no/such/dir/log.pdf"});

@@ -59,8 +59,8 @@ std::string DescribeDotDifference(std::span<const std::uint8_t> expected,
     }
   }
   if (count == 0) return "";
-  return std::to_string(count) + " dots differ; first at screen pixel (" +
-         std::to_string(firstX) + ", " + std::to_string(firstY) + ")";
+  return std::to_string(count) + " dots differ; first at screen pixel (" + std::to_string(firstX) +
+         ", " + std::to_string(firstY) + ")";
 }
 
 int DotsIn(std::span<const std::uint8_t> job, const ScreenBox& box) {

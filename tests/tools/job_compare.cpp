@@ -22,8 +22,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s GOLDEN.prn JOB.prn\n", argv[0]);
     return 2;
   }
-  const auto problem =
-      korvel::testing::CheckSampleLoadedPrint(ReadAll(argv[1]), ReadAll(argv[2]));
+  const auto problem = korvel::testing::CheckSampleLoadedPrint(ReadAll(argv[1]), ReadAll(argv[2]));
   if (!problem.empty()) {
     std::fprintf(stderr, "%s\n", problem.c_str());
     return 1;
