@@ -8,6 +8,7 @@
 
 #include "app/command_line.h"
 #include "app/log_csv.h"
+#include "app/startup.h"
 #include "files/worksheet_files.h"
 #include "platform/printer.h"
 #include "tests/files_test_support.h"
@@ -320,6 +321,41 @@ TEST(BatchFailure, MissingFontsEndTheRunWithTheirMessage) {
   EXPECT_EQ(app::RunBatch(command, noFonts, run.out, run.err), 2);
   EXPECT_EQ(run.out.str(), "");
   EXPECT_EQ(run.err.str().rfind("A font file is missing: HELVE.FON\n", 0), 0u) << run.err.str();
+}
+
+// The window started with a worksheet name, under the scripted host: the worksheet is there
+// after the introduction, and a click on Print sends what --print writes.
+TEST(WindowWithName, LoadsAfterTheIntroductionAndPrintsWhatTheBatchPrints) {
+  using testing::ScriptedHost;
+  for (const char* name : {"SAMPLE", "NOPE"}) {
+    // Given the sample worksheet in the directory, and Korvel started with `name`,
+    testing::TestProgram t("window-name");
+    for (const char* f : {"SAMPLE.cp", "SAMPLE.nvg"}) {
+      std::filesystem::copy_file(DataDirectory() / f, t.dir / f);
+    }
+    testing::WriteBytes(t.dir / "actyp.nav", Bytes{32, 50, 32, 13, 10});
+    const int boxX = ScriptedHost::CellX(75);
+    t.host.Wait(6).Key(" ").Wait(8);  // the introduction, then the load (and its message)
+    // When the pilot clicks Print and quits,
+    t.host.Move(boxX, ScriptedHost::CellY(37)).Wait(0.2).Click(boxX, ScriptedHost::CellY(37));
+    t.host.Wait(1).ClickBoth(boxX, ScriptedHost::CellY(57)).Wait(1).Key(" ");
+    EXPECT_EQ(testing::ExitStatusOf([&] { app::RunKorvel(t.p(), name); }), 0) << name;
+    // Then the name is the current file name, and the worksheet and its print are those of
+    // the batch mode; a name without files leaves the fresh worksheet after "Not Found".
+    EXPECT_EQ(t.p().ws.CurrentFileName, name);
+    ASSERT_EQ(t.printer.jobs.size(), 1u) << name;
+    BatchRun batch;
+    batch.WithSample().Run({"--print", name, "--prn", "batch.prn"});
+    if (std::string_view(name) == "SAMPLE") {
+      EXPECT_EQ(t.p().ws.Name(2).substr(0, 10), "Lake Ridge");
+      ASSERT_EQ(batch.status, 0) << batch.err.str();
+      EXPECT_EQ(t.printer.jobs[0], testing::ReadBytes(batch.dir / "batch.prn"));
+    } else {
+      EXPECT_EQ(t.p().ws.Name(2), std::string(50, ' '));
+      EXPECT_EQ(t.p().ws.Cell(worksheet::kIndAlt, 1), 0.0f);
+      EXPECT_EQ(batch.status, 2);
+    }
+  }
 }
 
 }  // namespace
