@@ -1,13 +1,18 @@
-// Entry point: makes the host, the file store, the printer and the program state, and runs.
+// Entry point: reads the command line, then makes the host, the file store, the printer and
+// the program state, and runs the window or a batch mode.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <new>
 #include <string>
 #include <system_error>
+#include <vector>
 
+#include "app/batch.h"
+#include "app/command_line.h"
 #include "app/program.h"
 #include "app/startup.h"
 #include "platform/sdl_host.h"
@@ -59,18 +64,29 @@ bool CurrentDirectory(std::filesystem::path& dir) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   using namespace korvel;
   // Every way out is a status and a line on the terminal: nothing may end in an abort.
   try {
+    const std::vector<std::string> args(argc > 1 ? argv + 1 : argv,
+                                        argc > 1 ? argv + argc : argv);
+    app::CommandLine command = app::ParseCommandLine(args);
+    if (const auto status = app::PrepareCommandLine(command, std::cout, std::cerr)) {
+      return *status;
+    }
     std::filesystem::path dir;
     if (!CurrentDirectory(dir)) return 1;
+    if (command.mode != app::Mode::kWindow) {
+      platform::DirectoryFileStore files(dir, InstalledFontDirectory());
+      return app::RunBatch(command, files, std::cout, std::cerr);
+    }
+
     std::unique_ptr<platform::Host> host = platform::MakeSdlHost();
     platform::DirectoryFileStore files(dir, InstalledFontDirectory());
     platform::FilePrinter printer(files);
     auto program = std::make_unique<Program>(*host, files, printer);
     try {
-      app::RunKorvel(*program);
+      app::RunKorvel(*program, command.name);
     } catch (const platform::ProgramExit& exit) {
       return exit.status;
     }

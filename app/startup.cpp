@@ -10,6 +10,7 @@
 
 #include "app/info_screens.h"
 #include "app/program.h"
+#include "files/file_prompt.h"
 #include "files/worksheet_files.h"
 #include "interaction/main_loop.h"
 #include "interaction/mouse.h"
@@ -140,10 +141,14 @@ void Shutdown(Program& p) {
   throw platform::ProgramExit{0};
 }
 
-void RunKorvel(Program& p) {
+void RunKorvel(Program& p, const std::string& firstWorksheet) {
   StartUp(p);
   ShowIntroduction(p);
   presentation::DrawWorksheet(p);
+  if (!firstWorksheet.empty()) {
+    files::ConfirmFileName(p, firstWorksheet);
+    files::LoadNamedWorksheet(p, firstWorksheet);
+  }
   interaction::MainLoop(p);
   Shutdown(p);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace korvel {
 struct Program;
@@ -11,7 +12,9 @@ namespace korvel::app {
 
 // The whole run: start-up, introduction, worksheet, main loop, farewell. Ends by throwing
 // platform::ProgramExit (status 0 after the farewell, non-zero after a fatal message).
-void RunKorvel(Program& p);
+// A `firstWorksheet` (a name the file name prompt would confirm) is loaded after the
+// introduction as the Load box loads it, messages included.
+void RunKorvel(Program& p, const std::string& firstWorksheet = {});
 // Start-up up to the title screen: mouse and display checks, fonts, the aircraft type, the
 // worksheet's initial state, palette, pointer range, the title band and its fade.
 void StartUp(Program& p);

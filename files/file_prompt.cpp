@@ -95,4 +95,17 @@ std::string PromptFileName(Program& p) {
   return result;
 }
 
+std::optional<std::string> ConfirmableFileName(std::string_view typed) {
+  const std::string name = UpperCase(std::string(typed));
+  if (name.empty() || name.size() > kMaxNameLength) return std::nullopt;
+  for (char c : name) {
+    if (!IsNameCharacter(static_cast<unsigned char>(c))) return std::nullopt;
+  }
+  return name;
+}
+
+void ConfirmFileName(Program& p, const std::string& name) {
+  p.ws.CurrentFileName = name == "CLEAR" ? std::string() : name;
+}
+
 }  // namespace korvel::files

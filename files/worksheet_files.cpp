@@ -115,6 +115,10 @@ void SaveWorksheet(Program& p) {
 void LoadWorksheet(Program& p) {
   const std::string name = PromptFileName(p);
   if (name.empty()) return;
+  LoadNamedWorksheet(p, name);
+}
+
+LoadResult LoadNamedWorksheet(Program& p, const std::string& name) {
   // Both files are read and checked, and the result built aside, before anything changes.
   LoadedImages images;
   LoadCheck check = ReadWorksheetImages(p, name, images);
@@ -133,7 +137,7 @@ void LoadWorksheet(Program& p) {
     interaction::MouseHide(p);
     ShowFileMessage(p, check == LoadCheck::kNotFound ? "Not Found" : "Bad file");
     interaction::MouseShow(p);
-    return;
+    return check == LoadCheck::kNotFound ? LoadResult::kNotFound : LoadResult::kBadFile;
   }
   p.ws.CheckpointNames = loaded.CheckpointNames;
   p.ws.WorksheetGrid = loaded.WorksheetGrid;
@@ -146,6 +150,7 @@ void LoadWorksheet(Program& p) {
   worksheet::RecalcAll(p);
   ShowCurrentFileName(p);
   interaction::MouseShow(p);
+  return LoadResult::kLoaded;
 }
 
 void ReadAircraftTypeFile(Program& p) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -52,6 +53,10 @@ void SaveWorksheet(Program& p);
 // changes; "Not Found" or "Bad file" leave the worksheet as it was. What is wrong with a
 // damaged file is reported to the file store, one line naming the file.
 void LoadWorksheet(Program& p);
+// What Load does once the prompt has given `name`: the same checks, messages, redraw,
+// altitude reduction and recalculation. Called by LoadWorksheet and by the command line.
+enum class LoadResult { kLoaded, kNotFound, kBadFile };
+LoadResult LoadNamedWorksheet(Program& p, const std::string& name);
 // A two-second message at the message place (face 1, 10 points, attribute 11 at pen
 // (560, 120)), then drawn over in attribute 0. The caller hides the pointer.
 void ShowFileMessage(Program& p, std::string_view text);

@@ -37,17 +37,6 @@ std::string Fitted(std::string_view text, std::size_t width) {
   return s;
 }
 
-// The status area: the item under the pointer and the current file name. Text cells are
-// opaque, so each write covers the last one; the pointer stays shown for them.
-void ShowStatus(Program& p, std::string_view label) {
-  platform::SetPrintColor(p, 15);
-  platform::LocateCursor(p, 6, 70);
-  platform::PrintText(p, Fitted(label, 11), false);
-  platform::SetPrintColor(p, 14);
-  platform::LocateCursor(p, 12, 71);
-  platform::PrintText(p, Fitted(p.ws.CurrentFileName, 8), false);
-}
-
 // Total and remaining distance, remaining fuel, total time, in that order.
 void AllTotals(Program& p) {
   UpdateTotals(p, worksheet::kLegDist);
@@ -130,6 +119,16 @@ void NextAircraftType(Program& p) {
 }
 
 }  // namespace
+
+// Text cells are opaque, so each write covers the last one; the pointer stays shown for them.
+void ShowStatus(Program& p, std::string_view label) {
+  platform::SetPrintColor(p, 15);
+  platform::LocateCursor(p, 6, 70);
+  platform::PrintText(p, Fitted(label, 11), false);
+  platform::SetPrintColor(p, 14);
+  platform::LocateCursor(p, 12, 71);
+  platform::PrintText(p, Fitted(p.ws.CurrentFileName, 8), false);
+}
 
 void MainLoop(Program& p) {
   MouseShow(p);

@@ -73,10 +73,11 @@ start_xvfb() {
   fail "no Xvfb could be started"
 }
 
-# Korvel in its own directory with the two font files, output kept in $KV_TMP.
+# Korvel in its own directory with the two font files, output kept in $KV_TMP; arguments
+# go to Korvel.
 start_korvel() {
   cp "$KV_BUILD/HELVE.FON" "$KV_BUILD/TMSRE.FON" "$KV_RUN/"
-  (cd "$KV_RUN" && exec "$KV_BUILD/korvel" >"$KV_TMP/korvel.out" 2>"$KV_TMP/korvel.err") &
+  (cd "$KV_RUN" && exec "$KV_BUILD/korvel" "$@" >"$KV_TMP/korvel.out" 2>"$KV_TMP/korvel.err") &
   KV_PID=$!
   log "korvel pid $KV_PID"
 }

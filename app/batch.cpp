@@ -1,0 +1,135 @@
+// The batch modes: start-up and the worksheet drawn into an unseen framebuffer, the named
+// worksheet loaded as the Load box loads it, then the print as a click on Print makes it,
+// the log as CSV, or the warnings.
+#include "app/batch.h"
+
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "app/log_csv.h"
+#include "app/plan_check.h"
+#include "app/program.h"
+#include "app/startup.h"
+#include "files/file_prompt.h"
+#include "files/print_log.h"
+#include "files/worksheet_files.h"
+#include "interaction/hit_test.h"
+#include "interaction/main_loop.h"
+#include "platform/file_store.h"
+#include "platform/headless_host.h"
+#include "platform/printer.h"
+#include "platform/screen.h"
+#include "presentation/worksheet_layout.h"
+
+namespace korvel::app {
+namespace {
+
+// The Print box: pointer cell (column 74, row 37), framebuffer pixel (588, 292) inside it.
+// The pointer rests there, and the status area shows what the pointer on it shows.
+constexpr std::int16_t kPrintBoxColumn = 74;
+constexpr std::int16_t kPrintBoxRow = 37;
+constexpr int kPrintBoxX = (kPrintBoxColumn - 1) * 8 + 4;
+constexpr int kPrintBoxY = (kPrintBoxRow - 1) * 8 + 4;
+
+std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+
+// Creates or replaces the file at `path` (relative to the file store's directory) as a
+// whole, the way every file of the program is written.
+bool WriteOutput(platform::DirectoryFileStore& files, const std::string& path,
+                 std::span<const std::uint8_t> data) {
+  const std::filesystem::path target(path);
+  if (!target.has_parent_path()) return files.WriteReplace(path, data);
+  std::filesystem::path dir = target.parent_path();
+  if (dir.is_relative()) dir = files.Directory() / dir;
+  platform::DirectoryFileStore there(dir, {});
+  return there.WriteReplace(target.filename().string(), data);
+}
+
+int Print(const CommandLine& command, Program& p, platform::MemoryPrinter& printer,
+          platform::DirectoryFileStore& files, std::ostream& err) {
+  interaction::ShowStatus(p, interaction::HoverLabel(kPrintBoxColumn, kPrintBoxRow));
+  files::PrintLog(p);
+  if (printer.jobs.empty()) {
+    err << "korvel: the print job was not made\n";
+    return kExitTrouble;
+  }
+  const std::vector<std::uint8_t>& job = printer.jobs.back();
+  const std::vector<std::uint8_t> pdf = platform::RenderJobAsPdf(job);
+  if (pdf.empty()) {
+    err << "korvel: the PDF of the print could not be made\n";
+    return kExitTrouble;
+  }
+  if (!WriteOutput(files, command.pdfPath, pdf)) {
+    err << "korvel: cannot write " << Quoted(command.pdfPath) << "\n";
+    return kExitTrouble;
+  }
+  if (!command.prnPath.empty() && !WriteOutput(files, command.prnPath, job)) {
+    err << "korvel: cannot write " << Quoted(command.prnPath) << "\n";
+    return kExitTrouble;
+  }
+  return kExitOk;
+}
+
+int Finish(std::ostream& out, std::ostream& err, int status) {
+  out.flush();
+  if (!out) {
+    err << "korvel: cannot write to standard output\n";
+    return kExitTrouble;
+  }
+  return status;
+}
+
+}  // namespace
+
+int RunBatch(const CommandLine& command, platform::DirectoryFileStore& files, std::ostream& out,
+             std::ostream& err) {
+  platform::HeadlessHost host(err, kPrintBoxX, kPrintBoxY);
+  platform::MemoryPrinter printer;
+  auto program = std::make_unique<Program>(host, files, printer);
+  Program& p = *program;
+  try {
+    // Start-up as in the window: the fonts, the aircraft type, the title band. The
+    // introduction leaves the text window cleared; the worksheet is drawn as after it.
+    StartUp(p);
+    if (command.aircraftType) p.ws.AircraftType = *command.aircraftType;
+    platform::ClearTextWindow(p);
+    presentation::DrawWorksheet(p);
+    files::ConfirmFileName(p, command.name);
+    switch (files::LoadNamedWorksheet(p, command.name)) {
+      case files::LoadResult::kLoaded:
+        break;
+      case files::LoadResult::kNotFound:
+        err << "korvel: worksheet " << command.name << ": Not Found (" << command.name << ".cp and "
+            << command.name << ".nvg are both needed in " << files.Directory().string() << ")\n";
+        return kExitTrouble;
+      case files::LoadResult::kBadFile:
+        err << "korvel: worksheet " << command.name << ": Bad file (" << command.name << ".cp or "
+            << command.name << ".nvg cannot be read as a worksheet)\n";
+        return kExitTrouble;
+    }
+  } catch (const platform::ProgramExit&) {
+    // A font file missing or damaged: its message is already on the text screen (err).
+    return kExitTrouble;
+  }
+
+  switch (command.mode) {
+    case Mode::kPrint:
+      return Print(command, p, printer, files, err);
+    case Mode::kCsv:
+      out << LogCsv(p.ws);
+      return Finish(out, err, kExitOk);
+    case Mode::kCheck: {
+      const std::vector<std::string> warnings = PlanWarnings(p.ws);
+      for (const std::string& line : warnings) out << line << '\n';
+      return Finish(out, err, warnings.empty() ? kExitOk : kExitWarnings);
+    }
+    case Mode::kWindow:
+      break;
+  }
+  return kExitTrouble;
+}
+
+}  // namespace korvel::app

@@ -1,0 +1,301 @@
+// The command line: a small table-driven parser of GNU-style options, the help and version
+// texts, and the checks and directory change that come before the program runs.
+#include "app/command_line.h"
+
+#include <array>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+#include "files/file_prompt.h"
+
+#ifndef KORVEL_VERSION
+#define KORVEL_VERSION "1.0"
+#endif
+
+namespace korvel::app {
+namespace {
+
+enum class Option { kHelp, kVersion, kDirectory, kPrint, kCsv, kCheck, kType, kOutput, kPrn };
+
+struct OptionSpec {
+  std::string_view longName;
+  char shortName;  // 0: long form only
+  bool takesArgument;
+  Option option;
+};
+
+constexpr std::array<OptionSpec, 9> kOptions = {{
+    {"help", 'h', false, Option::kHelp},
+    {"version", 'V', false, Option::kVersion},
+    {"directory", 'C', true, Option::kDirectory},
+    {"print", 0, true, Option::kPrint},
+    {"csv", 0, true, Option::kCsv},
+    {"check", 0, true, Option::kCheck},
+    {"type", 0, true, Option::kType},
+    {"output", 'o', true, Option::kOutput},
+    {"prn", 0, true, Option::kPrn},
+}};
+
+constexpr std::string_view kTryHelp = "; try 'korvel --help'";
+
+std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+
+// The spelling of an option in messages: its long form.
+std::string Spelling(const OptionSpec& spec) { return "--" + std::string(spec.longName); }
+
+std::string_view ModeOption(Mode mode) {
+  switch (mode) {
+    case Mode::kPrint:
+      return "--print";
+    case Mode::kCsv:
+      return "--csv";
+    case Mode::kCheck:
+      return "--check";
+    case Mode::kWindow:
+      break;
+  }
+  return "";
+}
+
+// Long option by its full name or a prefix that only one option has. Sets `error` when
+// there is none or more than one.
+const OptionSpec* FindLong(std::string_view name, std::string& error) {
+  const OptionSpec* found = nullptr;
+  std::string candidates;
+  int matches = 0;
+  for (const OptionSpec& spec : kOptions) {
+    if (spec.longName == name) return &spec;
+    if (!name.empty() && spec.longName.substr(0, name.size()) == name) {
+      found = &spec;
+      ++matches;
+      candidates += " " + Quoted(Spelling(spec));
+    }
+  }
+  if (matches == 1) return found;
+  if (matches == 0) {
+    error = "unknown option " + Quoted("--" + std::string(name));
+  } else {
+    error = "option " + Quoted("--" + std::string(name)) + " is ambiguous (" +
+            candidates.substr(1) + ")";
+  }
+  return nullptr;
+}
+
+const OptionSpec* FindShort(char c) {
+  for (const OptionSpec& spec : kOptions) {
+    if (spec.shortName != 0 && spec.shortName == c) return &spec;
+  }
+  return nullptr;
+}
+
+// Records one option. False when the parse is to stop (help, version, an error).
+bool Apply(CommandLine& cl, const OptionSpec& spec, const std::string& value) {
+  switch (spec.option) {
+    case Option::kHelp:
+      cl.help = true;
+      return false;
+    case Option::kVersion:
+      cl.version = true;
+      return false;
+    case Option::kDirectory:
+      cl.directories.push_back(value);
+      return true;
+    case Option::kPrint:
+    case Option::kCsv:
+    case Option::kCheck: {
+      const Mode mode = spec.option == Option::kPrint ? Mode::kPrint
+                        : spec.option == Option::kCsv ? Mode::kCsv
+                                                      : Mode::kCheck;
+      if (cl.mode != Mode::kWindow) {
+        cl.error = cl.mode == mode ? Spelling(spec) + " can be given only once"
+                                   : "only one of --print, --csv and --check can be given";
+        return false;
+      }
+      cl.mode = mode;
+      cl.name = value;
+      return true;
+    }
+    case Option::kType:
+      if (value.size() != 1 || value[0] < '1' || value[0] > '4') {
+        cl.error =
+            "--type takes 1 (C152), 2 (C172), 3 (Arrow III) or 4 (Seminole), not " + Quoted(value);
+        return false;
+      }
+      cl.aircraftType = static_cast<std::int16_t>(value[0] - '0');
+      return true;
+    case Option::kOutput:
+    case Option::kPrn:
+      if (value.empty()) {
+        cl.error = Spelling(spec) + " needs a file name";
+        return false;
+      }
+      (spec.option == Option::kOutput ? cl.pdfPath : cl.prnPath) = value;
+      return true;
+  }
+  return true;
+}
+
+// The checks that need the whole line: operands, and options that belong to a mode.
+void CheckCombination(CommandLine& cl, const std::vector<std::string>& operands, bool typeGiven,
+                      bool outputGiven) {
+  if (cl.mode == Mode::kWindow) {
+    if (operands.size() > 1) {
+      cl.error = "one worksheet name at most, not also " + Quoted(operands[1]);
+    } else if (typeGiven) {
+      cl.error = "--type belongs to --print, --csv or --check";
+    } else if (outputGiven) {
+      cl.error = "-o and --prn belong to --print";
+    } else if (!operands.empty()) {
+      cl.name = operands[0];
+    }
+    return;
+  }
+  if (!operands.empty()) {
+    cl.error = std::string(ModeOption(cl.mode)) + " takes its worksheet name, not also " +
+               Quoted(operands[0]);
+  } else if (outputGiven && cl.mode != Mode::kPrint) {
+    cl.error = "-o and --prn belong to --print";
+  }
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(std::span<const std::string> args) {
+  CommandLine cl;
+  std::vector<std::string> operands;
+  bool typeGiven = false;
+  bool outputGiven = false;
+  bool optionsEnded = false;
+  // Applies `spec` with its argument, taking the next word when `attached` holds none.
+  auto take = [&](const OptionSpec& spec, std::optional<std::string> attached,
+                  std::size_t& i) -> bool {
+    std::string value;
+    if (spec.takesArgument) {
+      if (attached) {
+        value = *attached;
+      } else if (i + 1 < args.size()) {
+        value = args[++i];
+      } else {
+        cl.error = "option " + Quoted(Spelling(spec)) + " needs an argument";
+        return false;
+      }
+    } else if (attached) {
+      cl.error = "option " + Quoted(Spelling(spec)) + " takes no argument";
+      return false;
+    }
+    if (spec.option == Option::kType) typeGiven = true;
+    if (spec.option == Option::kOutput || spec.option == Option::kPrn) outputGiven = true;
+    return Apply(cl, spec, value);
+  };
+
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (optionsEnded || a.size() < 2 || a[0] != '-') {
+      operands.push_back(a);
+      continue;
+    }
+    if (a == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (a[1] == '-') {
+      const std::string body = a.substr(2);
+      const std::size_t eq = body.find('=');
+      const OptionSpec* spec = FindLong(body.substr(0, eq), cl.error);
+      if (spec == nullptr) return cl;
+      std::optional<std::string> attached;
+      if (eq != std::string::npos) attached = body.substr(eq + 1);
+      if (!take(*spec, attached, i)) return cl;
+      continue;
+    }
+    // A cluster of short options; one that takes an argument takes the rest of the word.
+    for (std::size_t j = 1; j < a.size(); ++j) {
+      const OptionSpec* spec = FindShort(a[j]);
+      if (spec == nullptr) {
+        cl.error = "unknown option " + Quoted(std::string("-") + a[j]);
+        return cl;
+      }
+      std::optional<std::string> attached;
+      if (spec->takesArgument && j + 1 < a.size()) attached = a.substr(j + 1);
+      if (!take(*spec, attached, i)) return cl;
+      if (spec->takesArgument) break;
+    }
+  }
+  CheckCombination(cl, operands, typeGiven, outputGiven);
+  return cl;
+}
+
+std::string HelpText() {
+  return "Usage: korvel [-C DIR] [NAME]\n"
+         "  or:  korvel [-C DIR] --print NAME [--type N] [-o FILE.pdf] [--prn FILE.prn]\n"
+         "  or:  korvel [-C DIR] --csv NAME [--type N]\n"
+         "  or:  korvel [-C DIR] --check NAME [--type N]\n"
+         "Korvel, a navigation log for flights under visual flight rules. Without NAME it\n"
+         "opens the worksheet window; with NAME it loads worksheet NAME after the introduction,\n"
+         "as the Load box does. A worksheet NAME is the pair of files NAME.cp and NAME.nvg.\n"
+         "\n"
+         "  -C, --directory=DIR  work in DIR: worksheets, actyp.nav and prints are there\n"
+         "      --print=NAME     print worksheet NAME without a window, as a click on Print\n"
+         "                       does: the PDF to lpt1.pdf, or to the file of -o\n"
+         "  -o, --output=FILE    the PDF of --print goes to FILE\n"
+         "      --prn=FILE       --print also writes the ESC/P printer stream to FILE\n"
+         "      --csv=NAME       the log of worksheet NAME as CSV on standard output: a row\n"
+         "                       for each leg, as the worksheet shows it, then the totals\n"
+         "      --check=NAME     warnings about legs of worksheet NAME that cannot be flown\n"
+         "                       or were very likely mistyped, one line each\n"
+         "      --type=N         the aircraft type of --print, --csv and --check, instead of\n"
+         "                       the one in actyp.nav: 1 C152, 2 C172, 3 Arrow III, 4 Seminole\n"
+         "  -h, --help           show this help and end\n"
+         "  -V, --version        show the version and end\n"
+         "\n"
+         "NAME is 1 to 8 of A-Z, 0-9 and ! # $ ' ( ) -, without an extension; small letters\n"
+         "are taken as capitals. None of these modes changes a worksheet or actyp.nav.\n"
+         "\n"
+         "Exit status: 0 done; 1 --check has warnings, or the window could not start;\n"
+         "2 a usage error, a worksheet not found or damaged, or a file not written.\n";
+}
+
+std::string VersionText() {
+  return "korvel " KORVEL_VERSION
+         "\n"
+         "A navigation log for VFR pilots.\n";
+}
+
+std::optional<int> PrepareCommandLine(CommandLine& command, std::ostream& out, std::ostream& err) {
+  if (command.help) {
+    out << HelpText();
+    out.flush();
+    return out ? kExitOk : kExitTrouble;
+  }
+  if (command.version) {
+    out << VersionText();
+    out.flush();
+    return out ? kExitOk : kExitTrouble;
+  }
+  if (!command.error.empty()) {
+    err << "korvel: " << command.error << kTryHelp << '\n';
+    return kExitTrouble;
+  }
+  if (command.mode != Mode::kWindow || !command.name.empty()) {
+    const auto name = files::ConfirmableFileName(command.name);
+    if (!name) {
+      err << "korvel: " << Quoted(command.name)
+          << " is not a worksheet name: 1 to 8 of A-Z 0-9 ! # $ ' ( ) -, without .cp or "
+             ".nvg\n";
+      return kExitTrouble;
+    }
+    command.name = *name;
+  }
+  for (const std::string& dir : command.directories) {
+    std::error_code ec;
+    std::filesystem::current_path(dir, ec);
+    if (ec) {
+      err << "korvel: cannot work in directory " << Quoted(dir) << ": " << ec.message() << '\n';
+      return kExitTrouble;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace korvel::app

@@ -1,0 +1,152 @@
+// The --check warnings: the wind against the airspeed, a ground speed of nothing, distances
+// without an airspeed, an altimeter setting or temperature outside the earth's range, fuel
+// that runs out or into the reserve, and a climb beyond the aircraft's tables.
+#include "app/plan_check.h"
+
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <string_view>
+
+#include "app/log_csv.h"
+#include "presentation/cell_display.h"
+#include "presentation/number_format.h"
+#include "worksheet/model.h"
+
+namespace korvel::app {
+namespace {
+
+using worksheet::Worksheet;
+namespace ws_ = worksheet;
+
+// Altimeter settings seen at the surface, inches of mercury.
+constexpr double kLowestAltimeter = 27.5;
+constexpr double kHighestAltimeter = 31.5;
+// Outside air temperatures met in flight, degrees Fahrenheit.
+constexpr double kColdestTemperature = -60;
+constexpr double kWarmestTemperature = 130;
+// The day VFR fuel reserve: 30 minutes at the planned fuel flow.
+constexpr double kReserveHours = 0.5;
+
+// The highest altitude, in feet, at which each type's climb table still holds figures
+// (entry 12 of the Cessna tables, 15 of the Arrow III's, 17 of the Seminole's); past it the
+// tables run out to 0.
+struct ClimbTable {
+  std::string_view aircraft;
+  double lastAltitude;
+  bool densityAltitude;  // the Piper tables are read at density altitude
+};
+constexpr ClimbTable kClimbTables[] = {
+    {"C152", 12000, false},
+    {"C172", 12000, false},
+    {"Arrow III", 15000, true},
+    {"Seminole", 17000, true},
+};
+
+// The value of cell (c, r) as the worksheet shows it, without placing blanks.
+std::string Shown(const Worksheet& ws, std::int16_t c, std::int16_t r) {
+  const std::string text =
+      presentation::ComputeCellForm(c, r, ws.Cell(c, r)).text;
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  const auto last = text.find_last_not_of(' ');
+  return Utf8FromCp437(text.substr(first, last - first + 1));
+}
+
+// Fuel remaining with its one decimal and its sign. The screen's own text is not used: it
+// is cut to five characters (-140.0 shows as "140.0") and flags a negative value with " **".
+std::string ShownFuel(const Worksheet& ws, std::int16_t r) {
+  const float stored =
+      presentation::ComputeCellForm(ws_::kFuelRem, r, ws.Cell(ws_::kFuelRem, r)).stored;
+  return presentation::FormatNumber(stored, 1);
+}
+
+std::string WholeNumber(double v) {
+  return std::to_string(static_cast<long long>(std::llround(v)));
+}
+
+// A leg holds something the pilot typed (the altimeter setting, which every fresh leg holds,
+// does not count).
+bool HasEntries(const Worksheet& ws, std::int16_t r) {
+  for (std::int16_t c : {ws_::kIndAlt, ws_::kWindDir, ws_::kWindVel, ws_::kTemp, ws_::kTas,
+                         ws_::kTc, ws_::kMagVar, ws_::kMagDev, ws_::kLegDist, ws_::kCas}) {
+    if (ws.Cell(c, r) != 0) return true;
+  }
+  return false;
+}
+
+void CheckLeg(const Worksheet& ws, std::int16_t r, std::vector<std::string>& out) {
+  const std::string leg = "Leg " + std::to_string(r) + ": ";
+  const double tas = ws.Cell(ws_::kTas, r);
+  const double distance = ws.Cell(ws_::kLegDist, r);
+  const bool flown = distance > 0;
+
+  if (flown && tas > 0 && ws.Cell(ws_::kEstGs, r) <= 0) {
+    out.push_back(leg + "ground speed " + Shown(ws, ws_::kEstGs, r) +
+                  " kt: the wind stops the aircraft, the leg cannot be flown");
+  }
+  const double windSpeed = ws.Cell(ws_::kWindVel, r);
+  if (tas > 0 && windSpeed > 0) {
+    // The wind blows from its direction; the angle is taken from the true course.
+    const double angle = (static_cast<double>(ws.Cell(ws_::kWindDir, r)) - ws.Cell(ws_::kTc, r)) *
+                         std::numbers::pi / 180.0;
+    const double head = windSpeed * std::cos(angle);
+    const double cross = windSpeed * std::fabs(std::sin(angle));
+    const std::string against =
+        " kt is at or above the true airspeed of " + Shown(ws, ws_::kTas, r) + " kt";
+    if (head >= tas) out.push_back(leg + "head wind of " + WholeNumber(head) + against);
+    if (cross >= tas) out.push_back(leg + "cross wind of " + WholeNumber(cross) + against);
+  }
+  if (flown && tas <= 0) {
+    out.push_back(leg + "a distance of " + Shown(ws, ws_::kLegDist, r) +
+                  " nm but no airspeed (TAS or CAS)");
+  }
+  if (HasEntries(ws, r)) {
+    const double setting = ws.Cell(ws_::kAltSet, r);
+    if (setting < kLowestAltimeter || setting > kHighestAltimeter) {
+      out.push_back(leg + "altimeter setting " + Shown(ws, ws_::kAltSet, r) +
+                    " is outside 27.50 to 31.50 inches of mercury" +
+                    (setting != 0 ? " (a setting in hectopascals has to be converted)" : ""));
+    }
+    const double temperature = ws.Cell(ws_::kTemp, r);
+    if (temperature < kColdestTemperature || temperature > kWarmestTemperature) {
+      out.push_back(leg + "temperature " + Shown(ws, ws_::kTemp, r) +
+                    " is outside -60 to 130\u00B0F");
+    }
+  }
+  if (flown) {
+    const double remaining = ws.Cell(ws_::kFuelRem, r);
+    const double flow = ws.Cell(ws_::kFuel, 0);
+    if (remaining < 0) {
+      out.push_back(leg + "fuel remaining " + ShownFuel(ws, r) + " gal is below zero");
+    } else if (flow > 0 && remaining < flow * kReserveHours) {
+      out.push_back(leg + "fuel remaining " + ShownFuel(ws, r) +
+                    " gal is less than 30 minutes at " + Shown(ws, ws_::kFuel, 0) +
+                    " gal/h, the day VFR reserve");
+    }
+  }
+}
+
+// Leg 1 as a climb: the cruise altitude must lie within the type's table.
+void CheckClimb(const Worksheet& ws, std::vector<std::string>& out) {
+  if (ws.Name(1).front() != '/') return;
+  if (ws.AircraftType < 1 || ws.AircraftType > 4) return;
+  const ClimbTable& table = kClimbTables[ws.AircraftType - 1];
+  const std::int16_t column = table.densityAltitude ? ws_::kDensAlt : ws_::kPresAlt;
+  if (ws.Cell(column, 1) <= table.lastAltitude) return;
+  out.push_back("Leg 1: the climb to " + Shown(ws, column, 1) + " ft " +
+                (table.densityAltitude ? "density" : "pressure") + " altitude is beyond the " +
+                std::string(table.aircraft) + " climb table, which ends at " +
+                WholeNumber(table.lastAltitude) + " ft");
+}
+
+}  // namespace
+
+std::vector<std::string> PlanWarnings(const Worksheet& ws) {
+  std::vector<std::string> out;
+  CheckClimb(ws, out);
+  for (std::int16_t r = 1; r <= 11; ++r) CheckLeg(ws, r, out);
+  return out;
+}
+
+}  // namespace korvel::app

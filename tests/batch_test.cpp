@@ -1,0 +1,365 @@
+// The batch modes run in the test process over a temporary directory, without any display:
+// the print against the golden job, the CSV log, the warnings, and the failures.
+#include "app/batch.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/command_line.h"
+#include "app/log_csv.h"
+#include "app/startup.h"
+#include "files/worksheet_files.h"
+#include "platform/printer.h"
+#include "tests/files_test_support.h"
+#include "tests/screen_setup.h"
+#include "tests/support/print_job_compare.h"
+#include "tests/support/test_program.h"
+#include "worksheet/model.h"
+
+namespace korvel {
+namespace {
+
+using testing::Bytes;
+
+std::filesystem::path DataDirectory() { return testing::TestSourceDirectory() / "batch_data"; }
+
+// A run of the command line's batch part in its own directory.
+struct BatchRun {
+  std::filesystem::path dir = testing::MakeTempDirectory("batch");
+  platform::DirectoryFileStore files{dir, testing::FontDirectory()};
+  std::ostringstream out, err;
+  int status = -1;
+
+  ~BatchRun() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  // The sample worksheet as SAMPLE.cp / SAMPLE.nvg, and an aircraft-type file.
+  BatchRun& WithSample(std::string_view typeLine = " 2 \r\n") {
+    for (const char* f : {"SAMPLE.cp", "SAMPLE.nvg"}) {
+      std::filesystem::copy_file(DataDirectory() / f, dir / f);
+    }
+    if (!typeLine.empty()) {
+      testing::WriteBytes(dir / "actyp.nav", Bytes(typeLine.begin(), typeLine.end()));
+    }
+    return *this;
+  }
+  // `ws` saved as worksheet `name`, as the Save box writes it.
+  BatchRun& WithWorksheet(const std::string& name, const worksheet::Worksheet& ws,
+                          std::string_view typeLine = " 2 \r\n") {
+    testing::WriteBytes(dir / (name + ".cp"), files::EncodeMemoryImage(files::NameData(ws)));
+    testing::WriteBytes(dir / (name + ".nvg"), files::EncodeMemoryImage(files::GridData(ws)));
+    testing::WriteBytes(dir / "actyp.nav", Bytes(typeLine.begin(), typeLine.end()));
+    return *this;
+  }
+  BatchRun& Run(std::vector<std::string> args) {
+    app::CommandLine command = app::ParseCommandLine(args);
+    if (auto early = app::PrepareCommandLine(command, out, err)) {
+      status = *early;
+      return *this;
+    }
+    status = app::RunBatch(command, files, out, err);
+    return *this;
+  }
+};
+
+// The sample worksheet of the golden screen: names, the four legs and fuel of
+// FillSampleWorksheet, as the Save box writes it.
+TEST(BatchFixture, SampleFilesHoldTheGoldenWorksheet) {
+  testing::TestProgram t("batch-fixture");
+  ASSERT_TRUE(testing::PrepareWorksheetScreen(t.p()));
+  testing::FillSampleWorksheet(t.p());
+  const Bytes cp = files::EncodeMemoryImage(files::NameData(t.p().ws));
+  const Bytes nvg = files::EncodeMemoryImage(files::GridData(t.p().ws));
+  if (!std::filesystem::exists(DataDirectory() / "SAMPLE.cp")) {
+    testing::WriteBytes(DataDirectory() / "SAMPLE.cp", cp);
+    testing::WriteBytes(DataDirectory() / "SAMPLE.nvg", nvg);
+    FAIL() << "no sample worksheet; wrote it to " << DataDirectory();
+  }
+  EXPECT_EQ(testing::ReadBytes(DataDirectory() / "SAMPLE.cp"), cp);
+  EXPECT_EQ(testing::ReadBytes(DataDirectory() / "SAMPLE.nvg"), nvg);
+}
+
+TEST(BatchPrint, SampleIsTheGoldenJobWithTitleAndStatus) {
+  // Given the sample worksheet and the C172 in actyp.nav,
+  BatchRun run;
+  run.WithSample().Run({"--print", "sample", "-o", "log.pdf", "--prn", "log.prn"});
+  // When it is printed without a window,
+  ASSERT_EQ(run.status, 0) << run.err.str();
+  EXPECT_EQ(run.err.str(), "");
+  const Bytes job = testing::ReadBytes(run.dir / "log.prn");
+  // Then it is the golden job of the same worksheet typed in, with the title band and the
+  // status texts that the window shows at a click on Print ("Print" and the file name),
+  // apart from leg 3's TAS, which a fresh load works out again from the CAS,
+  const Bytes golden =
+      testing::ReadBytes(testing::TestSourceDirectory() / "golden" / "worksheet_filled.prn");
+  EXPECT_EQ(testing::CheckSampleLoadedPrint(golden, job), "");
+  // And the PDF is that job's page, the bytes the window's printer writes.
+  EXPECT_EQ(testing::ReadBytes(run.dir / "log.pdf"), platform::RenderJobAsPdf(job));
+  // And the worksheet, the type file and the directory are as they were.
+  EXPECT_EQ(testing::ReadBytes(run.dir / "SAMPLE.nvg"),
+            testing::ReadBytes(DataDirectory() / "SAMPLE.nvg"));
+  EXPECT_FALSE(std::filesystem::exists(run.dir / "lpt1.prn"));
+}
+
+TEST(BatchCsv, SampleIsTheLogAsTheWorksheetShowsIt) {
+  // Given the sample worksheet, When its log is asked for as CSV,
+  BatchRun run;
+  run.WithSample().Run({"--csv", "SAMPLE"});
+  ASSERT_EQ(run.status, 0) << run.err.str();
+  EXPECT_EQ(run.err.str(), "");
+  // Then there is a header, one row a leg with its check points and every column in the
+  // digits the screen shows (leg 3's TAS as a fresh load works it out), and the totals row
+  // with the total distance and time, the fuel flow and the fuel on board.
+  const std::string expected =
+      "LEG,FROM,TO,IND ALT,WIND DIR,WIND VEL,TEMP,TAS,TC,WCA,TH,MAG VAR,MH,MAG DEV,HDG,"
+      "LEG DIST,DIST REM,EST GS,ETE,FUEL,FUEL REM,PRES ALT,DENS ALT,CAS,ALT SET\r\n"
+      "1,/1200,Lake Ridge,5500,270,15,50\u00B0F,78,85,-1,84,3,87,-2,85,10,111,85,0:09,2.4,7.6,"
+      "5500,6190,74,29.92\r\n"
+      "2,Lake Ridge,Highway 40 bridge,5500,270,15,48\u00B0F,112,110,3,113,3,116,1,117,31,80,"
+      "126,0:15,2.1,5.5,5500,6061,102,29.92\r\n"
+      "3,Highway 40 bridge,Millbrook VOR,5500,280,20,46\u00B0F,111,60,-7,53,3,56,0,56,42,38,"
+      "126,0:20,2.8,2.7,5500,5931,102,29.92\r\n"
+      "4,Millbrook VOR,Cedar Falls (CDF),4500,290,12,52\u00B0F,110,15,-6,9,4,13,-1,12,38,0,108,"
+      "0:21,3.0,-0.3 **,4500,5089,102,29.92\r\n"
+      "5,Cedar Falls (CDF),,0,000,0,0\u00B0F,0,0,0,0,0,0,0,0,0,0,0,0:00,0.0,-0.3 **,0,0,0,"
+      "29.92\r\n";
+  const std::string csv = run.out.str();
+  EXPECT_EQ(csv.substr(0, expected.size()), expected);
+  const std::string last = "TOTAL,,,,,,,,,,,,,,,121,,,1:04,8.5,10.0,,,,\r\n";
+  ASSERT_GE(csv.size(), last.size());
+  EXPECT_EQ(csv.substr(csv.size() - last.size()), last);
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 13);
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\r'), 13);
+}
+
+TEST(BatchCsv, NamesAreQuotedWhenTheyMustBeAndWrittenInUtf8) {
+  // Given check point names with a comma, a double quote and code page 437 letters,
+  worksheet::Worksheet ws;
+  worksheet::SetInitialCells(ws);
+  ws.SetName(1, "Caf\x82, \"the\" field");  // 0x82 is e acute
+  ws.SetName(2, "Lac L\x82man \xF8");       // 0xF8 is the degree sign
+  BatchRun run;
+  run.WithWorksheet("NAMES", ws).Run({"--csv", "names"});
+  ASSERT_EQ(run.status, 0) << run.err.str();
+  // Then the first is quoted with its quotes doubled, and both are UTF-8 without padding.
+  const std::string csv = run.out.str();
+  const std::string row1 = "1,\"Caf\u00E9, \"\"the\"\" field\",Lac L\u00E9man \u00B0,";
+  EXPECT_NE(csv.find("\r\n" + row1), std::string::npos) << csv.substr(0, 300);
+  EXPECT_NE(csv.find("\r\n2,Lac L\u00E9man \u00B0,,"), std::string::npos);
+}
+
+TEST(BatchCsv, Cp437HasOneCharacterForEveryCode) {
+  // Every code gives one character; the letters the keyboard can type agree with the
+  // keyboard's own table (checked for a few), and plain ASCII is itself.
+  EXPECT_EQ(app::Utf8FromCp437("AZaz09 ,"), "AZaz09 ,");
+  EXPECT_EQ(app::Utf8FromCp437("\x80\x81\x9C\xAB\xE1\xE6\xF8\xFD"),
+            "\u00C7\u00FC\u00A3\u00BD\u00DF\u00B5\u00B0\u00B2");
+  EXPECT_EQ(app::Utf8FromCp437(std::string_view("\x00\x01\x7F\xDB", 4)), " \u263A\u2302\u2588");
+}
+
+// Leg 1 of a worksheet that --check reads, flown at sea level (so the CAS typed is the TAS).
+struct CheckCase {
+  const char* what;
+  float temp, windDir, windVel, tc, tas, dist, altSet;
+  float fuelFlow, fuelOnBoard;
+  std::vector<std::string> warnings;
+};
+
+TEST(BatchCheck, EachKindOfMistakeIsOneLineWithItsLeg) {
+  // clang-format off
+  const CheckCase cases[] = {
+      {"a leg that can be flown", 59, 270, 10, 90, 100, 20, 29.92f, 8, 20, {}},
+      {"a leg with nothing planned for fuel", 59, 270, 10, 90, 100, 20, 29.92f, 0, 0, {}},
+      {"a head wind stronger than the airspeed", 59, 90, 120, 90, 100, 20, 29.92f, 8,
+       20, {"Leg 1: head wind of 120 kt is at or above the true airspeed of 100 kt"}},
+      {"a head wind that stops the aircraft", 59, 90, 100, 90, 100, 20, 29.92f, 8, 20,
+       {"Leg 1: ground speed 0 kt: the wind stops the aircraft, the leg cannot be flown",
+        "Leg 1: head wind of 100 kt is at or above the true airspeed of 100 kt"}},
+      {"a head wind that leaves 1 kt: 20 hours for 20 nm", 59, 90, 99, 90, 100, 20,
+       29.92f, 8, 20, {"Leg 1: fuel remaining -140.0 gal is below zero"}},
+      {"a cross wind stronger than the airspeed", 59, 0, 110, 90, 100, 20, 29.92f, 8,
+       20, {"Leg 1: cross wind of 110 kt is at or above the true airspeed of 100 kt"}},
+      {"a distance without an airspeed", 59, 270, 10, 90, 0, 20, 29.92f, 8, 20,
+       {"Leg 1: a distance of 20 nm but no airspeed (TAS or CAS)"}},
+      {"an altimeter setting in hectopascals", 59, 270, 10, 90, 100, 20, 1013, 8, 20,
+       {"Leg 1: altimeter setting 23.00 is outside 27.50 to 31.50 inches of mercury (a "
+        "setting in hectopascals has to be converted)"}},
+      {"no altimeter setting", 59, 270, 10, 90, 100, 20, 0, 8, 20,
+       {"Leg 1: altimeter setting 0.00 is outside 27.50 to 31.50 inches of mercury"}},
+      {"a temperature too hot", 150, 270, 10, 90, 100, 20, 29.92f, 8, 20,
+       {"Leg 1: temperature 150\u00B0F is outside -60 to 130\u00B0F"}},
+      {"a temperature too cold", -61, 270, 10, 90, 100, 20, 29.92f, 8, 20,
+       {"Leg 1: temperature -61\u00B0F is outside -60 to 130\u00B0F"}},
+      {"fuel that runs out", 59, 270, 10, 90, 100, 20, 29.92f, 8, 1,
+       {"Leg 1: fuel remaining -0.5 gal is below zero"}},
+      {"fuel into the reserve", 59, 270, 10, 90, 100, 20, 29.92f, 8, 5,
+       {"Leg 1: fuel remaining 3.5 gal is less than 30 minutes at 8.0 gal/h, the day VFR "
+        "reserve"}},
+  };
+  // clang-format on
+  for (const CheckCase& c : cases) {
+    // Given a worksheet with that leg,
+    worksheet::Worksheet ws;
+    worksheet::SetInitialCells(ws);
+    ws.SetName(1, "Home");
+    ws.SetName(2, "Away");
+    ws.Cell(worksheet::kTemp, 1) = c.temp;
+    ws.Cell(worksheet::kWindDir, 1) = c.windDir;
+    ws.Cell(worksheet::kWindVel, 1) = c.windVel;
+    ws.Cell(worksheet::kTc, 1) = c.tc;
+    ws.Cell(worksheet::kCas, 1) = c.tas;  // a fresh load works the TAS out from the CAS
+    ws.Cell(worksheet::kLegDist, 1) = c.dist;
+    ws.Cell(worksheet::kAltSet, 1) = c.altSet;
+    ws.Cell(worksheet::kFuel, 0) = c.fuelFlow;
+    ws.Cell(worksheet::kFuelRem, 0) = c.fuelOnBoard;
+    // When it is checked,
+    BatchRun run;
+    run.WithWorksheet("LEG", ws).Run({"--check", "LEG"});
+    // Then the warnings are the expected lines, and the status says whether there are any.
+    std::string expected;
+    for (const auto& w : c.warnings) expected += w + "\n";
+    EXPECT_EQ(run.out.str(), expected) << c.what;
+    EXPECT_EQ(run.status, c.warnings.empty() ? 0 : 1) << c.what << ": " << run.err.str();
+    EXPECT_EQ(run.err.str(), "") << c.what;
+  }
+}
+
+TEST(BatchCheck, ClimbBeyondTheTablesAndTheSampleWorksheet) {
+  // Given a climb from sea level in a C172 to 13,000 ft, past its table's 12,000 ft,
+  worksheet::Worksheet ws;
+  worksheet::SetInitialCells(ws);
+  ws.SetName(1, "/0");
+  ws.Cell(worksheet::kIndAlt, 1) = 13000;
+  ws.Cell(worksheet::kTemp, 1) = 20;
+  ws.Cell(worksheet::kCas, 1) = 100;
+  ws.Cell(worksheet::kFuelRem, 0) = 40;
+  BatchRun high;
+  high.WithWorksheet("HIGH", ws).Run({"--check", "HIGH"});
+  EXPECT_EQ(high.status, 1);
+  EXPECT_EQ(high.out.str(),
+            "Leg 1: the climb to 13000 ft pressure altitude is beyond the C172 climb table, "
+            "which ends at 12000 ft\n");
+  // The same climb in a Seminole (--type 4), whose table goes to 17,000 ft, is fine;
+  BatchRun seminole;
+  seminole.WithWorksheet("HIGH", ws).Run({"--check", "HIGH", "--type", "4"});
+  EXPECT_EQ(seminole.out.str(), "");
+  EXPECT_EQ(seminole.status, 0);
+  // And the sample worksheet runs into its reserve on leg 3 and out of fuel on leg 4.
+  BatchRun sample;
+  sample.WithSample().Run({"--check", "SAMPLE"});
+  EXPECT_EQ(sample.status, 1);
+  EXPECT_EQ(sample.out.str(),
+            "Leg 3: fuel remaining 2.7 gal is less than 30 minutes at 8.5 gal/h, the day VFR "
+            "reserve\n"
+            "Leg 4: fuel remaining -0.3 gal is below zero\n");
+}
+
+TEST(BatchType, TypeOptionRecalculatesWithoutTouchingTheTypeFile) {
+  // Given the sample with the C172 in actyp.nav,
+  BatchRun c172, c152;
+  c172.WithSample().Run({"--csv", "SAMPLE"});
+  c152.WithSample().Run({"--csv", "SAMPLE", "--type", "1"});
+  ASSERT_EQ(c172.status, 0);
+  ASSERT_EQ(c152.status, 0);
+  // When the C152 is asked for, Then the climb leg is worked out for it: its climb speed
+  // (the CAS, field 24 of leg 1's row) is the C152's 64 kt instead of the C172's 74 kt,
+  // and actyp.nav still holds the C172.
+  const auto field = [](const std::string& csv, int row, int n) {
+    std::size_t at = 0;
+    for (int i = 0; i < row; ++i) at = csv.find("\r\n", at) + 2;
+    for (int i = 1; i < n; ++i) at = csv.find(',', at) + 1;
+    return csv.substr(at, csv.find_first_of(",\r", at) - at);
+  };
+  EXPECT_EQ(field(c172.out.str(), 1, 24), "74");
+  EXPECT_EQ(field(c152.out.str(), 1, 24), "64");
+  EXPECT_EQ(testing::ReadBytes(c152.dir / "actyp.nav"), (Bytes{32, 50, 32, 13, 10}));
+}
+
+TEST(BatchFailure, NotFoundBadFileAndUnwritableOutputAreOneLineAndStatusTwo) {
+  // Only the grid file: Not Found, as the Load box says.
+  BatchRun missing;
+  missing.WithSample();
+  std::filesystem::remove(missing.dir / "SAMPLE.cp");
+  missing.Run({"--print", "SAMPLE"});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.err.str(),
+            "korvel: worksheet SAMPLE: Not Found (SAMPLE.cp and SAMPLE.nvg "
+            "are both needed in " +
+                missing.dir.string() + ")\n");
+  EXPECT_FALSE(std::filesystem::exists(missing.dir / "lpt1.pdf"));
+  // A names file without the marker: Bad file.
+  BatchRun bad;
+  bad.WithSample();
+  testing::WriteBytes(bad.dir / "SAMPLE.cp", Bytes(607, 32));
+  bad.Run({"--csv", "SAMPLE"});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(bad.out.str(), "");
+  EXPECT_EQ(bad.err.str(),
+            "korvel: worksheet SAMPLE: Bad file (SAMPLE.cp or SAMPLE.nvg cannot "
+            "be read as a worksheet)\n");
+  // The PDF into a directory that is not there, and the stream into one that is a file.
+  BatchRun unwritable;
+  unwritable.WithSample().Run({"--print", "SAMPLE", "-o", "no/such/dir/log.pdf"});
+  EXPECT_EQ(unwritable.status, 2);
+  EXPECT_EQ(unwritable.err.str(), "korvel: cannot write 'no/such/dir/log.pdf'\n");
+  BatchRun prn;
+  prn.WithSample().Run({"--print", "SAMPLE", "--prn", "SAMPLE.cp/log.prn"});
+  EXPECT_EQ(prn.status, 2);
+  EXPECT_EQ(prn.err.str(), "korvel: cannot write 'SAMPLE.cp/log.prn'\n");
+}
+
+TEST(BatchFailure, MissingFontsEndTheRunWithTheirMessage) {
+  // Given a directory without the font files and no installed ones,
+  BatchRun run;
+  run.WithSample();
+  platform::DirectoryFileStore noFonts(run.dir, run.dir / "none");
+  app::CommandLine command = app::ParseCommandLine(std::vector<std::string>{"--csv", "SAMPLE"});
+  ASSERT_EQ(app::PrepareCommandLine(command, run.out, run.err), std::nullopt);
+  // When a batch mode runs, Then it ends with the font message and status 2, no output.
+  EXPECT_EQ(app::RunBatch(command, noFonts, run.out, run.err), 2);
+  EXPECT_EQ(run.out.str(), "");
+  // the reason with the folders searched, then the text screen's message.
+  EXPECT_EQ(run.err.str().rfind("HELVE.FON: not found (folders searched: ", 0), 0u) << run.err.str();
+  EXPECT_NE(run.err.str().find("\nA font file is missing: HELVE.FON\n"), std::string::npos)
+      << run.err.str();
+}
+
+// The window started with a worksheet name, under the scripted host: the worksheet is there
+// after the introduction, and a click on Print sends what --print writes.
+TEST(WindowWithName, LoadsAfterTheIntroductionAndPrintsWhatTheBatchPrints) {
+  using testing::ScriptedHost;
+  for (const char* name : {"SAMPLE", "NOPE"}) {
+    // Given the sample worksheet in the directory, and Korvel started with `name`,
+    testing::TestProgram t("window-name");
+    for (const char* f : {"SAMPLE.cp", "SAMPLE.nvg"}) {
+      std::filesystem::copy_file(DataDirectory() / f, t.dir / f);
+    }
+    testing::WriteBytes(t.dir / "actyp.nav", Bytes{32, 50, 32, 13, 10});
+    const int boxX = ScriptedHost::CellX(75);
+    t.host.Wait(6).Key(" ").Wait(8);  // the introduction, then the load (and its message)
+    // When the pilot clicks Print and quits,
+    t.host.Move(boxX, ScriptedHost::CellY(37)).Wait(0.2).Click(boxX, ScriptedHost::CellY(37));
+    t.host.Wait(1).ClickBoth(boxX, ScriptedHost::CellY(57)).Wait(1).Key(" ");
+    EXPECT_EQ(testing::ExitStatusOf([&] { app::RunKorvel(t.p(), name); }), 0) << name;
+    // Then the name is the current file name, and the worksheet and its print are those of
+    // the batch mode; a name without files leaves the fresh worksheet after "Not Found".
+    EXPECT_EQ(t.p().ws.CurrentFileName, name);
+    ASSERT_EQ(t.printer.jobs.size(), 1u) << name;
+    BatchRun batch;
+    batch.WithSample().Run({"--print", name, "--prn", "batch.prn"});
+    if (std::string_view(name) == "SAMPLE") {
+      EXPECT_EQ(t.p().ws.Name(2).substr(0, 10), "Lake Ridge");
+      ASSERT_EQ(batch.status, 0) << batch.err.str();
+      EXPECT_EQ(t.printer.jobs[0], testing::ReadBytes(batch.dir / "batch.prn"));
+    } else {
+      EXPECT_EQ(t.p().ws.Name(2), std::string(50, ' '));
+      EXPECT_EQ(t.p().ws.Cell(worksheet::kIndAlt, 1), 0.0f);
+      EXPECT_EQ(batch.status, 2);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace korvel
