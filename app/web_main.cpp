@@ -16,8 +16,8 @@ namespace {
 constexpr const char* kStorageDirectory = "/korvel";
 constexpr const char* kFontDirectory = "/fonts";
 
-// True when the worksheet differs both from a fresh one and from the pair last saved, so
-// leaving the page would lose work.
+// True when the worksheet differs both from a fresh one and from the pair last saved or
+// loaded, so leaving the page would lose work.
 bool HasUnsavedChanges(const korvel::Program& p, const korvel::platform::WebFileStore& files) {
   using namespace korvel;
   worksheet::Worksheet fresh;
@@ -27,8 +27,8 @@ bool HasUnsavedChanges(const korvel::Program& p, const korvel::platform::WebFile
   const auto names = files::NameData(p.ws);
   const auto grid = files::GridData(p.ws);
   if (names == files::NameData(fresh) && grid == files::GridData(fresh)) return false;
-  return files::EncodeMemoryImage(names) != files.LastWritten(".cp") ||
-         files::EncodeMemoryImage(grid) != files.LastWritten(".nvg");
+  return files::EncodeMemoryImage(names) != files.LastStored(".cp") ||
+         files::EncodeMemoryImage(grid) != files.LastStored(".nvg");
 }
 
 }  // namespace

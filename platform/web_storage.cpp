@@ -41,18 +41,26 @@ bool SyncStorage() {
 bool WebFileStore::WriteReplace(std::string_view name, std::span<const std::uint8_t> data) {
   const bool written = DirectoryFileStore::WriteReplace(name, data);
   const bool lasting = SyncStorage();
-  if (written) {
-    for (const char* extension : {".cp", ".nvg"}) {
-      if (EndsWithNoCase(name, extension)) lastWritten_[extension].assign(data.begin(), data.end());
-    }
-  }
+  if (written) Remember(name, data);
   return written && lasting;
 }
 
-const Bytes& WebFileStore::LastWritten(const std::string& extension) const {
+std::optional<Bytes> WebFileStore::Read(std::string_view name) {
+  auto data = DirectoryFileStore::Read(name);
+  if (data) Remember(name, *data);
+  return data;
+}
+
+void WebFileStore::Remember(std::string_view name, std::span<const std::uint8_t> data) {
+  for (const char* extension : {".cp", ".nvg"}) {
+    if (EndsWithNoCase(name, extension)) lastStored_[extension].assign(data.begin(), data.end());
+  }
+}
+
+const Bytes& WebFileStore::LastStored(const std::string& extension) const {
   static const Bytes kNone;
-  const auto it = lastWritten_.find(extension);
-  return it == lastWritten_.end() ? kNone : it->second;
+  const auto it = lastStored_.find(extension);
+  return it == lastStored_.end() ? kNone : it->second;
 }
 
 bool WebPrinter::SendJob(std::span<const std::uint8_t> job) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -21,12 +22,14 @@ class WebFileStore : public DirectoryFileStore {
   using DirectoryFileStore::DirectoryFileStore;
   // As the directory's, then the storage is brought up to date; false when either failed.
   bool WriteReplace(std::string_view name, std::span<const std::uint8_t> data) override;
-  // The bytes last written to a name ending in `extension` (".cp", ".nvg"); empty when none
-  // was written in this run.
-  const Bytes& LastWritten(const std::string& extension) const;
+  std::optional<Bytes> Read(std::string_view name) override;
+  // The bytes last written to or read from a name ending in `extension` (".cp", ".nvg"),
+  // what a worksheet file in the storage holds; empty when there was none in this run.
+  const Bytes& LastStored(const std::string& extension) const;
 
  private:
-  std::map<std::string, Bytes> lastWritten_;
+  void Remember(std::string_view name, std::span<const std::uint8_t> data);
+  std::map<std::string, Bytes> lastStored_;
 };
 
 // The printer of the browser edition: the job, every byte unchanged, replaces "lpt1.prn";

@@ -297,6 +297,38 @@ try {
     await page.click('#download');
     sameBytes('WEBTRIP.cp', await downloaded('WEBTRIP.cp'), golden('web_flight.cp'));
     sameBytes('WEBTRIP.nvg', await downloaded('WEBTRIP.nvg'), golden('web_flight.nvg'));
+
+    // A pair opened from the computer is stored under its name, beside WEBTRIP; a file that
+    // is no worksheet file is not taken.
+    const upload = fs.mkdtempSync(path.join(os.tmpdir(), 'korvel-upload-'));
+    fs.copyFileSync(golden('web_flight.cp'), path.join(upload, 'UPLOAD.cp'));
+    fs.copyFileSync(golden('web_flight.nvg'), path.join(upload, 'UPLOAD.nvg'));
+    fs.writeFileSync(path.join(upload, 'notes.txt'), 'not a worksheet');
+    const input = await page.$('#openfile');
+    await input.uploadFile(...['UPLOAD.cp', 'UPLOAD.nvg', 'notes.txt'].map((n) => path.join(upload, n)));
+    await page.waitForFunction(() => [...document.querySelectorAll('#sheets option')]
+      .map((o) => o.value).join(' ') === 'UPLOAD WEBTRIP', { timeout: 10000 });
+    const stored = await page.evaluate(() => ({
+      cp: Array.from(Module.FS.readFile('/korvel/UPLOAD.cp')),
+      notes: Module.FS.readdir('/korvel').includes('notes.txt'),
+    }));
+    sameBytes('the opened UPLOAD.cp', Buffer.from(stored.cp), golden('web_flight.cp'));
+    if (stored.notes) fail('a file that is no worksheet file was stored');
+    fs.rmSync(upload, { recursive: true, force: true });
+
+    // Quit needs both buttons (the right one reaches the program: no context menu); the
+    // farewell ends on a key, and the page says that Korvel has ended.
+    await move(592, 448);
+    await sleep(400);
+    await page.mouse.down({ button: 'left' });
+    await page.mouse.down({ button: 'right' });
+    await sleep(100);
+    await page.mouse.up({ button: 'right' });
+    await page.mouse.up({ button: 'left' });
+    await sleep(1500);
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => window.korvelPage.endedWith === 0, { timeout: 10000 })
+      .catch(() => fail('Quit with both buttons and a key did not end the program'));
     if (problems.length) fail(problems.join('\n'));
     console.log('browser test passed');
   }
