@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The whole test suite: installs what is missing, builds with warnings as errors, runs every
-# test (unit, whole-program, real-window), then the sanitizer build and the bounded fuzz runs.
+# test (unit, whole-program, real-window), the browser edition's test, then the sanitizer
+# build and the bounded fuzz runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./tools/install-deps.sh
@@ -10,6 +11,13 @@ cmake -S . -B build -DKORVEL_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
 # The full monkey run (10^5 events) is the sanitizer build's; here a shorter one suffices.
 KORVEL_MONKEY_EVENTS=20000 ctest --test-dir build --output-on-failure -j "$jobs"
+
+# The browser edition, built and played in headless chromium (about a minute).
+if command -v em++ >/dev/null; then
+  KORVEL_WERROR=1 ./tools/build-web.sh build-web
+  (cd tests/web && npm ci --no-audit --no-fund --silent)
+  node tests/web/browser_test.mjs build-web .
+fi
 
 cmake -S . -B build-asan -DKORVEL_WERROR=ON -DKORVEL_SANITIZE=ON -DKORVEL_BUILD_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=Debug >/dev/null
