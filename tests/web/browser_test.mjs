@@ -92,7 +92,7 @@ async function measure(runs) {
   const korvel = [];
   const bare = [];
   for (let i = 0; i < runs; ++i) {
-    korvel.push(await loadPage(i > 0));
+    korvel.push(await loadPage(false));
     await page.goto(origin + '/bare.html', { waitUntil: 'load' });
     bare.push(await page.evaluate(() => window.bareMs));
     await page.goto('about:blank');
