@@ -149,7 +149,14 @@
         refused.push(f.name);
         continue;
       }
-      fs.writeFile(STORE + '/' + f.name, new Uint8Array(await f.arrayBuffer()));
+      // A file of the same name (in any case) is replaced only when the pilot says so.
+      const same = names().filter((n) => n.toLowerCase() === f.name.toLowerCase());
+      if (same.length && !window.confirm('Replace ' + same.join(', ') + ' in the browser\'s storage?')) {
+        continue;
+      }
+      const data = new Uint8Array(await f.arrayBuffer());
+      for (const n of same) fs.unlink(STORE + '/' + n);
+      fs.writeFile(STORE + '/' + f.name, data);
       taken.push(f.name);
       if (!LOAD_NAME.test(m[1])) refused.push(f.name + ' (Load takes names of up to 8 letters, digits or ! # $ \' ( ) -)');
     }
@@ -303,8 +310,25 @@
     printErr: (text) => console.warn(text),
     onAbort: (what) => plain('Korvel stopped: ' + what),
   };
-  const script = document.createElement('script');
-  script.src = 'korvel.js';
-  script.onerror = () => plain('Korvel could not be loaded (korvel.js).');
-  document.body.appendChild(script);
+  function start() {
+    const script = document.createElement('script');
+    script.src = 'korvel.js';
+    script.onerror = () => plain('Korvel could not be loaded (korvel.js).');
+    document.body.appendChild(script);
+  }
+  // One page of Korvel at a time: each page copies its whole file list to the storage, so a
+  // second page would drop what the first one saved. The lock is held while the page lives.
+  if (navigator.locks && navigator.locks.request) {
+    navigator.locks.request('korvel-storage', { ifAvailable: true }, (lock) => {
+      if (!lock) {
+        plain('Korvel is already open in another tab or window of this browser. Close it (or ' +
+              'use that one), then reload this page.');
+        return undefined;
+      }
+      start();
+      return new Promise(() => {});
+    });
+  } else {
+    start();
+  }
 })();

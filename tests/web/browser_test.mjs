@@ -329,6 +329,27 @@ try {
     await page.keyboard.press('Enter');
     await page.waitForFunction(() => window.korvelPage.endedWith === 0, { timeout: 10000 })
       .catch(() => fail('Quit with both buttons and a key did not end the program'));
+
+    // Pages that cannot run Korvel say why in plain text: a second page while this one is
+    // open, a browser without WebAssembly, one without storage.
+    const plainText = async (prepare) => {
+      const other = await browser.newPage();
+      if (prepare) await other.evaluateOnNewDocument(prepare);
+      await other.goto(origin + '/', { waitUntil: 'load' });
+      await other.waitForSelector('#plain', { timeout: 10000 }).catch(() => {});
+      const text = await other.evaluate(() => document.getElementById('plain')?.textContent || '');
+      await other.close();
+      return text;
+    };
+    if (!(await plainText(null)).includes('already open')) fail('a second page does not say Korvel is open');
+    await page.close();
+    if (!(await plainText(() => { delete window.WebAssembly; })).includes('needs WebAssembly')) {
+      fail('a page without WebAssembly does not say so');
+    }
+    if (!(await plainText(() => { Object.defineProperty(window, 'indexedDB', { value: undefined }); }))
+      .includes('storage')) {
+      fail('a page without storage does not say so');
+    }
     if (problems.length) fail(problems.join('\n'));
     console.log('browser test passed');
   }
