@@ -128,6 +128,7 @@
     setTimeout(() => URL.revokeObjectURL(url), 10000);
   }
 
+  $('sheets').addEventListener('change', () => $('download').focus());
   $('download').addEventListener('click', () => {
     const p = pairs().find((q) => q.name === $('sheets').value);
     if (!p) return;
