@@ -38,16 +38,22 @@
   let fs = null;
   let syncing = Promise.resolve();
 
-  // --- The screen at the largest whole scale that fits, centred.
+  // --- The screen at the largest whole scale that fits, centred. The scale counts the
+  // display's own pixels, so that every screen pixel is the same square of them also where
+  // the browser puts more than one display pixel (or a fraction more) in a page pixel.
   function fit() {
-    const scale = Math.max(1, Math.floor(Math.min(stage.clientWidth / W, stage.clientHeight / H)));
-    const left = Math.floor((stage.clientWidth - W * scale) / 2);
-    const top = Math.floor((stage.clientHeight - H * scale) / 2);
+    const ratio = window.devicePixelRatio || 1;
+    const scale = Math.max(1, Math.floor(Math.min(stage.clientWidth * ratio / W,
+                                                  stage.clientHeight * ratio / H)));
+    const width = W * scale / ratio;
+    const height = H * scale / ratio;
+    const left = Math.max(0, Math.round((stage.clientWidth - width) / 2 * ratio) / ratio);
+    const top = Math.max(0, Math.round((stage.clientHeight - height) / 2 * ratio) / ratio);
     for (const c of [screen, pointer]) {
-      c.style.width = W * scale + 'px';
-      c.style.height = H * scale + 'px';
-      c.style.left = Math.max(0, left) + 'px';
-      c.style.top = Math.max(0, top) + 'px';
+      c.style.width = width + 'px';
+      c.style.height = height + 'px';
+      c.style.left = left + 'px';
+      c.style.top = top + 'px';
     }
   }
   window.addEventListener('resize', fit);
@@ -61,7 +67,8 @@
   });
   // The right button is the program's: no context menu over the screen.
   pointer.addEventListener('contextmenu', (e) => e.preventDefault());
-  pointer.addEventListener('mousedown', () => pointer.focus());
+  // The keys go to the program whenever the pilot last clicked the screen or beside it.
+  stage.addEventListener('mousedown', () => pointer.focus());
 
   function note(text) { $('note').textContent = text; }
 
