@@ -17,13 +17,14 @@ export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 cmake -S . -B "$out/native" -DKORVEL_BUILD_TESTS=OFF -DKORVEL_BUILD_BENCH=OFF >/dev/null
 cmake --build "$out/native" -j "$jobs" --target korvel_glyphs korvel_fonts >/dev/null
 
-# Every source of the program but the desktop's entry point, the SDL host and the desktop
-# printer (cairo's PDF); the browser's entry point, host and storage take their places.
+# Every source of the program but the desktop's entry point and what needs a desktop
+# library (SDL for the window, cairo for the PDF, libpng): the browser's entry point, host
+# and storage take their places. The core goes into an archive, so that only what the
+# browser's entry point uses is linked.
 sources=()
 for f in app/*.cpp worksheet/*.cpp presentation/*.cpp interaction/*.cpp files/*.cpp platform/*.cpp; do
-  case "$f" in
-    app/main.cpp | platform/sdl_host.cpp | platform/printer.cpp) continue ;;
-  esac
+  [ "$f" = app/main.cpp ] && continue
+  grep -Eq '^#include <(SDL|cairo|png)' "$f" && continue
   sources+=("$f")
 done
 sources+=("$out/native/generated/cp437_glyphs.cpp")
@@ -31,7 +32,7 @@ sources+=("$out/native/generated/cp437_glyphs.cpp")
 cxxflags=(-std=c++20 -O2 -fexceptions -I. -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
           "${werror[@]}")
 mkdir -p "$out/obj"
-rm -f "$out"/obj/*.o
+rm -f "$out"/obj/*.o "$out/libkorvel_web.a"
 compile() {
   local src=$1 obj
   obj="$out/obj/$(echo "$src" | tr '/' '_' | sed 's/\.cpp$/.o/')"
@@ -39,12 +40,16 @@ compile() {
 }
 export -f compile
 export out
-printf '%s\n' "${sources[@]}" | CXXFLAGS_LIST="${cxxflags[*]}" \
-  xargs -P "$jobs" -I{} bash -c "$(declare -p cxxflags); compile {}"
+printf '%s\n' "${sources[@]}" | xargs -P "$jobs" -I{} bash -c "$(declare -p cxxflags); compile {}"
+core=()
+for o in "$out"/obj/*.o; do
+  [ "$o" = "$out/obj/app_web_main.o" ] || core+=("$o")
+done
+emar rcs "$out/libkorvel_web.a" "${core[@]}"
 
 # The program's loops block as on the desktop: Asyncify lets each wait give the page its
 # turn. The page's storage is IndexedDB through IDBFS; the page reaches FS itself.
-em++ "$out"/obj/*.o -o "$out/korvel.js" -O2 -fexceptions \
+em++ "$out/obj/app_web_main.o" "$out/libkorvel_web.a" -o "$out/korvel.js" -O2 -fexceptions \
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 \
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1 -lidbfs.js \
   -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency \

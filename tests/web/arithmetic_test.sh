@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The navigation arithmetic, digit for digit: tests/web/arithmetic_table.cpp built against
-# the desktop's core and against the browser edition's objects (run under node), and the
+# the desktop's core and against the browser edition's core (run under node), and the
 # bits of every result compared.
 # Use: tests/web/arithmetic_test.sh <desktop build dir> <build-web dir>
 set -euo pipefail
@@ -13,13 +13,7 @@ trap 'rm -rf "$tmp"' EXIT
 
 g++ -std=c++20 -O2 -I. tests/web/arithmetic_table.cpp "$build/libkorvel_core.a" \
   $(pkg-config --libs cairo) -o "$tmp/desktop"
-objects=()
-for o in "$web"/obj/*.o; do
-  case "$o" in */app_web_main.o) continue ;; esac
-  objects+=("$o")
-done
-emar rcs "$tmp/libkorvel_web.a" "${objects[@]}"
-em++ -std=c++20 -O2 -fexceptions -I. tests/web/arithmetic_table.cpp "$tmp/libkorvel_web.a" \
+em++ -std=c++20 -O2 -fexceptions -I. tests/web/arithmetic_table.cpp "$web/libkorvel_web.a" \
   -sENVIRONMENT=node -sSINGLE_FILE -o "$tmp/browser.js"
 
 "$tmp/desktop" >"$tmp/desktop.txt"
