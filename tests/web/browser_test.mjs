@@ -107,6 +107,20 @@ async function measure(runs) {
   console.log(`page start to title: min ${k.min.toFixed(0)} ms, median ${k.median.toFixed(0)} ms` +
               ` (bare canvas page: min ${b.min.toFixed(0)} ms, median ${b.median.toFixed(0)} ms;` +
               ` ratio of medians ${(k.median / b.median).toFixed(1)})`);
+  // The idle worksheet: the page's main-thread busy time over 10 s, as a share of a core.
+  await loadPage(false);
+  await expectThat('introduction');
+  await click(320, 300);
+  await sleep(6000);
+  await move(639, 479);
+  await sleep(1000);
+  await cdp.send('Performance.enable');
+  const busy = async () => (await cdp.send('Performance.getMetrics')).metrics
+    .find((m) => m.name === 'TaskDuration').value;
+  const before = await busy();
+  await sleep(10000);
+  const idle = (await busy()) - before;
+  console.log(`idle worksheet: the page busy ${(idle * 10).toFixed(2)} % of a core over 10 s`);
   console.log(`korvel.wasm: ${wasm} bytes (${(wasm / 1048576).toFixed(2)} MB)`);
 }
 
