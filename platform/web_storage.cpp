@@ -28,11 +28,19 @@ bool EndsWithNoCase(std::string_view name, std::string_view end) {
   return true;
 }
 
+// A copy to the storage takes milliseconds; one that has not ended after this long is taken
+// as failed, so that a stuck browser storage gives "Not saved" and never a program that hangs.
+constexpr double kSyncTimeoutMs = 10000;
+
 // Waits for the storage, giving the page its turns meanwhile.
 bool SyncStorage() {
   korvel_web_sync_start();
+  const double start = emscripten_get_now();
   int state = 0;
-  while ((state = korvel_web_sync_state()) == 0) emscripten_sleep(1);
+  while ((state = korvel_web_sync_state()) == 0) {
+    if (emscripten_get_now() - start > kSyncTimeoutMs) return false;
+    emscripten_sleep(1);
+  }
   return state > 0;
 }
 
@@ -41,7 +49,8 @@ bool SyncStorage() {
 bool WebFileStore::WriteReplace(std::string_view name, std::span<const std::uint8_t> data) {
   const bool written = DirectoryFileStore::WriteReplace(name, data);
   const bool lasting = SyncStorage();
-  if (written) Remember(name, data);
+  // Only what reached the storage counts as kept.
+  if (written && lasting) Remember(name, data);
   return written && lasting;
 }
 
