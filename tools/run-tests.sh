@@ -15,9 +15,8 @@ KORVEL_MONKEY_EVENTS=20000 ctest --test-dir build --output-on-failure -j "$jobs"
 # The browser edition, built and played in headless chromium (about a minute).
 if command -v em++ >/dev/null; then
   KORVEL_WERROR=1 ./tools/build-web.sh build-web
-  tests/web/arithmetic_test.sh build build-web
   (cd tests/web && npm ci --no-audit --no-fund --silent)
-  node tests/web/browser_test.mjs build-web .
+  tests/web/run.sh build build-web
 fi
 
 cmake -S . -B build-asan -DKORVEL_WERROR=ON -DKORVEL_SANITIZE=ON -DKORVEL_BUILD_BENCH=OFF \

@@ -304,6 +304,11 @@ try {
     if (pages.length !== 1 || pages[0].width !== 510 || pages[0].height !== 2376 || pages[0].black === 0) {
       fail('the printed page is not one letter page of dots: ' + JSON.stringify(pages));
     }
+    // The browser's own "Save as PDF" of that page, for run.sh to hold to lpt1.pdf.
+    if (process.env.KORVEL_WEB_OUT) {
+      await page.pdf({ path: path.join(process.env.KORVEL_WEB_OUT, 'printed-page.pdf'),
+                       preferCSSPageSize: true, printBackground: true });
+    }
     await page.click('#closeview');
 
     // The saved pair, downloaded from the browser's storage after the reload.
