@@ -1,9 +1,10 @@
 // The byte forms of the worksheet files and the aircraft-type line: memory images of the
 // names and the grid, read and written field by field. No screen or file access here.
 #include <algorithm>
-#include <bit>
-#include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -14,6 +15,20 @@ namespace korvel::files {
 namespace {
 
 constexpr std::size_t kHeaderSize = 7;
+
+// The bits of a single and back. (memcpy rather than std::bit_cast, which not every C++
+// library this program is built with has yet.)
+std::uint32_t BitsOf(float v) {
+  std::uint32_t bits = 0;
+  static_assert(sizeof bits == sizeof v);
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
+float SingleOf(std::uint32_t bits) {
+  float v = 0;
+  std::memcpy(&v, &bits, sizeof v);
+  return v;
+}
 
 void PutU16(std::vector<std::uint8_t>& out, std::uint16_t v) {
   out.push_back(static_cast<std::uint8_t>(v & 0xFF));
@@ -69,7 +84,7 @@ std::vector<std::uint8_t> GridData(const worksheet::Worksheet& ws) {
   std::vector<std::uint8_t> out;
   out.reserve(kGridDataSize);
   for (float v : ws.WorksheetGrid) {
-    const auto bits = std::bit_cast<std::uint32_t>(v);
+    const auto bits = BitsOf(v);
     for (int shift = 0; shift < 32; shift += 8) {
       out.push_back(static_cast<std::uint8_t>((bits >> shift) & 0xFF));
     }
@@ -90,12 +105,12 @@ void ApplyGridData(worksheet::Worksheet& ws, std::span<const std::uint8_t> data)
   // Byte by byte into each single's little-endian form, so a length that ends inside a
   // single replaces only its leading bytes, as a memory image does.
   for (std::size_t cell = 0; cell * 4 < n; ++cell) {
-    auto bits = std::bit_cast<std::uint32_t>(ws.WorksheetGrid[cell]);
+    auto bits = BitsOf(ws.WorksheetGrid[cell]);
     for (std::size_t b = 0; b < 4 && cell * 4 + b < n; ++b) {
       const int shift = static_cast<int>(8 * b);
       bits = (bits & ~(0xFFu << shift)) | (static_cast<std::uint32_t>(data[cell * 4 + b]) << shift);
     }
-    ws.WorksheetGrid[cell] = std::bit_cast<float>(bits);
+    ws.WorksheetGrid[cell] = SingleOf(bits);
   }
 }
 
@@ -133,12 +148,16 @@ double AircraftTypeLineValue(std::span<const std::uint8_t> file) {
       text += exponent;
     }
   }
-  double value = 0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (result.ec == std::errc::result_out_of_range) {
+  // The text is digits, a point and an exponent only, which strtod reads whole in the "C"
+  // locale (the program never sets another). (Not std::from_chars: not every C++ library
+  // this program is built with reads doubles with it yet.) A result too large or too small
+  // for a double becomes infinity or 0.
+  errno = 0;
+  char* end = nullptr;
+  double value = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size()) return 0;
+  if (errno == ERANGE && (std::isinf(value) || value == 0.0)) {
     value = negativeExponent ? 0.0 : std::numeric_limits<double>::infinity();
-  } else if (result.ec != std::errc()) {
-    return 0;
   }
   return negative ? -value : value;
 }

@@ -11,7 +11,12 @@ packages=(
   librsvg2-bin desktop-file-utils appstream lintian man-db
   xvfb xdotool x11-utils imagemagick poppler-utils openbox
   clang-14 libclang-rt-14-dev
+  emscripten chromium
 )
+# The browser test runs under node with npm; a node from elsewhere (that brings its own npm)
+# serves as well as Debian's.
+command -v node >/dev/null || packages+=(nodejs)
+command -v npm >/dev/null || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do

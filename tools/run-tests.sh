@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The whole test suite: installs what is missing, builds with warnings as errors, runs every
 # test (unit, whole-program, real-window, and the Debian package with lintian and the desktop,
-# AppStream and manual page validators), then the sanitizer build and the bounded fuzz runs.
-# It builds in folders of its own (build-tests, build-asan), so the build/ of the README keeps
-# its own settings.
+# AppStream and manual page validators), the browser edition's test, then the sanitizer build
+# and the bounded fuzz runs. It builds in folders of its own (build-tests, build-asan,
+# build-web), so the build/ of the README keeps its own settings.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./tools/install-deps.sh
@@ -13,6 +13,13 @@ cmake -S . -B build-tests -DKORVEL_WERROR=ON >/dev/null
 cmake --build build-tests -j "$jobs"
 # The full monkey run (10^5 events) is the sanitizer build's; here a shorter one suffices.
 KORVEL_MONKEY_EVENTS=20000 ctest --test-dir build-tests --output-on-failure -j "$jobs"
+
+# The browser edition, built and played in headless chromium (about a minute).
+if command -v em++ >/dev/null; then
+  KORVEL_WERROR=1 ./tools/build-web.sh build-web
+  (cd tests/web && npm ci --no-audit --no-fund --silent)
+  tests/web/run.sh build-tests build-web
+fi
 
 cmake -S . -B build-asan -DKORVEL_WERROR=ON -DKORVEL_SANITIZE=ON -DKORVEL_BUILD_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=Debug >/dev/null

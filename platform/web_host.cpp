@@ -1,0 +1,361 @@
+// The browser page as the machine: the screen on one canvas and the pointer arrow on a second
+// one laid over it, keys and buttons from the page's events, the page's local clock. The
+// program's loops block as in the window; each wait gives the browser its turn
+// (emscripten_sleep, through Asyncify), and that is when events come in and the canvas shows.
+#include "platform/web_host.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/host_input.h"
+
+// The page's side (web/page.js installs Module.korvelPage before the program starts).
+// clang-format off
+EM_JS(void, korvel_web_present, (const std::uint8_t* rgba), {
+  Module.korvelPage.present(HEAPU8.subarray(rgba, rgba + 640 * 480 * 4));
+});
+EM_JS(void, korvel_web_arrow, (const char* rows, int width, int height), {
+  Module.korvelPage.setArrow(UTF8ToString(rows), width, height);
+});
+EM_JS(void, korvel_web_pointer, (int visible, int x, int y), {
+  Module.korvelPage.pointer(visible !== 0, x, y);
+});
+EM_JS(void, korvel_web_text_line, (const char* line), {
+  Module.korvelPage.textLine(UTF8ToString(line));
+});
+EM_JS(void, korvel_web_display, (int open), {
+  Module.korvelPage.display(open !== 0);
+});
+EM_JS(void, korvel_web_ended, (int status), {
+  Module.korvelPage.ended(status);
+});
+EM_JS(double, korvel_web_local_seconds, (), {
+  const d = new Date();
+  return d.getHours() * 3600 + d.getMinutes() * 60 + d.getSeconds() + d.getMilliseconds() / 1000;
+});
+// clang-format on
+
+namespace korvel::platform {
+namespace {
+
+// The page's elements: the screen canvas, and the pointer canvas over it that takes the
+// pointer, the buttons and (it can hold the focus) the keys.
+constexpr const char* kPointerCanvas = "#pointer";
+
+// As in the window: a poll that found nothing new waits this long for the next event, more
+// after a while without any; the clock moves in ticks of about 55 ms either way.
+constexpr int kIdleWaitMs = 15;
+constexpr int kLongIdleWaitMs = 40;
+constexpr double kLongIdleAfterMs = 2000;
+// A loop that only watches the clock (a fade, a message) still gives the page a turn this
+// often, so the picture shows and the page answers.
+constexpr double kYieldEveryMs = 10;
+// Presents no closer together than one frame.
+constexpr double kFrameMs = 16;
+
+// The page's millisecond clock, folded into the 32 bits the pointer tracker counts in.
+std::uint32_t Ms32(double ms) {
+  if (!std::isfinite(ms) || ms < 0) return 0;
+  return static_cast<std::uint32_t>(std::fmod(ms, 4294967296.0));
+}
+
+NamedKey NamedKeyOf(std::string_view key) {
+  struct Name {
+    std::string_view key;
+    NamedKey named;
+  };
+  static constexpr std::array<Name, 25> kNames{{
+      {"F1", NamedKey::kF1},          {"F2", NamedKey::kF2},
+      {"F3", NamedKey::kF3},          {"F4", NamedKey::kF4},
+      {"F5", NamedKey::kF5},          {"F6", NamedKey::kF6},
+      {"F7", NamedKey::kF7},          {"F8", NamedKey::kF8},
+      {"F9", NamedKey::kF9},          {"F10", NamedKey::kF10},
+      {"Home", NamedKey::kHome},      {"ArrowUp", NamedKey::kUp},
+      {"PageUp", NamedKey::kPgUp},    {"ArrowLeft", NamedKey::kLeft},
+      {"ArrowRight", NamedKey::kRight}, {"End", NamedKey::kEnd},
+      {"ArrowDown", NamedKey::kDown}, {"PageDown", NamedKey::kPgDn},
+      {"Insert", NamedKey::kIns},     {"Delete", NamedKey::kDel},
+      {"Enter", NamedKey::kEnter},    {"Backspace", NamedKey::kBackspace},
+      {"Escape", NamedKey::kEscape},  {"Tab", NamedKey::kTab},
+      {"Esc", NamedKey::kEscape},
+  }};
+  for (const Name& n : kNames) {
+    if (n.key == key) return n.named;
+  }
+  return NamedKey::kNone;
+}
+
+// True when `key` is the text of one character (one UTF-8 sequence), as the page names a
+// key that types something.
+bool IsOneCharacter(std::string_view key) {
+  if (key.empty()) return false;
+  const auto b0 = static_cast<std::uint8_t>(key[0]);
+  const std::size_t len = b0 < 0x80 ? 1 : b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC0 ? 2 : 0;
+  return len != 0 && key.size() == len;
+}
+
+class WebHostImpl : public WebHost {
+ public:
+  WebHostImpl() = default;
+  ~WebHostImpl() override { CloseDisplay(); }
+  WebHostImpl(const WebHostImpl&) = delete;
+  WebHostImpl& operator=(const WebHostImpl&) = delete;
+
+  bool OpenDisplay(const Framebuffer& fb) override;
+  void CloseDisplay() override;
+  void TextScreenLine(std::string_view line) override {
+    const std::string text(line);
+    korvel_web_text_line(text.c_str());
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+  }
+  bool PointerInstalled() override { return true; }
+  PointerState Pointer() override;
+  void SetPointerVisual(const PointerVisual& visual) override { visual_ = visual; }
+  std::string NextKey() override;
+  double SecondsSinceMidnight() override;
+
+  void SetUnsavedProbe(std::function<bool()> probe) override { unsaved_ = std::move(probe); }
+  void Ended(int status) override { korvel_web_ended(status); }
+
+ private:
+  static EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void* self);
+  static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* self);
+  static EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* self);
+  static const char* OnBeforeUnload(int, const void*, void* self);
+
+  bool Open() const { return fb_ != nullptr; }
+  void MapPointer(long targetX, long targetY);
+  int IdleWaitMs() const {
+    return emscripten_get_now() - lastEventMs_ > kLongIdleAfterMs ? kLongIdleWaitMs : kIdleWaitMs;
+  }
+  // Gives the browser `ms` (events arrive, the canvas shows), then presents what changed.
+  void Idle(int ms);
+  // A turn for the browser when the program has not given one for a while.
+  void Breathe();
+  bool NeedsPresent() const;
+  void Present();
+
+  const Framebuffer* fb_ = nullptr;
+  bool callbacksSet_ = false;
+  bool dirty_ = true;
+  std::uint64_t presentedVersion_ = 0;
+  std::array<Rgb6, 16> presentedPalette_{};
+  PointerVisual visual_;
+  PointerVisual presentedVisual_;
+  // The screen as the canvas takes it: 4 bytes (red, green, blue, opaque) a pixel.
+  std::vector<std::uint8_t> rgba_ =
+      std::vector<std::uint8_t>(static_cast<std::size_t>(kScreenWidth * kScreenHeight * 4));
+  double lastPresentMs_ = -1e9;
+  double lastYieldMs_ = 0;
+  double lastClockPollMs_ = 0;
+  double lastEventMs_ = 0;
+  KeyTranslator keys_;
+  PointerTracker pointer_;
+  std::function<bool()> unsaved_;
+};
+
+bool WebHostImpl::OpenDisplay(const Framebuffer& fb) {
+  if (!callbacksSet_) {
+    emscripten_set_keydown_callback(kPointerCanvas, this, EM_TRUE, &WebHostImpl::OnKeyDown);
+    emscripten_set_mousedown_callback(kPointerCanvas, this, EM_TRUE, &WebHostImpl::OnMouse);
+    emscripten_set_mousemove_callback(kPointerCanvas, this, EM_TRUE, &WebHostImpl::OnMouse);
+    // A button let go outside the canvas still comes up.
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE,
+                                    &WebHostImpl::OnMouse);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE,
+                                 &WebHostImpl::OnBlur);
+    emscripten_set_beforeunload_callback(this, &WebHostImpl::OnBeforeUnload);
+    std::string rows;
+    for (std::string_view row : kArrow) rows.append(row);
+    korvel_web_arrow(rows.c_str(), kArrowWidth, kArrowHeight);
+    callbacksSet_ = true;
+  }
+  fb_ = &fb;
+  dirty_ = true;
+  korvel_web_display(1);
+  Present();
+  return true;
+}
+
+void WebHostImpl::CloseDisplay() {
+  if (fb_ == nullptr) return;
+  fb_ = nullptr;
+  korvel_web_pointer(0, 0, 0);
+  korvel_web_display(0);
+}
+
+PointerState WebHostImpl::Pointer() {
+  if (!Open()) return pointer_.Live();
+  Breathe();
+  bool fresh = false;
+  PointerState s = pointer_.Poll(Ms32(emscripten_get_now()), fresh);
+  if (!fresh) {
+    Idle(IdleWaitMs());
+    s = pointer_.Poll(Ms32(emscripten_get_now()), fresh);
+  }
+  return s;
+}
+
+std::string WebHostImpl::NextKey() {
+  if (!Open()) return "";
+  Breathe();
+  std::string k = keys_.Next();
+  if (k.empty()) {
+    Idle(IdleWaitMs());
+    k = keys_.Next();
+  }
+  return k;
+}
+
+double WebHostImpl::SecondsSinceMidnight() {
+  if (Open()) {
+    // Clock polls closer together than a millisecond wait for the rest of it, as in the
+    // window; the others still give the page its turn now and then.
+    if (emscripten_get_now() - lastClockPollMs_ < 1) {
+      Idle(1);
+    } else {
+      Breathe();
+    }
+    lastClockPollMs_ = emscripten_get_now();
+  }
+  const double s = korvel_web_local_seconds();
+  if (!std::isfinite(s)) return 0;
+  return std::clamp(s, 0.0, 86399.999999);
+}
+
+void WebHostImpl::Breathe() {
+  if (emscripten_get_now() - lastYieldMs_ >= kYieldEveryMs) {
+    Idle(0);
+  } else if (NeedsPresent() && emscripten_get_now() - lastPresentMs_ >= kFrameMs) {
+    Present();
+  }
+}
+
+void WebHostImpl::Idle(int ms) {
+  if (NeedsPresent()) {
+    Present();
+  }
+  emscripten_sleep(static_cast<unsigned>(std::max(ms, 0)));
+  lastYieldMs_ = emscripten_get_now();
+  if (NeedsPresent() && lastYieldMs_ - lastPresentMs_ >= kFrameMs) Present();
+}
+
+bool WebHostImpl::NeedsPresent() const {
+  if (fb_ == nullptr) return false;
+  if (dirty_ || fb_->version != presentedVersion_ || fb_->palette != presentedPalette_) {
+    return true;
+  }
+  if (visual_.visible != presentedVisual_.visible) return true;
+  return visual_.visible && (visual_.x != presentedVisual_.x || visual_.y != presentedVisual_.y);
+}
+
+void WebHostImpl::Present() {
+  if (fb_ == nullptr) return;
+  if (dirty_ || fb_->version != presentedVersion_ || fb_->palette != presentedPalette_) {
+    std::array<std::array<std::uint8_t, 4>, 16> colours{};
+    for (std::size_t a = 0; a < colours.size(); ++a) {
+      const Rgb6 c = fb_->palette[a];
+      colours[a] = {Level6To8(c.r), Level6To8(c.g), Level6To8(c.b), 255};
+    }
+    std::uint8_t* out = rgba_.data();
+    for (const std::uint8_t attribute : fb_->pixels) {
+      std::memcpy(out, colours[attribute & 15u].data(), 4);
+      out += 4;
+    }
+    korvel_web_present(rgba_.data());
+    presentedVersion_ = fb_->version;
+    presentedPalette_ = fb_->palette;
+    dirty_ = false;
+  }
+  if (visual_.visible != presentedVisual_.visible ||
+      (visual_.visible && (visual_.x != presentedVisual_.x || visual_.y != presentedVisual_.y))) {
+    korvel_web_pointer(visual_.visible ? 1 : 0, visual_.x, visual_.y);
+    presentedVisual_ = visual_;
+  }
+  lastPresentMs_ = emscripten_get_now();
+}
+
+void WebHostImpl::MapPointer(long targetX, long targetY) {
+  double w = kScreenWidth;
+  double h = kScreenHeight;
+  if (emscripten_get_element_css_size(kPointerCanvas, &w, &h) != EMSCRIPTEN_RESULT_SUCCESS ||
+      !(w >= 1) || !(h >= 1)) {
+    w = kScreenWidth;
+    h = kScreenHeight;
+  }
+  // The canvas is the 640 x 480 screen shown at a whole scale; its size in the page's
+  // pixels gives the scale.
+  const double fx = std::floor(static_cast<double>(targetX) * kScreenWidth / w);
+  const double fy = std::floor(static_cast<double>(targetY) * kScreenHeight / h);
+  pointer_.Move(static_cast<int>(std::clamp(fx, -1.0, static_cast<double>(kScreenWidth))),
+                static_cast<int>(std::clamp(fy, -1.0, static_cast<double>(kScreenHeight))));
+}
+
+EM_BOOL WebHostImpl::OnKeyDown(int, const EmscriptenKeyboardEvent* e, void* self) {
+  auto& host = *static_cast<WebHostImpl*>(self);
+  host.lastEventMs_ = emscripten_get_now();
+  const std::string_view key(e->key);
+  // The browser's own keys stay the browser's: full screen, developer tools, and anything
+  // with Ctrl or Cmd (reload, copy), except Ctrl+Alt, which is AltGr on some systems.
+  const bool altGr = e->ctrlKey && e->altKey;
+  if (key == "F11" || key == "F12" || e->metaKey || (e->ctrlKey && !altGr)) return EM_FALSE;
+  const NamedKey named = NamedKeyOf(key);
+  char letter = 0;
+  if (key.size() == 1 && std::isalpha(static_cast<unsigned char>(key[0]))) {
+    letter = key[0];
+  } else if (std::strlen(e->code) == 4 && std::strncmp(e->code, "Key", 3) == 0) {
+    // Alt+letter on a layout where Alt composes another character: the key's place names it.
+    letter = static_cast<char>(e->code[3] - 'A' + 'a');
+  }
+  const bool alt = e->altKey && !altGr;
+  host.keys_.KeyDown(named, letter, alt);
+  if (named == NamedKey::kNone && IsOneCharacter(key)) host.keys_.Text(key);
+  return named != NamedKey::kNone || IsOneCharacter(key) || alt ? EM_TRUE : EM_FALSE;
+}
+
+EM_BOOL WebHostImpl::OnMouse(int type, const EmscriptenMouseEvent* e, void* self) {
+  auto& host = *static_cast<WebHostImpl*>(self);
+  host.lastEventMs_ = emscripten_get_now();
+  const std::uint32_t ms = Ms32(emscripten_get_now());
+  if (type != EMSCRIPTEN_EVENT_MOUSEUP) host.MapPointer(e->targetX, e->targetY);
+  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN || type == EMSCRIPTEN_EVENT_MOUSEUP) {
+    // Button 0 is the left (main) button, 2 the right one; the middle one is not used.
+    if (e->button == 0 || e->button == 2) {
+      host.pointer_.Button(e->button == 2, type == EMSCRIPTEN_EVENT_MOUSEDOWN, ms);
+    }
+    return type == EMSCRIPTEN_EVENT_MOUSEDOWN ? EM_TRUE : EM_FALSE;
+  }
+  return EM_FALSE;
+}
+
+EM_BOOL WebHostImpl::OnBlur(int, const EmscriptenFocusEvent*, void* self) {
+  auto& host = *static_cast<WebHostImpl*>(self);
+  host.pointer_.ReleaseAll(Ms32(emscripten_get_now()));
+  return EM_FALSE;
+}
+
+const char* WebHostImpl::OnBeforeUnload(int, const void*, void* self) {
+  auto& host = *static_cast<WebHostImpl*>(self);
+  // Any text makes the browser ask its own "leave site?" question; the text is not shown.
+  if (host.unsaved_ && host.unsaved_()) return "The worksheet has changes that are not saved.";
+  return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<WebHost> MakeWebHost() { return std::make_unique<WebHostImpl>(); }
+
+}  // namespace korvel::platform

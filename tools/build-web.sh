@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Builds the browser edition into build-web/ (or $1): korvel.js, korvel.wasm, index.html,
+# page.js and the two font files, ready to be served as static files:
+#     python3 -m http.server -d build-web     then open http://localhost:8000/
+# Needs Debian's emscripten; the glyphs and font files come from a native build of the tools.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out=$(realpath -m "${1:-build-web}")
+jobs=${KORVEL_JOBS:-$(nproc)}
+werror=()
+[ "${KORVEL_WERROR:-0}" = 1 ] && werror=(-Werror)
+
+# Debian's emcc finds its node modules (acorn) only there when node is not Debian's own.
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+
+# The build tools, natively: the text-cell glyphs (a source file) and the font files.
+cmake -S . -B "$out/native" -DKORVEL_BUILD_TESTS=OFF -DKORVEL_BUILD_BENCH=OFF >/dev/null
+cmake --build "$out/native" -j "$jobs" --target korvel_glyphs korvel_fonts >/dev/null
+
+# Every source of the program but the desktop's entry point and what needs a desktop
+# library (SDL for the window, cairo for the PDF, libpng): the browser's entry point, host
+# and storage take their places. The core goes into an archive, so that only what the
+# browser's entry point uses is linked.
+sources=()
+for f in app/*.cpp worksheet/*.cpp presentation/*.cpp interaction/*.cpp files/*.cpp platform/*.cpp; do
+  [ "$f" = app/main.cpp ] && continue
+  grep -Eq '^#include <(SDL|cairo|png)' "$f" && continue
+  sources+=("$f")
+done
+sources+=("$out/native/generated/cp437_glyphs.cpp")
+
+cxxflags=(-std=c++20 -O2 -fexceptions -I. -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+          "${werror[@]}")
+mkdir -p "$out/obj"
+rm -f "$out"/obj/*.o "$out/libkorvel_web.a"
+compile() {
+  local src=$1 obj
+  obj="$out/obj/$(echo "$src" | tr '/' '_' | sed 's/\.cpp$/.o/')"
+  em++ "${cxxflags[@]}" -c "$src" -o "$obj"
+}
+export -f compile
+export out
+printf '%s\n' "${sources[@]}" | xargs -P "$jobs" -I{} bash -c "$(declare -p cxxflags); compile {}"
+core=()
+for o in "$out"/obj/*.o; do
+  [ "$o" = "$out/obj/app_web_main.o" ] || core+=("$o")
+done
+emar rcs "$out/libkorvel_web.a" "${core[@]}"
+
+# The program's loops block as on the desktop: Asyncify lets each wait give the page its
+# turn. The page's storage is IndexedDB through IDBFS; the page reaches FS itself.
+em++ "$out/obj/app_web_main.o" "$out/libkorvel_web.a" -o "$out/korvel.js" -O2 -fexceptions \
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 \
+  -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1 -lidbfs.js \
+  -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency \
+  -sEXIT_RUNTIME=0
+
+cp web/index.html web/page.js "$out/"
+cp "$out/native/HELVE.FON" "$out/native/TMSRE.FON" "$out/"
+echo "built $out: korvel.wasm $(stat -c %s "$out/korvel.wasm") bytes"

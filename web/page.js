@@ -1,0 +1,342 @@
+// The page around the program: the screen and pointer canvases at a whole scale, the
+// browser's storage for the pilot's files, the controls beside the screen (download and open
+// worksheet pairs, the last print and its page), and what the program's host asks of it.
+'use strict';
+
+(function () {
+  const W = 640;
+  const H = 480;
+  const STORE = '/korvel';
+  const $ = (id) => document.getElementById(id);
+
+  // Says plainly why Korvel cannot run here, in place of everything else.
+  function plain(text) {
+    document.body.textContent = '';
+    const p = document.createElement('p');
+    p.id = 'plain';
+    p.textContent = text;
+    document.body.appendChild(p);
+  }
+
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+    plain('Korvel needs WebAssembly, which this browser does not run.');
+    return;
+  }
+  if (!window.indexedDB) {
+    plain('Korvel keeps worksheets in the browser\'s storage (IndexedDB), which this browser ' +
+          'does not offer here (a private window may turn it off).');
+    return;
+  }
+
+  const screen = $('screen');
+  const pointer = $('pointer');
+  const stage = $('stage');
+  const screenContext = screen.getContext('2d');
+  const pointerContext = pointer.getContext('2d');
+  const picture = screenContext.createImageData(W, H);
+  let arrow = null;
+  let fs = null;
+  let syncing = Promise.resolve();
+
+  // --- The screen at the largest whole scale that fits, centred. The scale counts the
+  // display's own pixels, so that every screen pixel is the same square of them also where
+  // the browser puts more than one display pixel (or a fraction more) in a page pixel.
+  function fit() {
+    const ratio = window.devicePixelRatio || 1;
+    const scale = Math.max(1, Math.floor(Math.min(stage.clientWidth * ratio / W,
+                                                  stage.clientHeight * ratio / H)));
+    const width = W * scale / ratio;
+    const height = H * scale / ratio;
+    const left = Math.max(0, Math.round((stage.clientWidth - width) / 2 * ratio) / ratio);
+    const top = Math.max(0, Math.round((stage.clientHeight - height) / 2 * ratio) / ratio);
+    for (const c of [screen, pointer]) {
+      c.style.width = width + 'px';
+      c.style.height = height + 'px';
+      c.style.left = left + 'px';
+      c.style.top = top + 'px';
+    }
+  }
+  window.addEventListener('resize', fit);
+  document.addEventListener('fullscreenchange', fit);
+  fit();
+
+  $('fullscreen').addEventListener('click', () => {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
+    pointer.focus();
+  });
+  // The right button is the program's: no context menu over the screen.
+  pointer.addEventListener('contextmenu', (e) => e.preventDefault());
+  // The keys go to the program whenever the pilot last clicked the screen or beside it.
+  stage.addEventListener('mousedown', () => pointer.focus());
+
+  function note(text) { $('note').textContent = text; }
+
+  // --- Files in the browser's storage.
+  function names() {
+    try {
+      return fs.readdir(STORE).filter((n) => n !== '.' && n !== '..' && !n.startsWith('.'));
+    } catch (e) {
+      return [];
+    }
+  }
+  // Worksheets: every base name that has both a .cp and a .nvg file (any case).
+  function pairs() {
+    const list = names();
+    const find = (base, ext) => list.find((n) => n.toLowerCase() === (base + ext).toLowerCase());
+    const bases = new Map();
+    for (const n of list) {
+      const m = /^(.*)\.(cp|nvg)$/i.exec(n);
+      if (!m) continue;
+      const key = m[1].toUpperCase();
+      if (!bases.has(key) && find(m[1], '.cp') && find(m[1], '.nvg')) {
+        bases.set(key, { name: m[1], cp: find(m[1], '.cp'), nvg: find(m[1], '.nvg') });
+      }
+    }
+    return [...bases.values()].sort((a, b) => (a.name < b.name ? -1 : 1));
+  }
+  function refresh() {
+    const select = $('sheets');
+    const chosen = select.value;
+    select.textContent = '';
+    for (const p of pairs()) {
+      const o = document.createElement('option');
+      o.value = p.name;
+      o.textContent = p.name;
+      select.appendChild(o);
+    }
+    if ([...select.options].some((o) => o.value === chosen)) select.value = chosen;
+    $('download').disabled = select.options.length === 0;
+    const printed = names().includes('lpt1.prn');
+    $('prn').disabled = !printed;
+    $('page').disabled = !printed;
+  }
+  // Copies the files to IndexedDB; each copy waits for the one before it.
+  function sync() {
+    const next = syncing.then(() => new Promise((resolve, reject) => {
+      fs.syncfs(false, (err) => (err ? reject(err) : resolve()));
+    }));
+    syncing = next.catch(() => {});
+    return next.then(refresh, (err) => {
+      note('The browser\'s storage refused the files: ' + err);
+      throw err;
+    });
+  }
+
+  function download(file, as) {
+    const bytes = fs.readFile(STORE + '/' + file);
+    const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    const a = document.createElement('a');
+    a.href = url;
+    a.download = as || file;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 10000);
+  }
+
+  $('sheets').addEventListener('change', () => $('download').focus());
+  $('download').addEventListener('click', () => {
+    const p = pairs().find((q) => q.name === $('sheets').value);
+    if (!p) return;
+    download(p.cp);
+    download(p.nvg);
+    pointer.focus();
+  });
+  $('prn').addEventListener('click', () => { download('lpt1.prn'); pointer.focus(); });
+
+  // Opening files from the computer: worksheet files only, as the Load command finds them.
+  const LOAD_NAME = /^[A-Z0-9!#$'()-]{1,8}$/i;
+  $('open').addEventListener('click', () => $('openfile').click());
+  $('openfile').addEventListener('change', async (e) => {
+    const taken = [];
+    const refused = [];
+    for (const f of e.target.files) {
+      const m = /^(.*)\.(cp|nvg)$/i.exec(f.name);
+      if (!m || f.name.includes('/') || f.size > 65536) {
+        refused.push(f.name);
+        continue;
+      }
+      // A file of the same name (in any case) is replaced only when the pilot says so.
+      const same = names().filter((n) => n.toLowerCase() === f.name.toLowerCase());
+      if (same.length && !window.confirm('Replace ' + same.join(', ') + ' in the browser\'s storage?')) {
+        continue;
+      }
+      const data = new Uint8Array(await f.arrayBuffer());
+      for (const n of same) fs.unlink(STORE + '/' + n);
+      fs.writeFile(STORE + '/' + f.name, data);
+      taken.push(f.name);
+      if (!LOAD_NAME.test(m[1])) refused.push(f.name + ' (Load takes names of up to 8 letters, digits or ! # $ \' ( ) -)');
+    }
+    e.target.value = '';
+    if (taken.length) await sync().catch(() => {});
+    note((taken.length ? 'Opened ' + taken.join(', ') + '. ' : '') +
+         (refused.length ? 'Not usable: ' + refused.join(', ') + '.' : ''));
+    pointer.focus();
+  });
+
+  // --- The printed page: the ESC/P bit image at the printer's own geometry. Across, 60 dot
+  // columns an inch; down, steps of 1/216 inch, each needle dot 1/72 inch (3 steps) high.
+  // The head's first column is 1/4 inch from the left edge, its first line 1/2 inch down.
+  const COLS = 8.5 * 60;
+  const ROWS = 11 * 216;
+  const LEFT = 15;
+  const TOP = 108;
+  function pagesOf(job) {
+    const pages = [];
+    let page = null;
+    const newPage = () => { page = { dots: new Uint8Array(COLS * ROWS), used: false }; pages.push(page); };
+    newPage();
+    let column = 0;
+    let row = 0;
+    let spacing = 36;
+    const dot = (c, r) => {
+      if (c < 0 || c >= COLS) return;
+      for (let k = r; k < r + 3; ++k) {
+        if (k >= 0 && k < ROWS) { page.dots[k * COLS + c] = 1; page.used = true; }
+      }
+    };
+    let i = 0;
+    while (i < job.length) {
+      const c = job[i];
+      if (c === 13) { column = 0; ++i; } else if (c === 10) { row += spacing; ++i; } else if (c === 12) {
+        newPage(); column = 0; row = 0; ++i;
+      } else if (c === 27) {
+        const command = i + 1 < job.length ? job[i + 1] : -1;
+        if (command === 51 && i + 2 < job.length) { spacing = job[i + 2]; i += 3; } else if (command === 50) {
+          spacing = 36; i += 2;
+        } else if (command === 75 && i + 3 < job.length) {
+          const count = job[i + 2] + 256 * job[i + 3];
+          i += 4;
+          for (let k = 0; k < count && i < job.length; ++k, ++i, ++column) {
+            for (let needle = 0; needle < 8; ++needle) {
+              if (job[i] & (0x80 >> needle)) dot(LEFT + column, TOP + row + needle * 3);
+            }
+          }
+        } else { i += command >= 0 ? 2 : 1; }
+      } else { ++i; }
+    }
+    while (pages.length > 1 && !pages[pages.length - 1].used) pages.pop();
+    return pages;
+  }
+  function showPrintedPage() {
+    const holder = $('pages');
+    holder.textContent = '';
+    for (const p of pagesOf(fs.readFile(STORE + '/lpt1.prn'))) {
+      const c = document.createElement('canvas');
+      c.width = COLS;
+      c.height = ROWS;
+      const ctx = c.getContext('2d');
+      const img = ctx.createImageData(COLS, ROWS);
+      for (let k = 0; k < p.dots.length; ++k) {
+        const v = p.dots[k] ? 0 : 255;
+        img.data[4 * k] = v; img.data[4 * k + 1] = v; img.data[4 * k + 2] = v; img.data[4 * k + 3] = 255;
+      }
+      ctx.putImageData(img, 0, 0);
+      holder.appendChild(c);
+    }
+    $('printview').style.display = 'block';
+  }
+  $('page').addEventListener('click', showPrintedPage);
+  $('printnow').addEventListener('click', () => window.print());
+  $('closeview').addEventListener('click', () => { $('printview').style.display = 'none'; pointer.focus(); });
+
+  // --- What the program's host asks of the page.
+  const page = {
+    titleMs: null,
+    present(rgba) {
+      picture.data.set(rgba);
+      screenContext.putImageData(picture, 0, 0);
+      // The title is on the screen once its band's bottom line (pixel row 46) is drawn.
+      if (page.titleMs === null && rgba[4 * (46 * W + 320) + 1] > 200) {
+        page.titleMs = performance.now();
+        if (performance.mark) performance.mark('korvel-title');
+      }
+    },
+    setArrow(rows, width, height) {
+      arrow = pointerContext.createImageData(width, height);
+      for (let k = 0; k < width * height; ++k) {
+        const m = rows[k];
+        const v = m === 'X' ? 0 : 255;
+        arrow.data[4 * k] = v; arrow.data[4 * k + 1] = v; arrow.data[4 * k + 2] = v;
+        arrow.data[4 * k + 3] = m === '.' ? 0 : 255;
+      }
+    },
+    pointer(visible, x, y) {
+      pointerContext.clearRect(0, 0, W, H);
+      if (visible && arrow) pointerContext.putImageData(arrow, x, y);
+    },
+    textLine(line) {
+      const t = $('textscreen');
+      t.hidden = false;
+      t.textContent += line + '\n';
+    },
+    display(open) {
+      screen.hidden = !open;
+      pointer.hidden = !open;
+      if (open) pointer.focus();
+    },
+    ended(status) {
+      page.endedWith = status;
+      screen.hidden = true;
+      pointer.hidden = true;
+      page.textLine(status === 0 ? 'Korvel has ended. Reload the page to start it again.'
+                                 : 'Korvel has stopped.');
+    },
+    sync,
+    printed() { refresh(); note('Printed: lpt1.prn and its page are ready.'); },
+  };
+  window.korvelPage = page;
+
+  window.Module = {
+    korvelPage: page,
+    preRun: [() => {
+      fs = Module.FS;
+      fs.mkdir(STORE);
+      fs.mount(fs.filesystems.IDBFS, {}, STORE);
+      Module.addRunDependency('korvel-storage');
+      fs.syncfs(true, (err) => {
+        if (err) {
+          plain('Korvel could not open the browser\'s storage (IndexedDB): ' + err);
+          return;
+        }
+        refresh();
+        Module.removeRunDependency('korvel-storage');
+      });
+      // The two font files, beside the page, into the program's font directory.
+      fs.mkdir('/fonts');
+      for (const f of ['HELVE.FON', 'TMSRE.FON']) {
+        Module.addRunDependency('korvel-font-' + f);
+        fetch(f).then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error(r.status))))
+          .then((data) => {
+            fs.writeFile('/fonts/' + f, new Uint8Array(data));
+            Module.removeRunDependency('korvel-font-' + f);
+          }, (err) => plain('Korvel could not load its font file ' + f + ': ' + err.message));
+      }
+    }],
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    onAbort: (what) => plain('Korvel stopped: ' + what),
+  };
+  function start() {
+    const script = document.createElement('script');
+    script.src = 'korvel.js';
+    script.onerror = () => plain('Korvel could not be loaded (korvel.js).');
+    document.body.appendChild(script);
+  }
+  // One page of Korvel at a time: each page copies its whole file list to the storage, so a
+  // second page would drop what the first one saved. The lock is held while the page lives.
+  if (navigator.locks && navigator.locks.request) {
+    navigator.locks.request('korvel-storage', { ifAvailable: true }, (lock) => {
+      if (!lock) {
+        plain('Korvel is already open in another tab or window of this browser. Close it (or ' +
+              'use that one), then reload this page.');
+        return undefined;
+      }
+      start();
+      return new Promise(() => {});
+    });
+  } else {
+    start();
+  }
+})();
