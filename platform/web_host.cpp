@@ -121,6 +121,13 @@ class WebHostImpl : public WebHost {
     std::fputc('\n', stdout);
     std::fflush(stdout);
   }
+
+  // A file or display that failed, with the reason: the browser's console, as its error log.
+  void ErrorLine(std::string_view line) override {
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+  }
   bool PointerInstalled() override { return true; }
   PointerState Pointer() override;
   void SetPointerVisual(const PointerVisual& visual) override { visual_ = visual; }
