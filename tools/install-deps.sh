@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libfreetype-dev libcairo2-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   unifont xfonts-100dpi fonts-wine
-  xvfb xdotool x11-utils imagemagick poppler-utils
+  xvfb xdotool x11-utils x11-xkb-utils xkb-data imagemagick poppler-utils
   clang-14 libclang-rt-14-dev
 )
 

@@ -14,8 +14,9 @@
 #   - wake-ups (context switches of all threads) and CPU while the introduction fades out
 #     and while "File saved" shows (bare: while it waits, over the same time);
 #   - CPU while the worksheet waits for input, Korvel and the bare window at the same time;
-#   - a burst of 40 characters typed into a check point name at once and at 20 a second:
-#     how many of them the name holds (the first round only);
+#   - bursts of 40 characters typed into a check point name, at once and at 20 a second,
+#     while the program is busy (stopped) and while it reads: how many of them the name
+#     holds (the first round only);
 #   - peak memory (VmHWM) of the session.
 # The times include starting xdotool, the same for both programs.
 #
@@ -144,13 +145,19 @@ korvel_round() {
   done
 
   if [ "$round" -eq 1 ]; then
-    # A burst into check point 2 at once, and into check point 3 at 20 keys a second.
-    local burst
+    # Bursts of 40 characters into check points 2 to 4: typed at once while the program is
+    # busy (stopped, so that the whole burst is waiting when it reads on), typed at 20 a
+    # second over two seconds in which it is busy, and typed at 20 a second.
+    local burst k
     burst=$(printf 'i%.0s' $(seq 40))
-    for k in 2 3; do
+    for k in 2 3 4; do
       click_fb 76 $((32 * k + 75))
       sleep 0.5
-      if [ "$k" -eq 2 ]; then xdotool type --delay 0 "$burst"; else xdotool type --delay 50 "$burst"; fi
+      case $k in
+        2) kill -STOP "$KV_PID"; xdotool type --delay 0 "$burst"; kill -CONT "$KV_PID" ;;
+        3) kill -STOP "$KV_PID"; xdotool type --delay 50 "$burst"; kill -CONT "$KV_PID" ;;
+        4) xdotool type --delay 50 "$burst" ;;
+      esac
       sleep 1
       keys Return
       wait_main_loop
@@ -167,7 +174,8 @@ korvel_round() {
   wait_main_loop
   if [ "$round" -eq 1 ]; then
     note burst.once "$(name_in_file "$KV_RUN/BURST.cp" 2 | wc -c)"
-    note burst.20hz "$(name_in_file "$KV_RUN/BURST.cp" 3 | wc -c)"
+    note burst.busy "$(name_in_file "$KV_RUN/BURST.cp" 3 | wc -c)"
+    note burst.20hz "$(name_in_file "$KV_RUN/BURST.cp" 4 | wc -c)"
   fi
 
   # Idle on the worksheet, the bare window waiting at the same time.
@@ -258,6 +266,7 @@ line "start-up in 100,000 files / in an empty folder (ms)" korvel.start_crowd ko
 line "idle CPU on the worksheet over $idle s (% of a core)" korvel.idle bare.idle "<= 0.2 %"
 line "peak memory, VmHWM (kB)" korvel.hwm bare.hwm ""
 echo
-echo "Key burst into a check point name (40 characters): $(stats burst.once | cut -d' ' -f1) of 40" \
-  "kept typed at once, $(stats burst.20hz | cut -d' ' -f1) of 40 typed at 20 a second."
+echo "Key bursts of 40 characters into a check point name, characters kept: typed at once while" \
+  "the program is busy $(stats burst.once | cut -d' ' -f1), at 20 a second while it is busy" \
+  "$(stats burst.busy | cut -d' ' -f1), at 20 a second $(stats burst.20hz | cut -d' ' -f1)."
 echo "The 100,000-file row compares Korvel with itself: installed, its fonts elsewhere."
