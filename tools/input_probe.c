@@ -25,7 +25,7 @@ static double now_ms(void) {
   return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-static int same(XImage *a, XImage *b) {
+static int same(XImage* a, XImage* b) {
   for (int y = 0; y < a->height; ++y) {
     for (int x = 0; x < a->width; ++x) {
       if (XGetPixel(a, x, y) != XGetPixel(b, x, y)) return 0;
@@ -34,7 +34,7 @@ static int same(XImage *a, XImage *b) {
   return 1;
 }
 
-static int holds(XImage *a, unsigned long colour) {
+static int holds(XImage* a, unsigned long colour) {
   for (int y = 0; y < a->height; ++y) {
     for (int x = 0; x < a->width; ++x) {
       if ((XGetPixel(a, x, y) & 0xFFFFFFul) == colour) return 1;
@@ -43,7 +43,7 @@ static int holds(XImage *a, unsigned long colour) {
   return 0;
 }
 
-static pid_t start(char **argv) {
+static pid_t start(char** argv) {
   pid_t pid = fork();
   if (pid == 0) {
     execvp(argv[0], argv);
@@ -59,7 +59,7 @@ static int usage(void) {
   return 2;
 }
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   int dash = 0;
   for (int i = 1; i < argc; ++i) {
     if (strcmp(argv[i], "--") == 0) {
@@ -68,13 +68,13 @@ int main(int argc, char **argv) {
     }
   }
   if (dash == 0 || dash + 1 >= argc || argc < 3) return usage();
-  char **command = argv + dash + 1;
+  char** command = argv + dash + 1;
   int result = 1;
   double t0 = 0, t1 = 0;
   pid_t pid = -1;
 
   if (strcmp(argv[1], "file") == 0 && dash == 3) {
-    const char *path = argv[2];
+    const char* path = argv[2];
     unlink(path);
     t0 = now_ms();
     pid = start(command);
@@ -92,15 +92,15 @@ int main(int argc, char **argv) {
     unsigned w = (unsigned)atoi(argv[4]), h = (unsigned)atoi(argv[5]);
     const int byColour = dash == 7;
     const unsigned long colour = byColour ? strtoul(argv[6], NULL, 16) : 0;
-    Display *d = XOpenDisplay(NULL);
+    Display* d = XOpenDisplay(NULL);
     if (!d || w == 0 || h == 0) return 2;
     Window root = DefaultRootWindow(d);
-    XImage *before = XGetImage(d, root, x, y, w, h, AllPlanes, ZPixmap);
+    XImage* before = XGetImage(d, root, x, y, w, h, AllPlanes, ZPixmap);
     if (!before) return 2;
     t0 = now_ms();
     pid = start(command);
     while (now_ms() - t0 < 5000) {
-      XImage *img = XGetImage(d, root, x, y, w, h, AllPlanes, ZPixmap);
+      XImage* img = XGetImage(d, root, x, y, w, h, AllPlanes, ZPixmap);
       if (img) {
         const int seen = byColour ? holds(img, colour) : !same(before, img);
         XDestroyImage(img);
