@@ -171,8 +171,10 @@ void ShowInfo(Program& p) {
   DrawWrappedText(p, JoinText(InfoText()));
   interaction::MouseShow(p);
 
-  // Wait for a key or a button, then for the button to be let go, so the click that ends
-  // the page does not reach the worksheet.
+  // The click on the Info box is still held: let it go first, or the page would close as
+  // soon as it is drawn. Then wait for a key or a button, and for that button to be let go,
+  // so the click that ends the page does not reach the worksheet.
+  interaction::WaitButtonsUp(p);
   while (!EitherButtonDown(p) && platform::PollKey(p).empty()) {
   }
   interaction::WaitButtonsUp(p);

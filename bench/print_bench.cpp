@@ -1,5 +1,7 @@
-// The printed log: building one whole job from the screen (goal well under 10 ms), and its
-// PDF copy.
+// The printed log's work alone: building one whole job from the screen (goal well under
+// 10 ms), and its PDF copy. The scripted host answers the key polls between the bands at
+// once, so what the window adds is left out; tools/measure.sh measures a click on Print
+// until lpt1.pdf is written, in the real window.
 #include <benchmark/benchmark.h>
 
 #include "files/print_log.h"

@@ -1,5 +1,6 @@
 // Benchmarks of the screen services: the largest flood fill of the worksheet (its leg area)
-// and the conversion of the screen to true-colour pixels that every present does.
+// and the conversion of the screen to true-colour pixels that every present does (only the
+// conversion: the upload to the window and the wait for it are tools/measure.sh's).
 #include <benchmark/benchmark.h>
 
 #include <vector>

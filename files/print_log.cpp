@@ -47,6 +47,13 @@ std::vector<std::uint8_t> BuildPrintJob(Program& p) {
 }
 
 void PrintLog(Program& p) {
+  // One click, one print: the job starts once the button is let go, so holding it on the box
+  // does not print again pass after pass. Keys that were waiting before the click are not
+  // the pilot's answer to this print and must not cut it short; only an Escape pressed
+  // while it runs stops it between bands.
+  interaction::WaitButtonsUp(p);
+  while (!platform::PollKey(p).empty()) {
+  }
   interaction::MouseHide(p);
   const std::vector<std::uint8_t> job = BuildPrintJob(p);
   if (!p.printer.SendJob(job)) ShowFileMessage(p, "Not printed");

@@ -61,13 +61,17 @@ bool ButtonDown(Program& p) {
   return left != 0 || right != 0;
 }
 
-// Waits until no button is held and no key is waiting; whatever arrives meanwhile is dropped.
+// Lets the click that opened the editor end: waits until no button is held and drops the
+// keys typed until then (with the click, or while it was held). Keys and button changes come
+// in the order they were made, so the keys drained before each poll of the buttons are the
+// ones typed before the change that poll shows; a key typed after the release stays for the
+// editor, however soon it follows. With the buttons already up and no key waiting this
+// costs one key poll and one button poll.
 void SettleInput(Program& p) {
-  for (;;) {
-    const bool held = ButtonDown(p);
-    platform::PollKey(p);
-    if (!held && platform::PollKey(p).empty()) return;
-  }
+  do {
+    while (!platform::PollKey(p).empty()) {
+    }
+  } while (ButtonDown(p));
 }
 
 // The key of one pass: a press of either button reads as Enter.

@@ -15,6 +15,7 @@
 #include <random>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace korvel::platform {
 namespace {
@@ -128,6 +129,46 @@ std::optional<Bytes> ReadFront(int dirFd, const std::string& name, std::size_t m
   }
   ::close(fd);
   return data;
+}
+
+// A directory whose entries take more than this many bytes is looked up by spelling rather
+// than listed; below it a listing costs less than a few hundred look-ups.
+constexpr std::uintmax_t kLargeDirectoryBytes = 32 * 1024;
+// The most spellings by case tried for one name (a name with 12 letters).
+constexpr std::size_t kMaxSpellings = 4096;
+
+bool LargeDirectory(const std::filesystem::path& dir) {
+  struct stat st {};
+  return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+         static_cast<std::uintmax_t>(st.st_size) > kLargeDirectoryBytes;
+}
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// How many spellings by case the name has; more than kMaxSpellings counts as too many.
+std::size_t CaseSpellings(std::string_view name) {
+  std::size_t n = 1;
+  for (char c : name) {
+    if (IsAsciiLetter(c) && (n *= 2) > kMaxSpellings) return kMaxSpellings + 1;
+  }
+  return n;
+}
+
+// Calls f with every spelling of `name` that differs from it only in the case of its letters.
+template <typename F>
+void ForEachSpelling(std::string_view name, F&& f) {
+  std::vector<std::size_t> letters;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (IsAsciiLetter(name[i])) letters.push_back(i);
+  }
+  std::string spelling(name);
+  for (std::size_t v = 0; v < (std::size_t{1} << letters.size()); ++v) {
+    for (std::size_t k = 0; k < letters.size(); ++k) {
+      const char c = AsciiLower(name[letters[k]]);
+      spelling[letters[k]] = ((v >> k) & 1u) != 0 ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    f(spelling);
+  }
 }
 
 bool WriteAll(int fd, std::span<const std::uint8_t> data) {
@@ -378,6 +419,16 @@ std::optional<std::filesystem::path> DirectoryFileStore::FindIn(const std::files
   // Several names may differ only in case; take the smallest so the choice never depends on
   // the order the directory happens to list them in.
   std::optional<std::string> best;
+  // In a large directory, asking for each spelling of the name by case is far quicker than
+  // reading every entry (a folder of 100,000 files takes tens of milliseconds to list, the
+  // 256 spellings of "HELVE.FON" a fraction of one); both find the same files.
+  if (LargeDirectory(dir) && CaseSpellings(name) <= kMaxSpellings) {
+    ForEachSpelling(name, [&](const std::string& spelling) {
+      if ((!best || spelling < *best) && IsFile(dir / spelling)) best = spelling;
+    });
+    if (!best) return std::nullopt;
+    return dir / *best;
+  }
   std::error_code ec;
   for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string entry = it->path().filename().string();

@@ -132,34 +132,80 @@ std::string NamedKeyCode(NamedKey key) {
   return ScanKey(59 + (static_cast<int>(key) - static_cast<int>(NamedKey::kF1)));
 }
 
-void KeyTranslator::KeyDown(NamedKey key, char letter, bool alt) {
+void KeyTranslator::KeyDown(NamedKey key, char letter, bool alt, InputOrder order) {
   // Any key-down ends the dropping: the text that follows belongs to this key.
   dropText_ = false;
   if (alt && LetterScanCode(letter) != 0) {
-    Push(ScanKey(LetterScanCode(letter)));
+    Push(ScanKey(LetterScanCode(letter)), order);
     dropText_ = true;
     return;
   }
-  if (key != NamedKey::kNone) Push(NamedKeyCode(key));
+  if (key != NamedKey::kNone) Push(NamedKeyCode(key), order);
 }
 
-void KeyTranslator::Text(std::string_view utf8) {
+void KeyTranslator::KeypadDecimal(InputOrder order) {
+  Push(".", order);
+  dropText_ = true;
+}
+
+void KeyTranslator::Text(std::string_view utf8, InputOrder order) {
   if (dropText_) {
     dropText_ = false;
     return;
   }
-  for (char c : Cp437FromUtf8(utf8)) Push(std::string(1, c));
+  for (char c : Cp437FromUtf8(utf8)) Push(std::string(1, c), order);
 }
 
-std::string KeyTranslator::Next() {
-  if (keys_.empty()) return "";
-  std::string k = std::move(keys_.front());
+std::string KeyTranslator::Next(InputOrder before) {
+  if (keys_.empty() || keys_.front().order >= before) return "";
+  std::string k = std::move(keys_.front().key);
   keys_.pop_front();
   return k;
 }
 
-void KeyTranslator::Push(std::string key) {
-  if (keys_.size() < kCapacity) keys_.push_back(std::move(key));
+void KeyTranslator::Push(std::string key, InputOrder order) {
+  if (keys_.size() < kCapacity) keys_.push_back({std::move(key), order});
+}
+
+void Keyboard::KeyDown(NamedKey key, char letter, bool alt, InputOrder order) {
+  Add({Event::Kind::kDown, key, letter, alt, {}, order});
+}
+
+void Keyboard::KeypadDecimal(InputOrder order) {
+  Add({Event::Kind::kDecimal, NamedKey::kNone, 0, false, {}, order});
+}
+
+void Keyboard::Text(std::string_view utf8, InputOrder order) {
+  Add({Event::Kind::kText, NamedKey::kNone, 0, false, std::string(utf8), order});
+}
+
+std::string Keyboard::Next(InputOrder before) {
+  std::string k = buffer_.Next(before);
+  if (!k.empty()) Refill();
+  return k;
+}
+
+void Keyboard::Add(Event e) {
+  if (queue_.size() >= kQueueLimit) return;
+  queue_.push_back(std::move(e));
+  Refill();
+}
+
+void Keyboard::Refill() {
+  // An event goes into the buffer only when all the keys it makes fit, so none of them is
+  // dropped there; a text longer than the whole buffer goes in once the buffer is empty.
+  while (!queue_.empty()) {
+    const Event& e = queue_.front();
+    const std::size_t room = KeyTranslator::kCapacity - buffer_.Size();
+    const std::size_t needs = e.kind == Event::Kind::kText ? Cp437FromUtf8(e.text).size() : 1;
+    if (room == 0 || (needs > room && !buffer_.Empty())) return;
+    switch (e.kind) {
+      case Event::Kind::kDown: buffer_.KeyDown(e.key, e.letter, e.alt, e.order); break;
+      case Event::Kind::kDecimal: buffer_.KeypadDecimal(e.order); break;
+      case Event::Kind::kText: buffer_.Text(e.text, e.order); break;
+    }
+    queue_.pop_front();
+  }
 }
 
 void PointerTracker::Move(int x, int y) {
@@ -167,17 +213,24 @@ void PointerTracker::Move(int x, int y) {
   live_.y = std::clamp(y, 0, kScreenHeight - 1);
 }
 
-void PointerTracker::Button(bool rightButton, bool down, std::uint32_t ms) {
+void PointerTracker::Button(bool rightButton, bool down, std::uint32_t ms, InputOrder order) {
   bool& b = rightButton ? live_.right : live_.left;
   if (b == down) return;
   b = down;
   if (changes_.size() >= kCapacity) changes_.pop_front();
-  changes_.push_back({live_, ms});
+  changes_.push_back({live_, ms, order});
 }
 
-void PointerTracker::ReleaseAll(std::uint32_t ms) {
-  Button(false, false, ms);
-  Button(true, false, ms);
+InputOrder PointerTracker::FirstUnseenChange(std::uint32_t nowMs) const {
+  for (const Change& c : changes_) {
+    if (nowMs - c.ms <= kStaleMs) return c.order;
+  }
+  return kNoInputOrder;
+}
+
+void PointerTracker::ReleaseAll(std::uint32_t ms, InputOrder order) {
+  Button(false, false, ms, order);
+  Button(true, false, ms, order);
 }
 
 PointerState PointerTracker::Poll(std::uint32_t nowMs, bool& fresh) {

@@ -30,6 +30,11 @@ int LetterScanCode(char letter);
 // The key code of a key without a character: "\r", "\b", "\x1b", "\t", or "\0" + scan code.
 std::string NamedKeyCode(NamedKey key);
 
+// Where an input event stands among all input events of the window (keys and buttons), so
+// that keys and button changes can be taken in the order they happened.
+using InputOrder = std::uint64_t;
+inline constexpr InputOrder kNoInputOrder = ~InputOrder{0};
+
 // Turns key-down and text events into the program's keys, in the order they happened.
 // A key held down repeats through repeated key-downs (named keys) or repeated text.
 class KeyTranslator {
@@ -39,17 +44,58 @@ class KeyTranslator {
 
   // A key went down or repeated. `letter` is the letter of a letter key, else 0; `alt` is
   // true while an Alt key (not AltGr) is held.
-  void KeyDown(NamedKey key, char letter, bool alt);
+  void KeyDown(NamedKey key, char letter, bool alt, InputOrder order = 0);
+  // The keypad's decimal key went down: always ".", whatever the layout would type (a
+  // comma on many) and whether Num Lock is on or not, since it is the number pad's point.
+  // The text the layout sends for it is dropped.
+  void KeypadDecimal(InputOrder order = 0);
   // Text typed (UTF-8), as the window system composed it.
-  void Text(std::string_view utf8);
-  // The next key, "" when none waits.
-  std::string Next();
+  void Text(std::string_view utf8, InputOrder order = 0);
+  // The next key, "" when none waits, or when the next one came at or after `before`.
+  std::string Next(InputOrder before = kNoInputOrder);
   bool Empty() const { return keys_.empty(); }
+  std::size_t Size() const { return keys_.size(); }
 
  private:
-  void Push(std::string key);
-  std::deque<std::string> keys_;
-  bool dropText_ = false;  // the text of an Alt+letter that already gave its scan code
+  struct Entry {
+    std::string key;
+    InputOrder order;
+  };
+  void Push(std::string key, InputOrder order);
+  std::deque<Entry> keys_;
+  bool dropText_ = false;  // the text of a key that already gave its code
+};
+
+// The keyboard as the program sees it: the 15-key buffer, and behind it the window system's
+// own queue, which keeps the keys that arrive while the buffer is full (the program busy
+// in a wait, or a burst faster than it reads) until there is room again. So typing at any
+// human speed loses nothing, and the program still sees at most 15 keys at a time.
+class Keyboard {
+ public:
+  // Keys the window system holds back beyond the buffer; a flood past that is dropped.
+  static constexpr std::size_t kQueueLimit = 256;
+
+  void KeyDown(NamedKey key, char letter, bool alt, InputOrder order);
+  void KeypadDecimal(InputOrder order);
+  void Text(std::string_view utf8, InputOrder order);
+  // As KeyTranslator::Next; a key read makes room for the next one waiting.
+  std::string Next(InputOrder before = kNoInputOrder);
+  std::size_t Buffered() const { return buffer_.Size(); }
+  std::size_t Queued() const { return queue_.size(); }
+
+ private:
+  struct Event {
+    enum class Kind { kDown, kDecimal, kText } kind;
+    NamedKey key;
+    char letter;
+    bool alt;
+    std::string text;
+    InputOrder order;
+  };
+  void Add(Event e);
+  void Refill();
+  KeyTranslator buffer_;
+  std::deque<Event> queue_;
 };
 
 // Pointer position and buttons between the program's polls. Each button change is shown to
@@ -64,17 +110,23 @@ class PointerTracker {
   // Framebuffer pixel of the pointer; clamped to the screen.
   void Move(int x, int y);
   // A button went down or up at `ms` (any monotonic millisecond clock).
-  void Button(bool rightButton, bool down, std::uint32_t ms);
+  void Button(bool rightButton, bool down, std::uint32_t ms, InputOrder order = 0);
   // Both buttons up (the window lost the pointer).
-  void ReleaseAll(std::uint32_t ms);
+  void ReleaseAll(std::uint32_t ms, InputOrder order = 0);
   // The state for one poll at `nowMs`. Sets `fresh` when it differs from the previous poll.
   PointerState Poll(std::uint32_t nowMs, bool& fresh);
   const PointerState& Live() const { return live_; }
+  // The order of the first button change that no poll has shown yet (and that is not so old
+  // that it will be forgotten at `nowMs`); kNoInputOrder when there is none. Keys that came
+  // after it wait until the program has seen it, so a key typed after the release of a
+  // click is never taken for one typed while the button was held.
+  InputOrder FirstUnseenChange(std::uint32_t nowMs) const;
 
  private:
   struct Change {
     PointerState state;
     std::uint32_t ms;
+    InputOrder order;
   };
   PointerState live_;
   PointerState lastPolled_;

@@ -14,23 +14,51 @@
 #include <vector>
 
 #include "platform/host_input.h"
+#include "platform/screen.h"
 #include "platform/sdl_window.h"
 
 namespace korvel::platform {
 namespace {
 
-// How long a poll that found nothing new waits for the next event. Any event ends the wait
-// at once, so input is never delayed by it; the wait only paces loops that also watch the
-// clock (a blinking cursor), which see every clock tick of 55 ms either way. After a
-// while without any event the wait grows, so an idle window costs next to nothing.
-constexpr Uint32 kIdleWaitMs = 15;
-constexpr Uint32 kLongIdleWaitMs = 40;
-constexpr Uint64 kLongIdleAfterMs = 2000;
-// Clock polls closer together than this wait for the rest of it (the clock only moves in
-// ticks of about 55 ms anyway).
-constexpr Uint32 kClockPollMs = 1;
-// Polls within this time of the last read of the window system take only what is queued.
+// The program polls without pause wherever it waits for input or for the clock. The host
+// lets those polls cost nothing without slowing any of them: a poll never waits while
+// input is arriving or the program is drawing, and only a run of polls that find nothing
+// new (the program is really idle) blocks, until the next input event or the next tick of
+// the 18.2 Hz clock, the only other thing a waiting loop can be waiting for.
+//
+// Pointer polls in a row that found nothing new before the host blocks. Checks that only let
+// input settle, or set the pointer's range, poll once or twice and never wait.
+constexpr int kIdlePointerPolls = 3;
+// Key polls in a row before the host blocks; loops that poll only the keyboard do it a fixed
+// number of times (between the bands of a print), so this is only a guard.
+constexpr int kIdleKeyPolls = 1000;
+// Clock reads of the same tick in a row before the host sleeps until the next tick (a wait on
+// the clock); the editor reads the clock twice in one pass.
+constexpr int kClockWaitReads = 3;
+// A poll within this time of the last read of the window system takes only what is queued.
 constexpr Uint64 kReadIntervalMs = 2;
+
+// Local seconds since midnight of the wall clock, full resolution.
+double WallSeconds() {
+  using std::chrono::system_clock;
+  const auto now = system_clock::now();
+  const std::time_t whole = system_clock::to_time_t(now);
+  std::tm local{};
+  if (localtime_r(&whole, &local) == nullptr) return 0;
+  double fraction = std::chrono::duration<double>(now - system_clock::from_time_t(whole)).count();
+  fraction = std::clamp(fraction, 0.0, 0.999999);
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + std::min(local.tm_sec, 59) + fraction;
+}
+
+// The clock tick that ClockSeconds makes of a reading.
+double TickOf(double seconds) { return std::floor(seconds / kClockTickSeconds); }
+
+// Milliseconds from `seconds` to just past the start of the next clock tick (at least 1).
+int MsToNextTick(double seconds) {
+  const double next = std::min((TickOf(seconds) + 1) * kClockTickSeconds, 86400.0);
+  const double ms = std::ceil((next - seconds) * 1000.0) + 1;
+  return static_cast<int>(std::clamp(ms, 1.0, 1000.0 * kClockTickSeconds + 2));
+}
 
 NamedKey NamedKeyOf(SDL_Keycode sym, Uint16 mod) {
   const bool numLock = (mod & KMOD_NUM) != 0;
@@ -75,7 +103,6 @@ NamedKey NamedKeyOf(SDL_Keycode sym, Uint16 mod) {
       case SDLK_KP_2: return NamedKey::kDown;
       case SDLK_KP_3: return NamedKey::kPgDn;
       case SDLK_KP_0: return NamedKey::kIns;
-      case SDLK_KP_PERIOD: return NamedKey::kDel;
       default: break;
     }
   }
@@ -121,17 +148,22 @@ class SdlHost : public Host {
 
  private:
   bool Open() const { return window_ != nullptr; }
-  // Handles every queued event; ends the program when the window was closed. Presents
-  // when the picture changed and a refresh has passed since the last present.
-  void Pump();
-  // Handles the events already queued, then as Pump.
+  // Reads the window system (unless it was read a moment ago) and handles every queued
+  // event; ends the program when the window was closed.
+  void ReadEvents();
+  // Handles the events already queued.
   void Drain();
   void Handle(const SDL_Event& e);
-  Uint32 IdleWaitMs() const {
-    return SDL_GetTicks64() - lastEventMs_ > kLongIdleAfterMs ? kLongIdleWaitMs : kIdleWaitMs;
-  }
-  // Waits up to `ms` for an event (less when a present falls due sooner), then Drain.
-  void Idle(Uint32 ms);
+  // Presents when the picture changed and a refresh has passed since the last present.
+  void PresentIfDue();
+  // The program is idle: presents what it drew, then waits for the next event or until
+  // just past the next clock tick, and handles what came.
+  void Block();
+  // Something happened (input taken, or the program drew): idle runs start again.
+  void NoteProgress();
+  // Counts one more poll that found nothing in `run`; true when the run reached `limit`
+  // without the program drawing meanwhile.
+  bool IdleRun(int& run, int limit);
   bool NeedsPresent() const;
   void Present();
   void MapPointer(int windowX, int windowY);
@@ -155,10 +187,17 @@ class SdlHost : public Host {
   // The picture as it goes to the window: the screen in 0x00RRGGBB, the arrow over it.
   std::vector<std::uint32_t> picture_ =
       std::vector<std::uint32_t>(static_cast<std::size_t>(kScreenWidth * kScreenHeight));
-  Uint64 lastClockPollMs_ = 0;
   Uint64 lastReadMs_ = 0;
-  Uint64 lastEventMs_ = 0;
-  KeyTranslator keys_;
+  // Idle runs: polls that found nothing since the last progress, and the screen as it was
+  // then, so drawing counts as progress.
+  int emptyPointerPolls_ = 0;
+  int emptyKeyPolls_ = 0;
+  int sameTickReads_ = 0;
+  double lastTick_ = -1;
+  std::uint64_t progressVersion_ = 0;
+  std::array<Rgb6, 16> progressPalette_{};
+  InputOrder inputOrder_ = 0;
+  Keyboard keys_;
   PointerTracker pointer_;
   // Output pixels the picture is fitted into: the renderer's, cut to what the window really
   // shows when SDL's idea of the size is stale.
@@ -247,48 +286,56 @@ void SdlHost::CloseDisplay() {
 
 PointerState SdlHost::Pointer() {
   if (!Open()) return pointer_.Live();
-  Pump();
+  sameTickReads_ = 0;
+  ReadEvents();
+  PresentIfDue();
   bool fresh = false;
   PointerState s = pointer_.Poll(SDL_GetTicks(), fresh);
-  if (!fresh) {
-    Idle(IdleWaitMs());
+  if (!fresh && IdleRun(emptyPointerPolls_, kIdlePointerPolls)) {
+    Block();
     s = pointer_.Poll(SDL_GetTicks(), fresh);
   }
+  if (fresh) NoteProgress();
   return s;
 }
 
 std::string SdlHost::NextKey() {
   if (!Open()) return "";
-  Pump();
-  std::string k = keys_.Next();
-  if (k.empty()) {
-    Idle(IdleWaitMs());
-    k = keys_.Next();
+  sameTickReads_ = 0;
+  ReadEvents();
+  PresentIfDue();
+  // A key that came after a button change the program has not polled yet waits for that
+  // poll: the order of keys and clicks is the order they were made in.
+  std::string k = keys_.Next(pointer_.FirstUnseenChange(SDL_GetTicks()));
+  if (k.empty() && IdleRun(emptyKeyPolls_, kIdleKeyPolls)) {
+    Block();
+    k = keys_.Next(pointer_.FirstUnseenChange(SDL_GetTicks()));
   }
+  if (!k.empty()) NoteProgress();
   return k;
 }
 
 double SdlHost::SecondsSinceMidnight() {
-  if (Open()) {
-    const Uint64 now = SDL_GetTicks64();
-    if (now - lastClockPollMs_ < kClockPollMs) {
-      Idle(kClockPollMs);
-    } else {
-      Pump();
-    }
-    lastClockPollMs_ = SDL_GetTicks64();
+  double now = WallSeconds();
+  if (!Open()) return now;
+  // Reads of the same tick one after the other, with no other call between, are a wait on
+  // the clock: sleep until the tick has passed (or input comes) instead of reading on.
+  const double tick = TickOf(now);
+  sameTickReads_ = tick == lastTick_ ? sameTickReads_ + 1 : 1;
+  lastTick_ = tick;
+  if (sameTickReads_ >= kClockWaitReads) {
+    Block();
+    now = WallSeconds();
+    lastTick_ = TickOf(now);
+  } else {
+    // No present here: the frame goes out at the next poll for input, so a key's answer is
+    // not split into two frames by the clock read in its middle.
+    ReadEvents();
   }
-  using std::chrono::system_clock;
-  const auto now = system_clock::now();
-  const std::time_t whole = system_clock::to_time_t(now);
-  std::tm local{};
-  if (localtime_r(&whole, &local) == nullptr) return 0;
-  double fraction = std::chrono::duration<double>(now - system_clock::from_time_t(whole)).count();
-  fraction = std::clamp(fraction, 0.0, 0.999999);
-  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + std::min(local.tm_sec, 59) + fraction;
+  return now;
 }
 
-void SdlHost::Pump() {
+void SdlHost::ReadEvents() {
   // Reading the window system costs a handful of system calls; the program's polls come in
   // quick runs (pointer, then key, then clock), and one read serves a run.
   const Uint64 now = SDL_GetTicks64();
@@ -303,11 +350,45 @@ void SdlHost::Drain() {
   SDL_Event e;
   while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Handle(e);
   if (closed_) throw ProgramExit{0};
+}
+
+void SdlHost::PresentIfDue() {
   if (NeedsPresent() && SDL_GetTicks64() - lastPresentMs_ >= refreshMs_) Present();
 }
 
+void SdlHost::NoteProgress() {
+  emptyPointerPolls_ = 0;
+  emptyKeyPolls_ = 0;
+  if (fb_ != nullptr) {
+    progressVersion_ = fb_->version;
+    progressPalette_ = fb_->palette;
+  }
+}
+
+bool SdlHost::IdleRun(int& run, int limit) {
+  if (fb_ != nullptr && (fb_->version != progressVersion_ || fb_->palette != progressPalette_)) {
+    NoteProgress();
+  }
+  return ++run >= limit;
+}
+
+void SdlHost::Block() {
+  // What the program drew before it went idle is on the screen before the wait.
+  if (NeedsPresent()) Present();
+#ifdef KORVEL_BUSY_POLL
+  // A build for comparison only: read the window system and go on, never blocking.
+  SDL_PumpEvents();
+#else
+  SDL_Event e;
+  if (SDL_WaitEventTimeout(&e, MsToNextTick(WallSeconds())) != 0) Handle(e);
+#endif
+  lastReadMs_ = SDL_GetTicks64();
+  Drain();
+  PresentIfDue();
+}
+
 void SdlHost::Handle(const SDL_Event& e) {
-  lastEventMs_ = SDL_GetTicks64();
+  const InputOrder order = ++inputOrder_;
   switch (e.type) {
     case SDL_QUIT:
       closed_ = true;
@@ -315,7 +396,7 @@ void SdlHost::Handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE: closed_ = true; break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: pointer_.ReleaseAll(e.window.timestamp); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: pointer_.ReleaseAll(e.window.timestamp, order); break;
         default:  // exposed, resized, shown, restored: measure and draw again
           RefreshOutputSize();
           dirty_ = true;
@@ -330,7 +411,7 @@ void SdlHost::Handle(const SDL_Event& e) {
       MapPointer(e.button.x, e.button.y);
       if (e.button.button == SDL_BUTTON_LEFT || e.button.button == SDL_BUTTON_RIGHT) {
         pointer_.Button(e.button.button == SDL_BUTTON_RIGHT, e.type == SDL_MOUSEBUTTONDOWN,
-                        e.button.timestamp);
+                        e.button.timestamp, order);
       }
       break;
     case SDL_KEYDOWN: {
@@ -340,39 +421,24 @@ void SdlHost::Handle(const SDL_Event& e) {
         if (e.key.repeat == 0) ToggleFullScreen();
         break;
       }
+      // The keypad's decimal key by its place on the keyboard, not by what the layout makes
+      // of it (a comma on German and many other layouts, Delete without Num Lock).
+      if (e.key.keysym.scancode == SDL_SCANCODE_KP_PERIOD) {
+        keys_.KeypadDecimal(order);
+        break;
+      }
       const char letter = sym >= SDLK_a && sym <= SDLK_z ? static_cast<char>(sym) : 0;
       // AltGr composes characters; only the Alt keys make Alt+letter codes.
       const bool alt = (mod & KMOD_ALT) != 0 && (mod & KMOD_MODE) == 0;
-      keys_.KeyDown(NamedKeyOf(sym, mod), letter, alt);
+      keys_.KeyDown(NamedKeyOf(sym, mod), letter, alt, order);
       break;
     }
     case SDL_TEXTINPUT:
-      keys_.Text(e.text.text);
+      keys_.Text(e.text.text, order);
       break;
     default:
       break;
   }
-}
-
-void SdlHost::Idle(Uint32 ms) {
-  if (NeedsPresent()) {
-    const Uint64 since = SDL_GetTicks64() - lastPresentMs_;
-    ms = since >= refreshMs_ ? 0 : std::min<Uint32>(ms, refreshMs_ - static_cast<Uint32>(since));
-  }
-#ifdef KORVEL_BUSY_POLL
-  // A build for comparison only: read the window system and go on, never blocking.
-  (void)ms;
-  SDL_PumpEvents();
-  lastReadMs_ = SDL_GetTicks64();
-#else
-  SDL_Event e;
-  if (ms > 0) {
-    if (SDL_WaitEventTimeout(&e, static_cast<int>(ms)) != 0) Handle(e);
-    lastReadMs_ = SDL_GetTicks64();
-  }
-#endif
-  // The wait has read the window system already: take what it queued, and present.
-  Drain();
 }
 
 bool SdlHost::NeedsPresent() const {

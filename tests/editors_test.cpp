@@ -132,6 +132,27 @@ TEST(EditNumber, HeldButtonAndWaitingKeysAtTheStartAreDropped) {
   }
 }
 
+TEST(Editors, KeysTypedRightAfterTheReleaseOfTheClickAreTaken) {
+  // Given the click that opened the editor, a key typed while it was held, and keys typed
+  // at the release or a moment after it
+  for (double after : {0.0, 0.001, 0.004}) {
+    LiveProgram number;
+    number.host.Buttons(true, false).Wait(0.01).Key("9").Wait(0.05).Buttons(false, false);
+    number.host.Wait(after).Key("4").Key("2").Key("\r");
+    float value = 0;
+    // When the number editor runs, then it takes every key typed after the release
+    EditNumber(number.p, value);
+    EXPECT_EQ(value, 42) << after;
+
+    LiveProgram name;
+    name.host.Buttons(true, false).Wait(0.01).Key("9").Wait(0.05).Buttons(false, false);
+    name.host.Wait(after).Key("A").Key("B").Key("\r");
+    // and so does the name editor
+    EditName(name.p, 2);
+    EXPECT_EQ(name.p.ws.Name(2).substr(0, 3), "AB ") << after;
+  }
+}
+
 // Text cells 71..80 of row 8, sampled at every host call.
 struct FieldSamples {
   std::vector<std::pair<double, std::string>> samples;

@@ -48,6 +48,33 @@ TEST_F(StoreFixture, FindPrefersTheExactNameThenAnyCase) {
   EXPECT_EQ(store.Read(*store.Find("trip1.cp")), (Bytes{2}));
 }
 
+TEST_F(StoreFixture, AHugeDirectoryGivesTheSameAnswersAsASmallOne) {
+  // Given the same files in a small directory and in one with thousands of other entries
+  // (large enough to be looked up by spelling instead of listed)
+  const auto big = testing::MakeTempDirectory("store-big");
+  for (int i = 0; i < 3000; ++i) WriteBytes(big / ("other-file-" + std::to_string(i)), {});
+  platform::DirectoryFileStore bigStore{big, fonts};
+  for (const auto& d : {dir, big}) {
+    WriteBytes(d / "Trip1.CP", {1});
+    WriteBytes(d / "TRIP1.cp", {2});
+    WriteBytes(d / "ABCDEFGHIJKLM.NVG", {3});  // too many letters to try every spelling
+    std::filesystem::create_directory(d / "X.NVG");
+  }
+  // Then every look-up finds the same file in both
+  for (const std::string name :
+       {"trip1.cp", "TRIP1.CP", "x.nvg", "trip2.cp", "abcdefghijklm.nvg", "HELVE.FON"}) {
+    EXPECT_EQ(bigStore.Find(name), store.Find(name)) << name;
+  }
+  EXPECT_EQ(bigStore.Find("trip1.cp"), "TRIP1.cp");
+  EXPECT_EQ(bigStore.Find("abcdefghijklm.nvg"), "ABCDEFGHIJKLM.NVG");
+  // And a font in the fallback directory is found from either
+  WriteBytes(fonts / "HELVE.FON", {7});
+  std::string found;
+  EXPECT_EQ(bigStore.ReadFont("helve.fon", found), (Bytes{7}));
+  EXPECT_EQ(found, "HELVE.FON");
+  std::filesystem::remove_all(big);
+}
+
 TEST_F(StoreFixture, NamesNeverLeaveTheDirectory) {
   // Given a file beside the store's directory,
   const auto outside = dir.parent_path() / (dir.filename().string() + "-outside");

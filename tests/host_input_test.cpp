@@ -97,6 +97,75 @@ TEST(HostKeys, BufferHoldsFifteenKeys) {
   EXPECT_EQ(Drain(k).size(), KeyTranslator::kCapacity);
 }
 
+TEST(HostKeys, KeypadDecimalIsAPointOnEveryLayoutAndTheCommaStaysAComma) {
+  // The text the layout sends with the keypad's decimal key: a point (US, Num Lock on),
+  // a comma (German and many others, Num Lock on), nothing (Num Lock off: Delete).
+  for (const std::string layoutText : {".", ",", ""}) {
+    // Given keypad 8, decimal, 5 typed
+    KeyTranslator k;
+    k.KeyDown(NamedKey::kNone, 0, false);
+    k.Text("8");
+    k.KeypadDecimal();
+    if (!layoutText.empty()) k.Text(layoutText);
+    k.KeyDown(NamedKey::kNone, 0, false);
+    k.Text("5");
+    // Then the keys are 8, point, 5, whatever the layout made of the decimal key
+    EXPECT_EQ(Drain(k), (std::vector<std::string>{"8", ".", "5"})) << "'" << layoutText << "'";
+  }
+  // And the main keyboard's comma still arrives as a comma (which the editor refuses)
+  KeyTranslator k;
+  k.KeyDown(NamedKey::kNone, 0, false);
+  k.Text(",");
+  EXPECT_EQ(Drain(k), std::vector<std::string>{","});
+}
+
+TEST(HostKeys, ABurstPastTheBufferWaitsBehindItAndNothingIsLost) {
+  // Given 40 characters typed faster than the program reads them
+  const std::string typed = "KBFI Boeing Field to Paine Field via RNT";
+  ASSERT_EQ(typed.size(), 40u);
+  Keyboard kb;
+  InputOrder order = 0;
+  for (char c : typed) {
+    kb.KeyDown(NamedKey::kNone, 0, false, ++order);
+    kb.Text(std::string(1, c), order);
+  }
+  // Then the buffer holds 15 of them and the rest wait behind it
+  EXPECT_EQ(kb.Buffered(), KeyTranslator::kCapacity);
+  // And reading the keys gives all 40 in order, never more than 15 in the buffer
+  std::string got;
+  for (std::string k = kb.Next(); !k.empty(); k = kb.Next()) {
+    got += k;
+    EXPECT_LE(kb.Buffered(), KeyTranslator::kCapacity);
+  }
+  EXPECT_EQ(got, typed);
+}
+
+TEST(HostKeys, AKeyAfterAReleaseThatNoPollHasShownWaitsForThatPoll) {
+  // Given a press the program has seen, a key typed while the button is held, the release,
+  // and a key typed after the release, all read from the window system in one batch
+  PointerTracker t;
+  Keyboard kb;
+  t.Button(false, true, 0, 1);
+  bool fresh = false;
+  ASSERT_TRUE(t.Poll(1, fresh).left);
+  kb.KeyDown(NamedKey::kNone, 0, false, 2);
+  kb.Text("9", 2);
+  t.Button(false, false, 40, 3);
+  kb.KeyDown(NamedKey::kNone, 0, false, 4);
+  kb.Text("4", 4);
+  // Then the key typed while held can be read, the one after the release not yet
+  EXPECT_EQ(kb.Next(t.FirstUnseenChange(41)), "9");
+  EXPECT_EQ(kb.Next(t.FirstUnseenChange(41)), "");
+  // And once a poll has shown the release, it can
+  EXPECT_FALSE(t.Poll(42, fresh).left);
+  EXPECT_EQ(kb.Next(t.FirstUnseenChange(42)), "4");
+  // A change nobody polls for holds no key back once it is forgotten
+  t.Button(false, true, 100, 5);
+  kb.Text("7", 6);
+  EXPECT_EQ(kb.Next(t.FirstUnseenChange(101)), "");
+  EXPECT_EQ(kb.Next(t.FirstUnseenChange(101 + PointerTracker::kStaleMs)), "7");
+}
+
 TEST(HostPointer, BothButtonsPressAndReleaseInOneBatchIsSeen) {
   // Given a press of both buttons and their release, all read in one batch of events,
   PointerTracker t;

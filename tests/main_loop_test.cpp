@@ -564,6 +564,49 @@ TEST(MainLoop, QuitNeedsBothButtons) {
   EXPECT_NO_THROW(RunUntilQuit(both));
 }
 
+TEST(MainLoop, PrintHeldOnItsBoxPrintsOnceAndKeysTypedBeforeDoNotCutItShort) {
+  // Given an Escape typed in the main loop, still waiting, and then the Print box held down
+  // for a second and a half
+  LiveProgram live;
+  live.host.Key("\x1b").Wait(0.1);
+  live.host.Click(ScriptedHost::CellX(75), ScriptedHost::CellY(37), 1.5).Wait(0.2);
+  // When the loop runs
+  RunUntilQuit(live);
+  // Then one whole page was printed: one click, one print
+  ASSERT_EQ(live.t.printer.jobs.size(), 1u);
+  EXPECT_EQ(live.t.printer.jobs[0].size(), 3u + 80u * 486u + 3u);
+}
+
+TEST(MainLoop, TheInformationPageStaysUpAfterAnOrdinaryClickUntilAKey) {
+  for (double hold : {0.02, 0.06, 0.12}) {
+    // Given a click on the Info box held as people click, and a key a second later
+    LiveProgram live;
+    live.host.Click(ScriptedHost::CellX(75), ScriptedHost::CellY(42), hold);
+    live.host.Wait(1.0).Key(" ").Wait(0.5);
+    const double released = 0.02 + hold;
+    // While the loop runs, the window shows the page (text, no grid) half a second after
+    // the release, and the worksheet again half a second after the key
+    bool pageShown = false;
+    bool worksheetBack = false;
+    auto window = [&live](int attribute) {
+      for (int y = 48; y < platform::kScreenHeight; ++y) {
+        for (int x = 0; x < platform::kScreenWidth; ++x) {
+          if (live.p.fb.At(x, y) == attribute) return true;
+        }
+      }
+      return false;
+    };
+    live.host.probe = [&] {
+      const double t = live.host.Elapsed();
+      if (t > released + 0.5 && t < released + 0.51) pageShown = window(11) && !window(4);
+      if (t > released + 1.48 && t < released + 1.49) worksheetBack = window(4);
+    };
+    RunUntilQuit(live);
+    EXPECT_TRUE(pageShown) << hold;
+    EXPECT_TRUE(worksheetBack) << hold;
+  }
+}
+
 TEST(MainLoop, AfterInfoTheStatusStaysBlankUntilThePointerMoves) {
   // Given Calc switched off, then the information page shown and left with a key
   LiveProgram live;

@@ -142,6 +142,24 @@ TEST(PrintLog, SendsTheJobAndLeavesTheScreen) {
   EXPECT_EQ(t.host.bestCount, 0u);
 }
 
+TEST(PrintLog, KeysWaitingBeforeItDoNotStopItButAnEscapeDuringItDoes) {
+  // Given an Escape already waiting when the Print box runs, and one pressed while it prints
+  // (each host call takes 1 ms: one to see the buttons up, one to take the waiting keys,
+  // then one after each band)
+  testing::MessageProgram t;
+  Fill(t.p, 15);
+  t.host.Key("\x1b").Key("a").Wait(0.0125).Key("\x1b");
+  // When the Print box runs
+  files::PrintLog(t.p);
+  // Then the waiting keys did not end it, and the Escape pressed during it ended it after
+  // the band it was pressed in, the page still ejected
+  ASSERT_EQ(t.printer.jobs.size(), 1u);
+  const Bytes& job = t.printer.jobs[0];
+  ASSERT_GT(job.size(), 3 + 5 * kBand + 3);
+  ASSERT_LT(job.size(), kFullJob);
+  ExpectFraming(job, (job.size() - 6) / kBand);
+}
+
 TEST(PrintLog, FailedDeliveryShowsNotPrinted) {
   // Given a printer that cannot take the job, When the Print box runs,
   testing::MessageProgram t;

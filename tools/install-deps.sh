@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   unifont fonts-liberation2 fonts-wine
   librsvg2-bin desktop-file-utils appstream lintian man-db
-  xvfb xdotool x11-utils imagemagick poppler-utils openbox
+  xvfb xdotool x11-utils x11-xkb-utils xkb-data imagemagick poppler-utils openbox
   clang-14 libclang-rt-14-dev
   emscripten chromium
 )

@@ -1,109 +1,272 @@
 #!/usr/bin/env bash
-# Measures Korvel in a real window under a private Xvfb and prints a table: the time from
-# exec to the title on the screen (the fade not counted: the first frame that shows the
-# title band), the CPU that the main loop uses while the worksheet waits for input, and the
-# peak memory of a run that has also printed, and how long a click takes to show. The same figures come from a build whose host
-# polls without ever blocking (KORVEL_BUSY_POLL), for comparison; that build is made in
-# <build dir>/busy-poll when it is missing or older than the host.
+# Measures what the pilot waits for, in the real window under a private Xvfb (1280 x 1024,
+# so scale 2), side by side with the bare SDL window of the build (tools/bare_window: the
+# same window and renderer, one frame, then SDL_WaitEvent; each click or key presents a new
+# frame at once, a click also writes its lpt1.pdf). Every figure is taken in every round,
+# for Korvel and for the bare window alike, and printed as min and median over the rounds
+# with the ratio of the medians:
+#   - exec to the title on the screen (the first frame showing the title band);
+#   - the same from an installed tree in an empty folder and in one of 100,000 files;
+#   - a click on Print until lpt1.pdf is written (bare: a click until its file is written);
+#   - a click on a cell until the editor takes keys, seen as its block cursor (bare: a
+#     click until its next frame);
+#   - a key in the number editor until its digit shows (bare: a key until its next frame);
+#   - wake-ups (context switches of all threads) and CPU while the introduction fades out
+#     and while "File saved" shows (bare: while it waits, over the same time);
+#   - CPU while the worksheet waits for input, Korvel and the bare window at the same time;
+#   - bursts of 40 characters typed into a check point name, at once and at 20 a second,
+#     while the program is busy (stopped) and while it reads: how many of them the name
+#     holds (the first round only);
+#   - peak memory (VmHWM) of the session.
+# The times include starting xdotool, the same for both programs.
 #
-# Usage: tools/measure.sh [build dir] [idle seconds]   (defaults: build, 10)
+# Usage: tools/measure.sh [build dir] [rounds] [idle seconds]   (defaults: build, 5, 30)
+# KORVEL_BARE_WINDOW names another bare window program (to measure an older build).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-
-# One variant: prints "RESULT <start-up ms> <idle CPU %> <idle ticks> <VmHWM kB> <click ms>".
-if [ "${1:-}" = --one ]; then
-  korvel=$(realpath "$2") build=$3 seconds=$4
-  source "$root/tests/xvfb/journey_lib.sh" "$build" "$root"
-  start_xvfb
-  cp "$KV_BUILD/HELVE.FON" "$KV_BUILD/TMSRE.FON" "$KV_RUN/"
-  probe="$KV_TMP/startup_probe"
-  cc -O2 -o "$probe" "$root/tools/startup_probe.c" -lX11 || fail "cannot build startup_probe"
-
-  # Start-up, three times; the median counts, the last run goes on.
-  times=()
-  for run in 1 2 3; do
-    read -r KV_PID ms < <("$probe" "$korvel" "$KV_RUN" 10000) || fail "no title on the screen"
-    times+=("$ms")
-    if [ "$run" -lt 3 ]; then
-      kill "$KV_PID"
-      while kill -0 "$KV_PID" 2>/dev/null; do sleep 0.02; done
-      rm -f "$KV_RUN/korvel.out" "$KV_RUN/korvel.err"
-    fi
-  done
-  startup=$(printf '%s\n' "${times[@]}" | sort -n | sed -n 2p)
-  log "start-up to title: ${times[*]} ms"
-
-  # The worksheet, past the introduction, with the pointer at rest on no item.
-  wait_for_window
-  wait_for_colour_fb 0 48 640 432 FFFF00 2000 15 || fail "no introduction"
-  click_fb 320 300
-  wait_for_colour_fb 0 48 640 432 CB0000 4000 15 || fail "no worksheet"
-  move_fb 639 479
-  sleep 2
-
-  hz=$(getconf CLK_TCK)
-  t0=$(cpu_ticks)
-  sleep "$seconds"
-  t1=$(cpu_ticks)
-  ticks=$((t1 - t0))
-  idle=$(awk -v t="$ticks" -v hz="$hz" -v s="$seconds" 'BEGIN { printf "%.2f", 100 * t / hz / s }')
-
-  # A click on the Calc box until its caption changes on the screen, six times (so Calc
-  # ends on again); the pointer rests in the box's corner, away from the caption.
-  latency="$KV_TMP/latency_probe"
-  cc -O2 -o "$latency" "$root/tools/latency_probe.c" -lX11 || fail "cannot build latency_probe"
-  move_fb 616 384
-  sleep 0.5
-  clicks=()
-  for i in 1 2 3 4 5 6; do
-    clicks+=("$("$latency" $((KV_WX + KV_OX + 576 * KV_SCALE)) $((KV_WY + KV_OY + 361 * KV_SCALE)) \
-      $((36 * KV_SCALE)) $((19 * KV_SCALE)) xdotool click --delay 0 1)") || fail "a click on Calc showed nothing"
-    sleep 0.4
-  done
-  click=$(printf '%s\n' "${clicks[@]}" | sort -n | sed -n 3p)
-  log "click to screen: ${clicks[*]} ms"
-
-  # A print too, so that the peak covers the page drawn for the PDF.
-  click_fb 592 288
-  for i in $(seq 100); do
-    [ -s "$KV_RUN/lpt1.pdf" ] && break
-    sleep 0.1
-  done
-  [ -s "$KV_RUN/lpt1.pdf" ] || fail "Print wrote no lpt1.pdf"
-  sleep 0.5
-  hwm=$(awk '/^VmHWM:/ { print $2 }' "/proc/$KV_PID/status")
-  echo "RESULT $startup $idle $ticks $hwm $click"
-  exit 0
-fi
-
 build=$(cd "${1:-$root/build}" && pwd)
-seconds=${2:-10}
-busy="$build/busy-poll"
-if [ ! -x "$busy/korvel" ] || [ "$busy/korvel" -ot "$root/platform/sdl_host.cpp" ]; then
-  echo "building the busy-poll variant in $busy" >&2
-  cmake -S "$root" -B "$busy" -DKORVEL_BUSY_POLL=ON -DKORVEL_BUILD_TESTS=OFF \
-    -DKORVEL_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE="$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt")" >/dev/null
-  cmake --build "$busy" -j4 --target korvel >/dev/null
-fi
+rounds=${2:-5}
+idle=${3:-30}
+source "$root/tests/xvfb/journey_lib.sh" "$build" "$root"
 
-one() { bash "$0" --one "$@" | grep '^RESULT' || echo "RESULT - - - 0 -"; }
-read -r _ n_start n_idle n_ticks n_hwm n_click < <(one "$build/korvel" "$build" "$seconds")
-read -r _ b_start b_idle b_ticks b_hwm b_click < <(one "$busy/korvel" "$build" "$seconds")
-# Korvel draws with SDL's software renderer; for comparison, the OpenGL renderer that SDL
-# would otherwise pick, which without a GPU runs on Mesa's llvmpipe.
-read -r _ s_start s_idle s_ticks s_hwm s_click < <(SDL_RENDER_DRIVER=opengl SDL_FRAMEBUFFER_ACCELERATION=1 \
-  one "$build/korvel" "$build" "$seconds")
+bare=${KORVEL_BARE_WINDOW:-$build/tools/bare_window}
+[ -x "$bare" ] || fail "no $bare: build the project first"
+cc -O2 -o "$KV_TMP/startup_probe" "$root/tools/startup_probe.c" -lX11 || fail "cannot build startup_probe"
+cc -O2 -o "$KV_TMP/input_probe" "$root/tools/input_probe.c" -lX11 || fail "cannot build input_probe"
+# An installed tree, so that the fonts are found where they were installed and not in the
+# folder Korvel runs in.
+cmake --install "$build" --prefix "$KV_TMP/inst" >/dev/null || fail "cannot install"
+mkdir -p "$KV_TMP/empty" "$KV_TMP/crowd"
+(cd "$KV_TMP/crowd" && seq -f 'file%06g.dat' 0 99999 | xargs touch)
+cp "$KV_BUILD/HELVE.FON" "$KV_BUILD/TMSRE.FON" "$KV_RUN/"
+results="$KV_TMP/results"
+: >"$results"
+note() { echo "$1 $2" >>"$results"; }
 
-mb() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
-row() { printf '| %-44s | %-6s | %-9s | %-9s | %-12s |\n' "$@"; }
-row "Measure (real window, Xvfb)" "Goal" "Korvel" "Busy poll" "OpenGL"
-row "--------------------------------------------" "------" "---------" "---------" "------------"
-row "Start-up to the title (ms, median of 3)" "< 100" "$n_start" "$b_start" "$s_start"
-row "Idle main loop over $seconds s (% of one core)" "<= 0.5" "$n_idle" "$b_idle" "$s_idle"
-row "  the same in CPU ticks of 1/$(getconf CLK_TCK) s" "" "$n_ticks" "$b_ticks" "$s_ticks"
-row "Click to the screen (ms, median of 6)" "<= 17" "$n_click" "$b_click" "$s_click"
-row "Peak memory, VmHWM (MB)" "< 40" "$(mb "$n_hwm")" "$(mb "$b_hwm")" "$(mb "$s_hwm")"
+start_xvfb
+# A second server for the bare window that waits beside Korvel during the idle stretch, so
+# that it covers nothing of Korvel's window.
+second_display=$((${DISPLAY#:} < 899 ? ${DISPLAY#:} + 1 : 100))
+Xvfb ":$second_display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+second_xvfb=$!
+trap 'rc=$?; kill "$second_xvfb" 2>/dev/null || true; (exit $rc); stop_all' EXIT
+
+# Ends a program that this script started through a probe (not a child of this shell).
+stop_pid() {
+  kill "$1" 2>/dev/null || true
+  local i
+  for i in $(seq 200); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.02; done
+  kill -9 "$1" 2>/dev/null || true
+}
+
+# Context switches of all threads of process $1 so far (each one a wake-up or a preemption).
+wakeups() {
+  cat /proc/"$1"/task/*/status 2>/dev/null |
+    awk '/^(voluntary|nonvoluntary)_ctxt_switches/ { n += $2 } END { print n + 0 }'
+}
+ticks_of() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+
+# Wake-ups a second and CPU % of process $1 over $2 seconds; notes them as $3.wake, $3.cpu.
+sample_wait() {
+  local pid=$1 s=$2 name=$3 w0 w1 t0 t1 hz
+  hz=$(getconf CLK_TCK)
+  w0=$(wakeups "$pid") t0=$(ticks_of "$pid")
+  sleep "$s"
+  w1=$(wakeups "$pid") t1=$(ticks_of "$pid")
+  note "$name.wake" "$(awk -v a="$w0" -v b="$w1" -v s="$s" 'BEGIN { printf "%.0f", (b - a) / s }')"
+  note "$name.cpu" "$(awk -v a="$t0" -v b="$t1" -v s="$s" -v hz="$hz" 'BEGIN { printf "%.2f", 100 * (b - a) / hz / s }')"
+}
+
+# Exec to the title on the screen for program $1 run in folder $2; notes it as $3.
+startup() {
+  local pid ms
+  read -r pid ms < <("$KV_TMP/startup_probe" "$1" "$2" 10000) || fail "$3: no title on the screen"
+  note "$3" "$ms"
+  stop_pid "$pid"
+  rm -f "$2/korvel.out" "$2/korvel.err"
+}
+
+# Screen rectangle of a framebuffer rectangle x y w h, as input_probe takes it.
+screen_rect() {
+  echo "$((KV_WX + KV_OX + $1 * KV_SCALE)) $((KV_WY + KV_OY + $2 * KV_SCALE)) $(($3 * KV_SCALE)) $(($4 * KV_SCALE))"
+}
+probe_screen() {
+  local rect
+  read -r -a rect <<<"$(screen_rect "$1" "$2" "$3" "$4")"
+  shift 4
+  "$KV_TMP/input_probe" screen "${rect[@]}" "$@"
+}
+
+# Characters of check point name $2 (1..12) in worksheet name file $1.
+name_in_file() { dd if="$1" bs=1 skip=$((7 + 50 * ($2 - 1))) count=50 2>/dev/null | tr -d ' \0'; }
+
+# The number field's first cell (text row 8, column 71): the cursor block is light green;
+# a digit is cyan in the cell's upper rows, where the field's underscore has no pixel.
+readonly FIELD_X=560 FIELD_Y=112 GPH_X=520 GPH_Y=72 PRINT_X=592 PRINT_Y=288
+readonly SAVE_X=592 SAVE_Y=208
+
+korvel_round() {
+  local round=$1 i ms
+  start_korvel
+  wait_for_window
+  # The fade-out of the introduction: a key once its text is up, then 2 s of the fade.
+  wait_for_colour_fb 0 48 640 432 "$C_YELLOW" 2000 15 || fail "no introduction"
+  move_fb "$PARK_X" "$PARK_Y"
+  dismiss_introduction_with_key space
+  sample_wait "$KV_PID" 2 korvel.fade
+  # A bare window waiting beside it over the idle stretch below.
+  (cd "$KV_TMP/empty" && DISPLAY=":$second_display" exec "$bare" >/dev/null 2>&1) &
+  local bare_pid=$!
+  wait_for_colour_fb 0 48 640 432 "$C_RED" 4000 15 || fail "no worksheet"
+  wait_main_loop
+
+  for i in 1 2 3; do
+    # A click on the fuel flow until the editor takes keys, then a key until it shows.
+    move_fb "$GPH_X" "$GPH_Y"
+    sleep 0.3
+    ms=$(probe_screen "$FIELD_X" "$FIELD_Y" 8 16 "$C_GREEN" -- xdotool click --delay 0 1) ||
+      fail "the number editor did not open"
+    note korvel.click "$ms"
+    sleep 0.2
+    ms=$(probe_screen "$FIELD_X" $((FIELD_Y + 1)) 8 9 "$C_CYAN" -- xdotool key 4) ||
+      fail "the digit did not show"
+    note korvel.key "$ms"
+    keys BackSpace Return
+    wait_main_loop
+  done
+
+  for i in 1 2 3; do
+    move_fb "$PRINT_X" "$PRINT_Y"
+    sleep 0.3
+    ms=$("$KV_TMP/input_probe" file "$KV_RUN/lpt1.pdf" -- xdotool click --delay 0 1) ||
+      fail "Print wrote no lpt1.pdf"
+    note korvel.print "$ms"
+    sleep 0.3
+  done
+
+  if [ "$round" -eq 1 ]; then
+    # Bursts of 40 characters into check points 2 to 4: typed at once while the program is
+    # busy (stopped, so that the whole burst is waiting when it reads on), typed at 20 a
+    # second over two seconds in which it is busy, and typed at 20 a second.
+    local burst k
+    burst=$(printf 'i%.0s' $(seq 40))
+    for k in 2 3 4; do
+      click_fb 76 $((32 * k + 75))
+      sleep 0.5
+      case $k in
+        2) kill -STOP "$KV_PID"; xdotool type --delay 0 "$burst"; kill -CONT "$KV_PID" ;;
+        3) kill -STOP "$KV_PID"; xdotool type --delay 50 "$burst"; kill -CONT "$KV_PID" ;;
+        4) xdotool type --delay 50 "$burst" ;;
+      esac
+      sleep 1
+      keys Return
+      wait_main_loop
+    done
+  fi
+
+  # Save: the "File saved" message waits 2 s.
+  click_command "$ROW_SAVE"
+  wait_until 5 "the file prompt" has_colour 552 120 80 12 "$C_GREEN"
+  typed BURST
+  keys Return
+  wait_until 5 "File saved" has_colour 556 108 84 24 "$C_CYAN"
+  sample_wait "$KV_PID" 1.5 korvel.saved
+  wait_main_loop
+  if [ "$round" -eq 1 ]; then
+    note burst.once "$(name_in_file "$KV_RUN/BURST.cp" 2 | wc -c)"
+    note burst.busy "$(name_in_file "$KV_RUN/BURST.cp" 3 | wc -c)"
+    note burst.20hz "$(name_in_file "$KV_RUN/BURST.cp" 4 | wc -c)"
+  fi
+
+  # Idle on the worksheet, the bare window waiting at the same time.
+  park
+  sleep 2
+  local hz k0 k1 b0 b1
+  hz=$(getconf CLK_TCK)
+  k0=$(ticks_of "$KV_PID") b0=$(ticks_of "$bare_pid")
+  sleep "$idle"
+  k1=$(ticks_of "$KV_PID") b1=$(ticks_of "$bare_pid")
+  note korvel.idle "$(awk -v a="$k0" -v b="$k1" -v s="$idle" -v hz="$hz" 'BEGIN { printf "%.3f", 100 * (b - a) / hz / s }')"
+  note bare.idle "$(awk -v a="$b0" -v b="$b1" -v s="$idle" -v hz="$hz" 'BEGIN { printf "%.3f", 100 * (b - a) / hz / s }')"
+  note bare.hwm "$(awk '/^VmHWM:/ { print $2 }' "/proc/$bare_pid/status")"
+  note korvel.hwm "$(awk '/^VmHWM:/ { print $2 }' "/proc/$KV_PID/status")"
+  kill "$bare_pid" 2>/dev/null || true
+  wait "$bare_pid" 2>/dev/null || true
+  kill "$KV_PID" 2>/dev/null || true
+  wait "$KV_PID" 2>/dev/null || true
+  KV_PID=""
+  rm -f "$KV_RUN"/BURST.* "$KV_RUN/lpt1".*
+}
+
+bare_round() {
+  local i ms
+  (cd "$KV_TMP/empty" && exec "$bare" >"$KV_TMP/korvel.out" 2>"$KV_TMP/korvel.err") &
+  KV_PID=$!
+  wait_for_window
+  sample_wait "$KV_PID" 2 bare.fade
+  sample_wait "$KV_PID" 1.5 bare.saved
+  move_fb 320 300
+  sleep 0.3
+  for i in 1 2 3; do
+    ms=$(probe_screen 300 280 40 40 -- xdotool click --delay 0 1) || fail "the bare window shows no click"
+    note bare.click "$ms"
+    sleep 0.2
+    ms=$(probe_screen 300 280 40 40 -- xdotool key 4) || fail "the bare window shows no key"
+    note bare.key "$ms"
+    sleep 0.2
+    ms=$("$KV_TMP/input_probe" file "$KV_TMP/empty/lpt1.pdf" -- xdotool click --delay 0 1) ||
+      fail "the bare window wrote no file"
+    note bare.print "$ms"
+    sleep 0.2
+  done
+  kill "$KV_PID" 2>/dev/null || true
+  wait "$KV_PID" 2>/dev/null || true
+  KV_PID=""
+}
+
+for round in $(seq "$rounds"); do
+  log "round $round of $rounds"
+  startup "$build/korvel" "$KV_RUN" korvel.start
+  startup "$bare" "$KV_TMP/empty" bare.start
+  startup "$KV_TMP/inst/bin/korvel" "$KV_TMP/empty" korvel.start_empty
+  startup "$KV_TMP/inst/bin/korvel" "$KV_TMP/crowd" korvel.start_crowd
+  korvel_round "$round"
+  bare_round
+done
+
+# min, median of metric $1 ("-" when none).
+stats() {
+  awk -v m="$1" '$1 == m { print $2 }' "$results" | sort -g |
+    awk '{ v[NR] = $1 } END { if (NR == 0) { print "- -"; exit }
+           med = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+           printf "%g %g\n", v[1], med }'
+}
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b + 0 > 0) printf "%.2f x", a / b; else print "-" }'; }
+row() { printf '| %-46s | %-17s | %-17s | %-8s | %-26s |\n' "$@"; }
+line() {
+  local k b
+  read -r -a k <<<"$(stats "$2")"
+  read -r -a b <<<"$(stats "$3")"
+  row "$1" "${k[0]} / ${k[1]}" "${b[0]} / ${b[1]}" "$(ratio "${k[1]}" "${b[1]}")" "$4"
+}
+
 echo
-echo "Korvel: the normal build; Busy poll: built with -DKORVEL_BUSY_POLL=ON (the host never"
-echo "blocks); OpenGL: the normal build with SDL_RENDER_DRIVER=opengl (under Xvfb that is"
-echo "Mesa's software rasteriser)."
+echo "Real window, Xvfb 1280 x 1024 (scale 2), $rounds rounds; min / median; ratio of the medians"
+row "figure" "Korvel" "bare SDL window" "ratio" "goal"
+row "----" "----" "----" "----" "----"
+line "start-up to the title on the screen (ms)" korvel.start bare.start "<= 1.3 x"
+line "a click on Print until lpt1.pdf is written (ms)" korvel.print bare.print "< 20 ms"
+line "a click on a cell until the editor takes keys (ms)" korvel.click bare.click "one frame (16.7 ms)"
+line "a key in the number editor until it shows (ms)" korvel.key bare.key "<= 2 x"
+line "wake-ups a second while a fade runs" korvel.fade.wake bare.fade.wake "<= 60"
+line "  CPU % of a core meanwhile" korvel.fade.cpu bare.fade.cpu ""
+line "wake-ups a second while \"File saved\" shows" korvel.saved.wake bare.saved.wake "<= 60"
+line "  CPU % of a core meanwhile" korvel.saved.cpu bare.saved.cpu ""
+line "start-up in 100,000 files / in an empty folder (ms)" korvel.start_crowd korvel.start_empty "<= 1.1 x"
+line "idle CPU on the worksheet over $idle s (% of a core)" korvel.idle bare.idle "<= 0.2 %"
+line "peak memory, VmHWM (kB)" korvel.hwm bare.hwm ""
+echo
+echo "Key bursts of 40 characters into a check point name, characters kept: typed at once while" \
+  "the program is busy $(stats burst.once | cut -d' ' -f1), at 20 a second while it is busy" \
+  "$(stats burst.busy | cut -d' ' -f1), at 20 a second $(stats burst.20hz | cut -d' ' -f1)."
+echo "The 100,000-file row compares Korvel with itself: installed, its fonts elsewhere."

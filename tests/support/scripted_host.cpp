@@ -62,17 +62,23 @@ void ScriptedHost::Tick() {
   while (!pending_.empty() && pending_.front().at <= elapsed_) {
     Event e = std::move(pending_.front());
     pending_.pop_front();
+    ++seq_;
     switch (e.kind) {
       case Event::Kind::kMove:
         pointer_.x = e.x;
         pointer_.y = e.y;
         break;
       case Event::Kind::kButtons:
+        if ((pointer_.left != e.left || pointer_.right != e.right) && !buttonUnseen_) {
+          buttonUnseen_ = true;
+          unseenButtonSeq_ = seq_;
+          unseenButtonAt_ = e.at;
+        }
         pointer_.left = e.left;
         pointer_.right = e.right;
         break;
       case Event::Kind::kKey:
-        keys_.push_back(std::move(e.key));
+        keys_.push_back({std::move(e.key), seq_});
         break;
     }
   }
@@ -97,6 +103,7 @@ bool ScriptedHost::PointerInstalled() { return pointerInstalled; }
 
 platform::PointerState ScriptedHost::Pointer() {
   Tick();
+  buttonUnseen_ = false;
   return pointer_;
 }
 
@@ -106,8 +113,9 @@ void ScriptedHost::SetPointerVisual(const platform::PointerVisual& visual) {
 
 std::string ScriptedHost::NextKey() {
   Tick();
-  if (keys_.empty()) return "";
-  std::string k = std::move(keys_.front());
+  if (buttonUnseen_ && elapsed_ - unseenButtonAt_ > 0.25) buttonUnseen_ = false;
+  if (keys_.empty() || (buttonUnseen_ && keys_.front().seq > unseenButtonSeq_)) return "";
+  std::string k = std::move(keys_.front().key);
   keys_.pop_front();
   return k;
 }

@@ -72,7 +72,18 @@ class ScriptedHost : public platform::Host {
   double scheduleAt_ = 0;
   double elapsed_ = 0;
   std::deque<Event> pending_;
-  std::deque<std::string> keys_;
+  // Keys with their place in the script, and the first button change since the last pointer
+  // poll: as the window host does, a key that came after a button change the program has
+  // not polled yet waits for that poll (or until the change is a quarter second old).
+  struct QueuedKey {
+    std::string key;
+    std::size_t seq;
+  };
+  std::deque<QueuedKey> keys_;
+  std::size_t seq_ = 0;
+  bool buttonUnseen_ = false;
+  std::size_t unseenButtonSeq_ = 0;
+  double unseenButtonAt_ = 0;
   platform::PointerState pointer_;
 };
 

@@ -111,9 +111,9 @@ window_matches() {
   [ "$(fb_difference "$now" "$want" "$@")" = 0 ]
 }
 
-# The numeric editor takes keys: its block cursor (light green, in text row 8 from column
-# 71) is drawn at once when the editor has let go of the click and of the keys that came
-# with it, which it throws away; keys typed before that would be lost.
+# The numeric editor is open: its block cursor (light green, in text row 8 from column 71)
+# is drawn as soon as the click that opened it is released. Keys typed with the click are
+# thrown away; keys typed after its release are kept, however soon they follow.
 number_field_ready() { has_colour 560 112 80 16 "$C_GREEN" 8; }
 
 # The main loop runs again: the pointer goes to a place without a label and the status
@@ -144,25 +144,16 @@ edit_cell() {
 name_band() { echo "12 $((32 * $1 + 60)) 138 29"; }
 
 # Types the name of check point k: a click on its band opens the editor (its cursor shows
-# as more white in the band), the text is typed and Enter ends it. The editor throws away
-# keys until the click is over, with nothing on the screen to say when that is; so the
-# first character is typed until it shows, then the rest.
+# as more white in the band), the text is typed and Enter ends it.
 edit_name() {
-  local k=$1 text=$2 band before cursor i
+  local k=$1 text=$2 band before cursor
   read -r -a band <<<"$(name_band "$k")"
   before=$(count_fb "${band[@]}" "$C_WHITE")
   click_fb 76 $((32 * k + 75))
   wait_until 5 "name editor of check point $k" has_colour "${band[@]}" "$C_WHITE" $((before + 1))
   cursor=$(count_fb "${band[@]}" "$C_WHITE")
-  for i in 1 2 3; do
-    typed "${text:0:1}"
-    for _ in $(seq 10); do
-      [ "$(count_fb "${band[@]}" "$C_WHITE")" -gt "$cursor" ] && break 2
-      sleep 0.1
-    done
-  done
-  [ "$(count_fb "${band[@]}" "$C_WHITE")" -gt "$cursor" ] || fail "check point $k takes no key"
-  [ -z "${text:1}" ] || typed "${text:1}"
+  typed "$text"
+  wait_until 5 "check point $k takes keys" has_colour "${band[@]}" "$C_WHITE" $((cursor + 1))
   keys Return
   wait_main_loop 10 "main loop after naming check point $k"
 }

@@ -48,13 +48,13 @@ trap 'exit 130' INT TERM
 # A private X server on a display number of its own, picked at random from 100..899
 # rather than the first free one: under many tests starting at once, the first
 # numbers (":0" above all) are where servers race each other, and a program could be
-# turned away there.
+# turned away there. KV_XVFB_OPTIONS adds options of the server's own (-noreset).
 start_xvfb() {
   local attempt d i
   for attempt in $(seq 20); do
     d=$((RANDOM % 800 + 100))
     [ ! -e "/tmp/.X$d-lock" ] && [ ! -e "/tmp/.X11-unix/X$d" ] || continue
-    Xvfb ":$d" -screen 0 1280x1024x24 -nolisten tcp >"$KV_TMP/xvfb.log" 2>&1 &
+    Xvfb ":$d" -screen 0 1280x1024x24 -nolisten tcp ${KV_XVFB_OPTIONS:-} >"$KV_TMP/xvfb.log" 2>&1 &
     KV_XVFB_PID=$!
     for i in $(seq 100); do
       kill -0 "$KV_XVFB_PID" 2>/dev/null || break
