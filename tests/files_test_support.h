@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -149,5 +150,24 @@ inline void ExpectMessageShownOn(MessageProgram& t, const platform::Framebuffer&
 inline void ExpectMessageShown(MessageProgram& t, std::string_view text) {
   ExpectMessageShownOn(t, t.p.fb, text);
 }
+
+// Limits the size of files this process may write, so that a write fails part-way as on a
+// full disk (root ignores permissions, but not this limit). The file store has set SIGXFSZ
+// to be ignored, so such a write fails with EFBIG instead of ending the test.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit r = old_;
+    r.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &r);
+  }
+  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit old_{};
+};
 
 }  // namespace korvel::testing

@@ -1,7 +1,6 @@
 // The file printer: lpt1.prn byte for byte, and lpt1.pdf checked by rendering it back with
 // poppler and comparing every dot with the bands of the job.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 
@@ -83,23 +82,6 @@ TEST(FilePrinter, FailsWhenTheFilesCannotBeWritten) {
   EXPECT_FALSE(printer.SendJob(Bytes{12}));
 }
 
-// Limits the size of files this process may write, as a full disk does. The file store has
-// set SIGXFSZ to be ignored, so a write past the limit fails with EFBIG.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit r = old_;
-    r.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &r);
-  }
-  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit old_{};
-};
 
 TEST(FilePrinter, EveryFullDiskKeepsTheOldPrintOrWritesTheNewOne) {
   // Given a short job (one band of four columns) whose raw bytes and PDF both lie within
@@ -119,7 +101,7 @@ TEST(FilePrinter, EveryFullDiskKeepsTheOldPrintOrWritesTheNewOne) {
     // When the job is sent on a disk that takes `limit` bytes per file,
     bool sent = false;
     {
-      FileSizeLimit fsize(limit);
+      testing::FileSizeLimit fsize(limit);
       sent = printer.SendJob(job);
     }
     // Then both files are the new print when the PDF fits, else both are the old one, and
@@ -148,7 +130,7 @@ TEST(PrintLog, AFullDiskShowsNotPrintedAndTheProgramGoesOn) {
   testing::PrepareScreen(p);
   t.host.watched = &p.fb;
   {
-    FileSizeLimit fsize(20000);
+    testing::FileSizeLimit fsize(20000);
     // When the log is printed,
     files::PrintLog(p);
   }

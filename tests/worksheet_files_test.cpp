@@ -1,7 +1,6 @@
 // The worksheet files byte for byte, Load's checks of damaged files, safe saves, and the
 // aircraft-type file.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <bit>
@@ -415,24 +414,6 @@ TEST(FileReads, GoNoFurtherThanTheFormatsUse) {
   std::filesystem::remove_all(dir);
 }
 
-// Limits the size of files this process may write, so that a write fails part-way as on a
-// full disk (root ignores permissions, but not this limit). The file store has set SIGXFSZ
-// to be ignored, so such a write fails with EFBIG instead of ending the test.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit r = old_;
-    r.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &r);
-  }
-  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit old_{};
-};
 
 std::vector<std::string> DirectoryEntries(const std::filesystem::path& dir) {
   std::vector<std::string> names;
@@ -456,7 +437,7 @@ TEST(SaveWorksheet, EveryFullDiskKeepsTheOldPairOrWritesTheNewOne) {
     // When the worksheet is saved again,
     t.host.Type("TRIP1").Key("\r");
     {
-      FileSizeLimit fsize(limit);
+      testing::FileSizeLimit fsize(limit);
       files::SaveWorksheet(t.p());
     }
     // Then both files are new when the grid file (1111 bytes) fits, else both are old;
@@ -481,7 +462,7 @@ TEST(SaveWorksheet, FullDiskShowsNotSaved) {
   WriteBytes(t.dir / "TRIP1.nvg", Bytes(1111, 2));
   FillTrip1(t.p.ws);
   {
-    FileSizeLimit limit(700);
+    testing::FileSizeLimit limit(700);
     // When the worksheet is saved again,
     t.host.Type("TRIP1").Key("\r");
     files::SaveWorksheet(t.p);
