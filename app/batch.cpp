@@ -50,7 +50,7 @@ bool WriteOutput(platform::DirectoryFileStore& files, const std::string& path,
 
 int Print(const CommandLine& command, Program& p, platform::MemoryPrinter& printer,
           platform::DirectoryFileStore& files, std::ostream& err) {
-  interaction::ShowStatus(p, interaction::HoverLabel(kPrintBoxColumn, kPrintBoxRow));
+  interaction::ShowStatus(p, p.ws, interaction::HoverLabel(kPrintBoxColumn, kPrintBoxRow));
   files::PrintLog(p);
   if (printer.jobs.empty()) {
     err << "korvel: the print job was not made\n";
@@ -96,9 +96,9 @@ int RunBatch(const CommandLine& command, platform::DirectoryFileStore& files, st
     StartUp(p);
     if (command.aircraftType) p.ws.AircraftType = *command.aircraftType;
     platform::ClearTextWindow(p);
-    presentation::DrawWorksheet(p);
-    files::ConfirmFileName(p, command.name);
-    switch (files::LoadNamedWorksheet(p, command.name)) {
+    presentation::DrawWorksheet(p, p.ws);
+    files::ConfirmFileName(p.ws, command.name);
+    switch (files::LoadNamedWorksheet(p, p.ws, command.name)) {
       case files::LoadResult::kLoaded:
         break;
       case files::LoadResult::kNotFound:

@@ -10,7 +10,7 @@
 
 #include "app/log_csv.h"
 #include "presentation/cell_display.h"
-#include "presentation/number_format.h"
+#include "worksheet/number_format.h"
 #include "worksheet/model.h"
 
 namespace korvel::app {
@@ -58,7 +58,7 @@ std::string Shown(const Worksheet& ws, std::int16_t c, std::int16_t r) {
 std::string ShownFuel(const Worksheet& ws, std::int16_t r) {
   const float stored =
       presentation::ComputeCellForm(ws_::kFuelRem, r, ws.Cell(ws_::kFuelRem, r)).stored;
-  return presentation::FormatNumber(stored, 1);
+  return worksheet::FormatNumber(stored, 1);
 }
 
 std::string WholeNumber(double v) {

@@ -122,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!testing::PrepareWorksheetScreen(p)) __builtin_trap();
   p.ws.AircraftType = static_cast<std::int16_t>((data[0] & 7) % 6);
   p.ws.CalcMode = (data[0] & 0x80) ? -1 : 0;
-  presentation::DrawWorksheet(p);
+  presentation::DrawWorksheet(p, p.ws);
   files.files["TRIP1.cp"] = cp;
   files.files["TRIP1.nvg"] = nvg;
 

@@ -6,7 +6,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "app/program.h"
+#include "platform/machine.h"
 
 namespace korvel::platform {
 namespace {
@@ -33,7 +33,7 @@ constexpr std::array<std::uint8_t, 128> kCp437Latin1 = {
     0xB0, 0x00, 0xB7, 0x00, 0x00, 0xB2, 0x00, 0xA0,  // 248 degree, .., middle dot, .., ²
 };
 
-const FntFont* Current(const Program& p) {
+const FntFont* Current(const Platform& p) {
   const FontState& s = p.fonts;
   if (s.current < 0 || static_cast<std::size_t>(s.current) >= s.registered.size()) return nullptr;
   return &s.registered[static_cast<std::size_t>(s.current)];
@@ -76,14 +76,14 @@ std::uint8_t Cp437ToLatin1(std::uint8_t code) {
   return latin != 0 ? latin : static_cast<std::uint8_t>('_');
 }
 
-void FontInit(Program& p, std::int16_t maxRegistered, std::int16_t maxLoaded) {
+void FontInit(Platform& p, std::int16_t maxRegistered, std::int16_t maxLoaded) {
   FontState& s = p.fonts;
   s = FontState{};
   s.maxRegistered = std::max<int>(0, maxRegistered);
   s.maxLoaded = std::max<int>(0, maxLoaded);
 }
 
-std::int16_t FontRegister(Program& p, std::string_view fileName) {
+std::int16_t FontRegister(Platform& p, std::string_view fileName) {
   FontState& s = p.fonts;
   std::string found;
   s.registerFault.clear();
@@ -105,7 +105,7 @@ std::int16_t FontRegister(Program& p, std::string_view fileName) {
   return static_cast<std::int16_t>(added);
 }
 
-void FontLoadList(Program& p, std::string_view list) {
+void FontLoadList(Platform& p, std::string_view list) {
   FontState& s = p.fonts;
   s.loaded.clear();
   // Items "N<k>" separated by "/"; an item naming no registered font loads nothing in its
@@ -129,25 +129,25 @@ void FontLoadList(Program& p, std::string_view list) {
   s.current = s.loaded.empty() ? -1 : s.loaded.front();
 }
 
-void FontSetCharset(Program& p, std::int16_t charset) { p.fonts.charset = charset; }
+void FontSetCharset(Platform& p, std::int16_t charset) { p.fonts.charset = charset; }
 
-void FontSelect(Program& p, std::int16_t loadedNumber) {
+void FontSelect(Platform& p, std::int16_t loadedNumber) {
   FontState& s = p.fonts;
   if (loadedNumber < 1 || static_cast<std::size_t>(loadedNumber) > s.loaded.size()) return;
   int index = s.loaded[static_cast<std::size_t>(loadedNumber - 1)];
   if (index >= 0) s.current = index;
 }
 
-void FontSetColor(Program& p, std::int16_t attribute) {
+void FontSetColor(Platform& p, std::int16_t attribute) {
   // The 16-colour screen draws any colour above its last attribute as that attribute.
   p.fonts.colour = static_cast<std::uint8_t>(std::clamp<int>(attribute, 0, 15));
 }
 
-void FontSetDirection(Program& p, std::int16_t direction) {
+void FontSetDirection(Platform& p, std::int16_t direction) {
   p.fonts.direction = direction == 1 ? 1 : 0;
 }
 
-std::int16_t FontDrawText(Program& p, float& x, float& y, std::string_view text) {
+std::int16_t FontDrawText(Platform& p, float& x, float& y, std::string_view text) {
   const FontState& s = p.fonts;
   const FntFont* f = Current(p);
   if (!f) return 0;
@@ -182,18 +182,18 @@ std::int16_t FontDrawText(Program& p, float& x, float& y, std::string_view text)
   return Clamp16(width);
 }
 
-void FontSetClip(Program& p, int left, int top, int right, int bottom) {
+void FontSetClip(Platform& p, int left, int top, int right, int bottom) {
   p.fonts.clip = FontClip{left, top, right, bottom};
 }
 
-void FontClearClip(Program& p) { p.fonts.clip.reset(); }
+void FontClearClip(Platform& p) { p.fonts.clip.reset(); }
 
-std::int16_t FontTextWidth(Program& p, std::string_view text) {
+std::int16_t FontTextWidth(const Platform& p, std::string_view text) {
   const FntFont* f = Current(p);
   return f ? Clamp16(Width(p.fonts, *f, text)) : 0;
 }
 
-void FontGetInfo(Program& p, FontInfo& info) {
+void FontGetInfo(const Platform& p, FontInfo& info) {
   const FntFont* f = Current(p);
   if (!f) return;
   const FontState& s = p.fonts;

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <string>
 
-#include "app/program.h"
 
 namespace korvel::presentation {
 namespace {
@@ -26,13 +25,13 @@ std::string_view TrimTrailingBlanks(std::string_view s) {
   return s;
 }
 
-int Width(Program& p, std::string_view s) { return platform::FontTextWidth(p, s); }
+int Width(Display& p, std::string_view s) { return platform::FontTextWidth(p, s); }
 
 // Widens a line by doubling blanks, walking from its right end when JustifyToggle is 1 and
 // from its left end when it is 0, until the next doubling would pass R. A pass that adds no
 // width (a line without blanks, or a font whose blank is 0 wide) ends the widening: such a
 // line cannot grow, and it is drawn as it is.
-std::string Widen(Program& p, std::string line, int r, int m) {
+std::string Widen(Display& p, std::string line, int r, int m) {
   const bool fromRight = p.text.JustifyToggle == 1;
   const int b = Width(p, " ");
   for (;;) {
@@ -64,7 +63,7 @@ std::string Widen(Program& p, std::string line, int r, int m) {
 }
 
 // One paragraph (a text without carriage returns) as lines H pixels apart.
-void DrawParagraph(Program& p, std::string_view text, int h, int m) {
+void DrawParagraph(Display& p, std::string_view text, int h, int m) {
   const int r = static_cast<std::int16_t>(635 - m);
   std::string t(text);
   bool lastStepStuck = false;
@@ -117,18 +116,18 @@ void DrawParagraph(Program& p, std::string_view text, int h, int m) {
 
 }  // namespace
 
-void SetPen(Program& p, std::int16_t x, std::int16_t y) {
+void SetPen(Display& p, std::int16_t x, std::int16_t y) {
   p.text.PenX = x;
   p.text.PenY = y;
 }
 
-void SetTextColor(Program& p, std::int16_t attribute) { platform::FontSetColor(p, attribute); }
+void SetTextColor(Display& p, std::int16_t attribute) { platform::FontSetColor(p, attribute); }
 
-void SetTextDirection(Program& p, std::int16_t direction) {
+void SetTextDirection(Display& p, std::int16_t direction) {
   platform::FontSetDirection(p, direction);
 }
 
-void SelectFace(Program& p, std::int16_t face, std::int16_t size) {
+void SelectFace(Display& p, std::int16_t face, std::int16_t size) {
   int k = 0;
   switch (size) {
     case 8: k = 1; break;
@@ -146,11 +145,11 @@ void SelectFace(Program& p, std::int16_t face, std::int16_t size) {
   platform::FontSelect(p, static_cast<std::int16_t>(k));
 }
 
-void DrawTextAtPen(Program& p, std::string_view text) {
+void DrawTextAtPen(Display& p, std::string_view text) {
   platform::FontDrawText(p, p.text.PenX, p.text.PenY, text);
 }
 
-std::int16_t DrawCentredText(Program& p, std::string_view text) {
+std::int16_t DrawCentredText(Display& p, std::string_view text) {
   const int w = platform::FontTextWidth(p, text);
   p.text.PenX = static_cast<float>(320.0 - w / 2.0);
   if (p.text.PenX < 0) p.text.PenX = 0;
@@ -159,7 +158,7 @@ std::int16_t DrawCentredText(Program& p, std::string_view text) {
   return result;
 }
 
-void DrawWrappedText(Program& p, std::string_view text) {
+void DrawWrappedText(Display& p, std::string_view text) {
   platform::FontInfo info;
   platform::FontGetInfo(p, info);
   const int h = info.pixelHeight;

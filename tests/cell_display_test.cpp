@@ -10,7 +10,7 @@
 
 #include "app/program.h"
 #include "presentation/cell_display.h"
-#include "presentation/number_format.h"
+#include "worksheet/number_format.h"
 #include "tests/support/test_program.h"
 #include "worksheet/model.h"
 
@@ -128,7 +128,7 @@ TEST(CellForm, ErasingAnAltitudeRemovesTheTextThatWasDrawnAndKeepsTheValue) {
     EXPECT_EQ(erased.x, drawn.x);
     EXPECT_EQ(erased.y, drawn.y);
     EXPECT_EQ(erased.stored, drawn.stored) << value;
-    EXPECT_EQ(Digits(erased.stored), text) << value;
+    EXPECT_EQ(worksheet::Digits(erased.stored), text) << value;
   }
 }
 
@@ -174,10 +174,10 @@ TEST(ShowCell, WritesTheStoredFormBackAndTurnsClearMarkIntoZero) {
   p.ws.Cell(22, 6) = ClearMark;
   p.ws.Cell(1, 2) = 120500.7f;
   // When they are drawn, and the altitude erased
-  ShowCell(p, 2, 4, 1);
-  ShowCell(p, 17, 0, 1);
-  ShowCell(p, 22, 6, 1);
-  ShowCell(p, 1, 2, 0);
+  ShowCell(p, p.ws, 2, 4, 1);
+  ShowCell(p, p.ws, 17, 0, 1);
+  ShowCell(p, p.ws, 22, 6, 1);
+  ShowCell(p, p.ws, 1, 2, 0);
   // Then each cell holds the form its text shows
   EXPECT_EQ(p.ws.Cell(2, 4), 10.0f);
   EXPECT_EQ(p.ws.Cell(17, 0), 12.4f);
@@ -191,10 +191,10 @@ TEST(ShowCell, IndicesOutsideTheWorksheetTouchNothing) {
   worksheet::SetInitialCells(p.ws);
   const auto before = p.ws.WorksheetGrid;
   const auto names = p.ws.CheckpointNames;
-  for (std::int16_t c : {-7, -1, 23, 300}) ShowCell(p, c, 1, 1);
-  for (std::int16_t r : {-1, 12, 400}) ShowCell(p, 5, r, 0);
-  for (std::int16_t r : {0, 13, -2}) ShowCell(p, 0, r, 1);
-  ShowCell(p, 0, 1, 1);  // a name draws without touching the grid
+  for (std::int16_t c : {-7, -1, 23, 300}) ShowCell(p, p.ws, c, 1, 1);
+  for (std::int16_t r : {-1, 12, 400}) ShowCell(p, p.ws, 5, r, 0);
+  for (std::int16_t r : {0, 13, -2}) ShowCell(p, p.ws, 0, r, 1);
+  ShowCell(p, p.ws, 0, 1, 1);  // a name draws without touching the grid
   EXPECT_EQ(p.ws.WorksheetGrid, before);
   EXPECT_EQ(p.ws.CheckpointNames, names);
 }

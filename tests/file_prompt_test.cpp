@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "files/file_prompt.h"
-#include "interaction/mouse.h"
+#include "platform/mouse.h"
 #include "platform/screen.h"
 #include "tests/files_test_support.h"
 
@@ -62,7 +62,7 @@ TEST(PromptFileName, KeysGiveTheNameAndTheRememberedName) {
     for (const auto& k : c.keys) t.host.Key(k).Wait(0.02);
     t.host.Key("\r");
     // When the prompt runs,
-    const std::string result = files::PromptFileName(t.p);
+    const std::string result = files::PromptFileName(t.p, t.p.ws);
     // Then it returns the name, remembers it, showed it upper case before Enter,
     EXPECT_EQ(result, c.result) << c.what;
     EXPECT_EQ(t.p.ws.CurrentFileName, c.remembered) << c.what;
@@ -81,7 +81,7 @@ TEST(PromptFileName, LabelShowsWhileTheFieldIsOpen) {
   // Given an open prompt, When Enter is about to be read,
   MessageProgram t;
   t.host.Key("\r");
-  files::PromptFileName(t.p);
+  files::PromptFileName(t.p, t.p.ws);
   // Then "Enter filename" stands in attribute 10 at pen (552, 120).
   testing::TestProgram ref;
   testing::PrepareScreen(ref.p());
@@ -98,11 +98,11 @@ TEST(PromptFileName, LabelShowsWhileTheFieldIsOpen) {
 TEST(PromptFileName, AClickAcceptsButTheOpeningClickDoesNot) {
   // Given the button that opened the prompt still held, then "ab" typed and a click,
   MessageProgram t;
-  interaction::MouseReset(t.p);
+  platform::MouseReset(t.p);
   t.host.Buttons(true, false).Wait(0.1).Buttons(false, false).Wait(0.05);
   t.host.Type("ab").Click(100, 100);
   // When the prompt runs, Then the held button is waited out and the click accepts "AB".
-  EXPECT_EQ(files::PromptFileName(t.p), "AB");
+  EXPECT_EQ(files::PromptFileName(t.p, t.p.ws), "AB");
   EXPECT_EQ(t.p.ws.CurrentFileName, "AB");
 }
 
@@ -112,7 +112,7 @@ TEST(PromptFileName, EscapeCancelsAndKeepsTheName) {
   t.p.ws.CurrentFileName = "TRIP1";
   t.host.Key("x").Wait(0.02).Key("\x1b");
   // Then the result is "" and the name stays.
-  EXPECT_EQ(files::PromptFileName(t.p), "");
+  EXPECT_EQ(files::PromptFileName(t.p, t.p.ws), "");
   EXPECT_EQ(t.p.ws.CurrentFileName, "TRIP1");
 }
 

@@ -136,7 +136,7 @@ inline void ExpectMessageShownOn(MessageProgram& t, const platform::Framebuffer&
   {
     // The message is seen while the program waits on the clock for two seconds.
     TestProgram clock;
-    app::WaitSeconds(clock.p(), 0.1f);
+    platform::WaitSeconds(clock.p(), 0.1f);
     if (clock.host.Elapsed() < 0.1) {
       GTEST_SKIP() << "WaitSeconds does not wait yet; message \"" << text << "\" unchecked";
     }

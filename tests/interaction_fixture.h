@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "app/program.h"
-#include "interaction/mouse.h"
+#include "platform/mouse.h"
 #include "platform/font_service.h"
 #include "platform/screen.h"
 #include "platform/text_glyphs.h"
@@ -137,7 +137,7 @@ inline std::string ReadText(const platform::Framebuffer& fb, int row, int column
 struct LiveProgram {
   explicit LiveProgram(bool drawWorksheet = true) : files(t.files), p(host, files, t.printer) {
     host.idleLimit = 5;
-    interaction::MouseReset(p);
+    platform::MouseReset(p);
     platform::SetGraphicsMode(p);
     platform::SetTextWindow(p, 4, 30);
     platform::ClearTextWindow(p);
@@ -150,8 +150,8 @@ struct LiveProgram {
     presentation::SetTextDirection(p, 0);
     worksheet::SetInitialCells(p.ws);
     p.ws.AircraftType = 1;
-    interaction::MouseSetWindow(p, 8, 2, 60, 80);
-    if (drawWorksheet) presentation::DrawWorksheet(p);
+    platform::MouseSetWindow(p, 8, 2, 60, 80);
+    if (drawWorksheet) presentation::DrawWorksheet(p, p.ws);
   }
   TestProgram t;
   ProbeHost host;

@@ -66,7 +66,7 @@ void Enter(ScriptedHost& host, Spot s, const std::string& text,
 void RunUntilQuit(LiveProgram& live) {
   live.host.Wait(0.1);
   live.host.ClickBoth(ScriptedHost::CellX(kQuit.column), ScriptedHost::CellY(kQuit.row));
-  interaction::MainLoop(live.p);
+  interaction::MainLoop(live.p, live.p.ws);
   live.host.probe = nullptr;
 }
 
@@ -76,7 +76,7 @@ void RunUntilQuit(LiveProgram& live) {
 void ExpectScreenIsFreshDrawing(LiveProgram& live, bool darkCalc) {
   LiveProgram ref(false);
   ref.p.ws = live.p.ws;
-  presentation::DrawWorksheet(ref.p);
+  presentation::DrawWorksheet(ref.p, ref.p.ws);
   if (darkCalc) {
     presentation::SetTextColor(ref.p, 2);
     presentation::SelectFace(ref.p, 1, 10);
@@ -125,7 +125,7 @@ void StaleWorksheet(LiveProgram& live) {
     ws.Cell(worksheet::kLegDist, k) = static_cast<float>(10 * k);
     ws.Cell(worksheet::kFuel, k) = 1;
   }
-  presentation::DrawWorksheet(live.p);
+  presentation::DrawWorksheet(live.p, live.p.ws);
 }
 
 TEST(MainLoop, TasWithAltACopiesDownAndRecalculatesLegByLeg) {
@@ -311,8 +311,8 @@ void ClimbingTrip(LiveProgram& live) {
   ws.Cell(worksheet::kIndAlt, 1) = 5500;
   ws.Cell(worksheet::kAltSet, 1) = 30.12f;
   for (int k = 2; k <= 4; ++k) ws.Cell(worksheet::kLegDist, k) = 25;
-  worksheet::RecalcAll(live.p);
-  presentation::DrawWorksheet(live.p);
+  presentation::RecalcAll(live.p, live.p.ws);
+  presentation::DrawWorksheet(live.p, live.p.ws);
 }
 
 TEST(MainLoop, AClimbAltitudeEditMovesTheTotalDistanceOnScreenAndInPrint) {
@@ -338,7 +338,7 @@ TEST(MainLoop, AClimbAltitudeEditMovesTheTotalDistanceOnScreenAndInPrint) {
   ASSERT_EQ(live.t.printer.jobs.size(), 1u);
   LiveProgram ref(false);
   ref.p.ws = live.p.ws;
-  presentation::DrawWorksheet(ref.p);
+  presentation::DrawWorksheet(ref.p, ref.p.ws);
   const std::vector<std::uint8_t> expected = files::BuildPrintJob(ref.p);
   const std::vector<std::uint8_t>& printed = live.t.printer.jobs[0];
   ASSERT_EQ(printed.size(), expected.size());
@@ -376,7 +376,7 @@ TEST(MainLoop, EveryEditKeepsTheDistancesAddingUpWithCalcOnOrOff) {
       Enter(live.host, e.spot, e.keys);
       RunUntilQuit(live);
       // (the buttons that quit come up before the script goes on)
-      interaction::WaitButtonsUp(live.p);
+      platform::WaitButtonsUp(live.p);
       live.host.FromNow();
       // Then after each one the total is the sum of the legs and the remainders its
       // running difference
@@ -402,8 +402,8 @@ TEST(MainLoop, OpeningAHighAltitudeForAnEditKeepsIt) {
     live.p.ws.AircraftType = type;
     live.p.ws.Cell(worksheet::kIndAlt, 2) = 20000;
     live.p.ws.Cell(worksheet::kCas, 2) = 120;
-    worksheet::RecalcAll(live.p);
-    presentation::DrawWorksheet(live.p);
+    presentation::RecalcAll(live.p, live.p.ws);
+    presentation::DrawWorksheet(live.p, live.p.ws);
     const float tas = live.p.ws.Cell(worksheet::kTas, 2);
     ASSERT_GT(tas, 160) << type;
     // When its altitude cell is opened and Enter pressed at once
@@ -433,8 +433,8 @@ TEST(MainLoop, AClimbAboveTheTablesShowsNoClimbFiguresAndTheTotalsFollow) {
   ws.Cell(worksheet::kTc, 1) = 90;
   ws.Cell(worksheet::kLegDist, 2) = 40;
   ws.Cell(worksheet::kFuelRem, 0) = 30;
-  worksheet::RecalcAll(live.p);
-  presentation::DrawWorksheet(live.p);
+  presentation::RecalcAll(live.p, live.p.ws);
+  presentation::DrawWorksheet(live.p, live.p.ws);
   const Grid at11000 = ws.WorksheetGrid;
   ASSERT_GT(ws.Cell(worksheet::kLegDist, 1), 0);
   // When the altitude becomes 12,500 ft, above the tables
@@ -453,7 +453,7 @@ TEST(MainLoop, AClimbAboveTheTablesShowsNoClimbFiguresAndTheTotalsFollow) {
   EXPECT_EQ(ws.Cell(worksheet::kFuelRem, 1), 30);
   ExpectScreenIsFreshDrawing(live);
   // And back at 11,000 ft every figure is what it was: nothing the pilot typed was lost
-  interaction::WaitButtonsUp(live.p);
+  platform::WaitButtonsUp(live.p);
   live.host.FromNow();
   Enter(live.host, IndAlt(1), "\b\b\b\b\b11000");
   RunUntilQuit(live);
@@ -466,7 +466,7 @@ TEST(MainLoop, ClimbMarkOnNameOneRecalculatesLegOneAndClearingItDoesNot) {
   LiveProgram live(false);
   live.p.ws.AircraftType = 1;
   live.p.ws.Cell(worksheet::kIndAlt, 1) = 5500;
-  presentation::DrawWorksheet(live.p);
+  presentation::DrawWorksheet(live.p, live.p.ws);
   // When name 1 becomes "/1200", and later loses its "/"
   ClickOn(live.host, Checkpoint(1));
   live.host.Type("/1200").Key("\r").Wait(0.2);
@@ -503,7 +503,7 @@ TEST(MainLoop, TypeBoxStepsTheAircraftAndRemembersIt) {
     // Given an aircraft type
     LiveProgram live(false);
     live.p.ws.AircraftType = from;
-    presentation::DrawWorksheet(live.p);
+    presentation::DrawWorksheet(live.p, live.p.ws);
     // When the Type box is clicked
     ClickOn(live.host, kType);
     RunUntilQuit(live);
@@ -554,7 +554,7 @@ TEST(MainLoop, QuitNeedsBothButtons) {
       .Wait(0.05).Buttons(false, true).Wait(0.5).Buttons(false, false);
   // When the loop runs, then it does not return: the script runs out first
   try {
-    interaction::MainLoop(live.p);
+    interaction::MainLoop(live.p, live.p.ws);
     ADD_FAILURE() << "the loop returned on one button";
   } catch (const platform::ProgramExit& e) {
     EXPECT_EQ(e.status, ScriptedHost::kScriptExhausted);

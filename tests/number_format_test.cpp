@@ -10,9 +10,9 @@
 #include <limits>
 #include <string>
 
-#include "presentation/number_format.h"
+#include "worksheet/number_format.h"
 
-namespace korvel::presentation {
+namespace korvel::worksheet {
 namespace {
 
 struct TextCase {
@@ -167,4 +167,4 @@ TEST(ToSingle, IsAlwaysFinite) {
 }
 
 }  // namespace
-}  // namespace korvel::presentation
+}  // namespace korvel::worksheet

@@ -111,7 +111,7 @@ TEST(PrintJob, FilledWorksheetMatchesItsGoldenJob) {
   ASSERT_TRUE(testing::PrepareWorksheetScreen(t.p()));
   testing::FillSampleWorksheet(t.p());
   platform::ClearTextWindow(t.p());
-  presentation::DrawWorksheet(t.p());
+  presentation::DrawWorksheet(t.p(), t.p().ws);
   KORVEL_EXPECT_MATCHES_GOLDEN(t.p().fb, "worksheet_filled");
   // When it is printed,
   const Bytes job = files::BuildPrintJob(t.p());

@@ -54,7 +54,7 @@ bool Save(platform::DirectoryFileStore& files, const worksheet::Worksheet& ws) {
   Program p(host, files, printer);
   p.ws = ws;
   host.Type("TRIP1").Key("\r");
-  files::SaveWorksheet(p);
+  files::SaveWorksheet(p, p.ws);
   files.SetDiagnostics(nullptr);
   for (const auto& line : diagnostics.lines) std::fprintf(stderr, "%s\n", line.c_str());
   return diagnostics.lines.empty();
@@ -72,7 +72,7 @@ worksheet::Worksheet Loaded(const std::filesystem::path& dir, bool& reported) {
   Program p(host, files, printer);
   p.ws.SetName(5, "NOT LOADED");  // a Load that changes nothing keeps this
   host.Type("TRIP1").Key("\r");
-  files::LoadWorksheet(p);
+  files::LoadWorksheet(p, p.ws);
   reported = !diagnostics.lines.empty();
   for (const auto& line : diagnostics.lines) std::fprintf(stderr, "%s\n", line.c_str());
   return p.ws;

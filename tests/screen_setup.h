@@ -5,7 +5,8 @@
 #include <cstdint>
 
 #include "app/program.h"
-#include "interaction/mouse.h"
+#include "presentation/cell_display.h"
+#include "platform/mouse.h"
 #include "platform/font_service.h"
 #include "platform/screen.h"
 #include "presentation/text.h"
@@ -24,7 +25,7 @@ inline void SetColour(Program& p, std::int16_t attribute, int r, int g, int b) {
 // cells. The title band is left at attribute 0.
 // False when the fonts could not be registered.
 inline bool PrepareWorksheetScreen(Program& p) {
-  interaction::MouseReset(p);
+  platform::MouseReset(p);
   if (!platform::SetGraphicsMode(p)) return false;
   platform::FontInit(p, 12, 12);
   const int helve = platform::FontRegister(p, "HELVE.FON");
@@ -83,7 +84,7 @@ inline void FillSampleWorksheet(Program& p) {
   }
   ws.Cell(kFuel, 0) = 8.5f;
   ws.Cell(kFuelRem, 0) = 10.0f;
-  RecalcAll(p);
+  presentation::RecalcAll(p, p.ws);
 }
 
 }  // namespace korvel::testing

@@ -198,7 +198,7 @@ TEST(StartUp, PaletteLevelsAboveTheTopAreTakenAsTheTop) {
   };
   for (const Case& c : cases) {
     TestProgram t;
-    app::SetPaletteRGB(t.p(), c.attribute, c.r, c.g, c.b);
+    platform::SetPaletteRGB(t.p(), c.attribute, c.r, c.g, c.b);
     EXPECT_EQ(t.p().fb.palette[static_cast<std::size_t>(c.attribute)], c.expected)
         << c.attribute;
   }
@@ -210,7 +210,7 @@ TEST(StartUp, WaitAcrossMidnightLastsAsLongAsAnyOther) {
     TestProgram t;
     t.host.startOfDay = startOfDay;
     const double before = t.host.Elapsed();
-    app::WaitSeconds(t.p(), 1.0f);
+    platform::WaitSeconds(t.p(), 1.0f);
     return t.host.Elapsed() - before;
   };
   const double noon = waited(12 * 3600.0);
@@ -223,9 +223,9 @@ TEST(StartUp, WaitAcrossMidnightLastsAsLongAsAnyOther) {
 
 TEST(StartUp, WaitOfNoFiniteLengthReturns) {
   TestProgram t;
-  app::WaitSeconds(t.p(), std::numeric_limits<float>::quiet_NaN());
-  app::WaitSeconds(t.p(), std::numeric_limits<float>::infinity());
-  app::WaitSeconds(t.p(), -5.0f);
+  platform::WaitSeconds(t.p(), std::numeric_limits<float>::quiet_NaN());
+  platform::WaitSeconds(t.p(), std::numeric_limits<float>::infinity());
+  platform::WaitSeconds(t.p(), -5.0f);
   EXPECT_LT(t.host.Elapsed(), 0.1);
 }
 

@@ -1,5 +1,5 @@
 // Number texts: the 7-digit number form, its reading, fixed decimals and the time text.
-#include "presentation/number_format.h"
+#include "worksheet/number_format.h"
 
 #include <cfloat>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <limits>
 
-namespace korvel::presentation {
+namespace korvel::worksheet {
 
 namespace {
 
@@ -250,4 +250,4 @@ std::string TimeText(float minutes) {
   return LastChars(" " + NumberText(h), 2) + ":" + LastChars("00" + Digits(mm), 2);
 }
 
-}  // namespace korvel::presentation
+}  // namespace korvel::worksheet
