@@ -117,4 +117,11 @@ class DirectoryFileStore : public FileStore {
   Diagnostics* diagnostics_ = nullptr;
 };
 
+// Creates or replaces the file at `path` (relative to the store's directory unless it is
+// absolute) as a whole, the way every file of the program is written.
+[[nodiscard]] bool WriteFileAt(DirectoryFileStore& files, const std::string& path,
+                               std::span<const std::uint8_t> data);
+// Makes `dir` the working directory; false, with the system's reason, when it cannot be.
+[[nodiscard]] bool ChangeWorkingDirectory(const std::string& dir, std::string& reason);
+
 }  // namespace korvel::platform

@@ -116,6 +116,18 @@ bool ClimbDensityAltitude(float altitude, float temperature, float& da) {
 
 }  // namespace
 
+double ClimbTableTop(int type) {
+  switch (type) {
+    case 1: return 1000.0 * LastNonZero(kC152);
+    case 2: return 1000.0 * LastNonZero(kC172);
+    case 3: return 1000.0 * LastNonZero(kArrow);
+    case 4: return 1000.0 * LastNonZero(kSeminole);
+    default: return 0;
+  }
+}
+
+bool ClimbTableAtDensityAltitude(int type) { return type == 3 || type == 4; }
+
 void ClimbPerformance(float type, float fieldAltitude, float cruiseAltitude,
                       float cruiseTemperature, float& climbSpeed, float& time, float& fuel,
                       float& distance) {
