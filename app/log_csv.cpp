@@ -125,13 +125,13 @@ std::string LogCsv(const worksheet::Worksheet& ws) {
   AppendRow(out, header);
   for (std::int16_t r = 1; r <= 11; ++r) {
     std::vector<std::string> row = {std::to_string(r), ShownName(ws, r), ShownName(ws, r + 1)};
-    for (std::int16_t c = 1; c <= 22; ++c) row.push_back(ShownText(ws, c, r));
+    for (std::int16_t c = worksheet::kIndAlt; c <= worksheet::kAltSet; ++c) row.push_back(ShownText(ws, c, r));
     AppendRow(out, row);
   }
   // Row 0 as the worksheet shows it: the total distance and time, and in the fuel columns
   // the fuel flow (gallons per hour) and the fuel on board at departure.
   std::vector<std::string> totals = {"TOTAL", "", ""};
-  for (std::int16_t c = 1; c <= 22; ++c) {
+  for (std::int16_t c = worksheet::kIndAlt; c <= worksheet::kAltSet; ++c) {
     const bool shown = c == worksheet::kLegDist || c == worksheet::kEte || c == worksheet::kFuel ||
                        c == worksheet::kFuelRem;
     totals.push_back(shown ? ShownText(ws, c, 0) : std::string());

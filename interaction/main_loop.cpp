@@ -151,9 +151,9 @@ void MainLoop(presentation::Display& p, worksheet::Worksheet& ws) {
     std::int16_t id = 0, r = 0;
     LabelToCell(label, id, r);
 
-    if (id == 0 && r > 0) {
+    if (id == worksheet::kName && r > 0) {
       EditCheckpoint(p, ws, r);
-    } else if (id > 0) {
+    } else if (id > worksheet::kName) {
       EditCell(p, ws, id, r);
     }
 

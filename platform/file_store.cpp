@@ -335,8 +335,8 @@ std::string SetRecord(std::span<const FileWrite> files, const std::vector<bool>&
 
 DirectoryFileStore::DirectoryFileStore(std::filesystem::path dir,
                                        std::filesystem::path fontFallbackDir,
-                                       Diagnostics* diagnostics)
-    : dir_(std::move(dir)), fontDir_(std::move(fontFallbackDir)), diagnostics_(diagnostics) {
+                                       ErrorLines* errorLines)
+    : dir_(std::move(dir)), fontDir_(std::move(fontFallbackDir)), errorLines_(errorLines) {
   // A write past the process's file-size limit must fail like a full disk (EFBIG) and leave
   // the program running; by default the kernel ends the process with SIGXFSZ instead. The
   // store does all of the program's writing, so this is the one place that says so.
@@ -345,8 +345,8 @@ DirectoryFileStore::DirectoryFileStore(std::filesystem::path dir,
 }
 
 void DirectoryFileStore::Report(std::string_view line) {
-  if (diagnostics_) {
-    diagnostics_->Line(line);
+  if (errorLines_) {
+    errorLines_->ErrorLine(line);
   } else {
     std::cerr << line << '\n' << std::flush;
   }

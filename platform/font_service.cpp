@@ -6,32 +6,12 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/cp437.h"
 #include "platform/machine.h"
 
 namespace korvel::platform {
 namespace {
 
-// Code page 437 codes 128..255 as Latin-1; 0 where the character has no Latin-1 twin (box
-// drawing, shading, Greek and mathematical signs, the peseta and florin signs, the bullet
-// operator 249, which is not the middle dot 250, and the square 254).
-constexpr std::array<std::uint8_t, 128> kCp437Latin1 = {
-    0xC7, 0xFC, 0xE9, 0xE2, 0xE4, 0xE0, 0xE5, 0xE7,  // 128
-    0xEA, 0xEB, 0xE8, 0xEF, 0xEE, 0xEC, 0xC4, 0xC5,  // 136
-    0xC9, 0xE6, 0xC6, 0xF4, 0xF6, 0xF2, 0xFB, 0xF9,  // 144
-    0xFF, 0xD6, 0xDC, 0xA2, 0xA3, 0xA5, 0x00, 0x00,  // 152
-    0xE1, 0xED, 0xF3, 0xFA, 0xF1, 0xD1, 0xAA, 0xBA,  // 160
-    0xBF, 0x00, 0xAC, 0xBD, 0xBC, 0xA1, 0xAB, 0xBB,  // 168
-    0, 0, 0, 0, 0, 0, 0, 0,                          // 176 shades and box drawing
-    0, 0, 0, 0, 0, 0, 0, 0,                          // 184
-    0, 0, 0, 0, 0, 0, 0, 0,                          // 192
-    0, 0, 0, 0, 0, 0, 0, 0,                          // 200
-    0, 0, 0, 0, 0, 0, 0, 0,                          // 208
-    0, 0, 0, 0, 0, 0, 0, 0,                          // 216
-    0x00, 0xDF, 0x00, 0x00, 0x00, 0x00, 0xB5, 0x00,  // 224 alpha, sharp s, .., micro
-    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,  // 232
-    0x00, 0xB1, 0x00, 0x00, 0x00, 0x00, 0xF7, 0x00,  // 240 .., plus-minus, .., division
-    0xB0, 0x00, 0xB7, 0x00, 0x00, 0xB2, 0x00, 0xA0,  // 248 degree, .., middle dot, .., ²
-};
 
 const FntFont* Current(const Platform& p) {
   const FontState& s = p.fonts;
@@ -72,7 +52,7 @@ std::int16_t Clamp16(int v) {
 
 std::uint8_t Cp437ToLatin1(std::uint8_t code) {
   if (code < 128) return code;
-  std::uint8_t latin = kCp437Latin1[code - 128u];
+  std::uint8_t latin = Cp437Latin1Twin(code);
   return latin != 0 ? latin : static_cast<std::uint8_t>('_');
 }
 

@@ -16,7 +16,7 @@ namespace korvel::presentation {
 CellForm ComputeCellForm(std::int16_t c, std::int16_t r, float cell) {
   using namespace worksheet;
   CellForm f;
-  if (c < 1 || c > 22) return f;
+  if (c < worksheet::kIndAlt || c > worksheet::kAltSet) return f;
   f.shown = true;
   f.stored = StoredForm(c, r, cell);
   const float v = f.stored;
@@ -153,7 +153,7 @@ void ShowCellValue(Display& p, const worksheet::Worksheet& ws, std::int16_t c, s
       SelectFace(p, 1, 10);
       DrawCheckpointName(p, ws, r);
     }
-  } else if (c >= 1 && c < worksheet::kColumns && r >= 0 && r < worksheet::kRows) {
+  } else if (c >= worksheet::kIndAlt && c < worksheet::kColumns && r >= 0 && r < worksheet::kRows) {
     // Indices outside the grid are never formed by a caller; they draw nothing here rather
     // than reach outside the grid.
     const CellForm form = ComputeCellForm(c, r, value);
@@ -167,7 +167,7 @@ void ShowCellValue(Display& p, const worksheet::Worksheet& ws, std::int16_t c, s
 
 void ShowCell(Display& p, worksheet::Worksheet& ws, std::int16_t c, std::int16_t r,
               std::int16_t flag) {
-  const bool cell = c >= 1 && c < worksheet::kColumns && r >= 0 && r < worksheet::kRows;
+  const bool cell = c >= worksheet::kIndAlt && c < worksheet::kColumns && r >= 0 && r < worksheet::kRows;
   const float value = cell ? ws.Cell(c, r) : 0.0f;
   ShowCellValue(p, ws, c, r, value, flag);
   if (cell) ws.Cell(c, r) = worksheet::StoredForm(c, r, value);

@@ -161,7 +161,7 @@ void DrawTotalsAndComputedBoxes(Display& p, const worksheet::Worksheet& ws) {
 }
 
 void DrawValuesAndNames(Display& p, worksheet::Worksheet& ws) {
-  for (std::int16_t c = 1; c <= 22; ++c) {
+  for (std::int16_t c = worksheet::kIndAlt; c <= worksheet::kAltSet; ++c) {
     for (std::int16_t r = 1; r <= 11; ++r) ShowCell(p, ws, c, r, 1);
   }
   SetTextColor(p, 15);

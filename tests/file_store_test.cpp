@@ -210,7 +210,7 @@ TEST_F(StoreFixture, LeftoversOfAKilledRunAreNeverTakenForFilesAndGoAway) {
   EXPECT_EQ(store.Find(".trip3.cp"), std::nullopt);
   // and a store made over the directory puts the pair back as it was, removes TRIP2.cp and
   // every leftover, keeps what is not its own, and says what it undid.
-  platform::MemoryDiagnostics said;
+  platform::MemoryErrorLines said;
   platform::DirectoryFileStore next(dir, fonts, &said);
   EXPECT_EQ(ReadBytes(dir / "TRIP1.cp"), oldCp);
   EXPECT_EQ(ReadBytes(dir / "TRIP1.nvg"), oldNvg);
@@ -263,8 +263,8 @@ TEST_F(StoreFixture, ASecondFileThatCannotBeReplacedPutsTheFirstBack) {
   ::chmod((dir / "TRIP1.cp").c_str(), 0640);
   const Immutable locked(dir / "TRIP1.nvg");
   if (!locked.ok()) GTEST_SKIP() << "files cannot be made immutable here";
-  platform::MemoryDiagnostics said;
-  store.SetDiagnostics(&said);
+  platform::MemoryErrorLines said;
+  store.SetErrorLines(&said);
   // When a new pair is written,
   const Bytes newCp(607, 3), newNvg(1111, 4);
   const platform::FileWrite pair[] = {{"TRIP1.cp", newCp}, {"TRIP1.nvg", newNvg}};
@@ -290,8 +290,8 @@ TEST_F(StoreFixture, ReadPrefixStopsAtItsBound) {
   EXPECT_EQ(Bytes(front->begin(), front->begin() + 5), (Bytes{' ', '2', ' ', 13, 10}));
   EXPECT_EQ(store.ReadPrefix("short.cp", 4096), (Bytes{1, 2, 3}));
   // A named pipe is refused at once (no writer would ever come), and says so.
-  platform::MemoryDiagnostics said;
-  store.SetDiagnostics(&said);
+  platform::MemoryErrorLines said;
+  store.SetErrorLines(&said);
   ASSERT_EQ(::mkfifo((dir / "pipe.nvg").c_str(), 0666), 0);
   EXPECT_EQ(store.ReadPrefix("pipe.nvg", 4096), std::nullopt);
   EXPECT_EQ(said.lines, (std::vector<std::string>{"pipe.nvg: not a regular file"}));

@@ -108,7 +108,7 @@ struct MessageProgram {
 
   std::filesystem::path dir;
   WatchingHost host;
-  platform::MemoryDiagnostics diagnostics;  // the store's report lines
+  platform::MemoryErrorLines diagnostics;  // the store's report lines
   platform::DirectoryFileStore files;
   platform::MemoryPrinter printer;
   Program p;

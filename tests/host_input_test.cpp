@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
+#include "platform/font_service.h"
 #include "platform/host_input.h"
 
 namespace korvel::platform {
@@ -253,6 +255,29 @@ TEST(HostGeometry, OutputPixelsMapBackIntoTheFramebuffer) {
   OutputToFramebuffer(v, 319, 59, x, y);  // just left of and above the picture
   EXPECT_EQ(x, 0);
   EXPECT_EQ(y, 0);
+}
+
+TEST(Cp437, TheKeyboardTheFontCharsetAndTheTextCellsReadOneTable) {
+  // A Latin-1 character typed is the code page 437 code the fonts draw as that character
+  // again, and whose text-cell glyph is made from it; one the code page lacks is not typed.
+  int typed = 0;
+  for (std::uint32_t cp = 0xA0; cp <= 0xFF; ++cp) {
+    const int code = Cp437FromCodePoint(cp);
+    if (code < 0) {
+      for (int c = 128; c < 256; ++c) EXPECT_NE(Cp437ToLatin1(static_cast<std::uint8_t>(c)), cp);
+      continue;
+    }
+    ++typed;
+    ASSERT_GE(code, 128) << cp;
+    EXPECT_EQ(Cp437ToLatin1(static_cast<std::uint8_t>(code)), cp) << cp;
+    EXPECT_EQ(kCp437Unicode[static_cast<std::size_t>(code)], cp) << cp;
+  }
+  EXPECT_EQ(typed, 53);  // the Latin-1 characters code page 437 holds
+  // The printable ASCII range is itself in all three
+  for (std::uint32_t cp = 0x20; cp < 0x7F; ++cp) {
+    EXPECT_EQ(Cp437FromCodePoint(cp), static_cast<int>(cp));
+    EXPECT_EQ(kCp437Unicode[cp], cp);
+  }
 }
 
 }  // namespace

@@ -520,8 +520,8 @@ TEST(MainLoop, TypeThatCannotBeKeptShowsNotSaved) {
   // Given a directory named actyp.nav where the type is kept (and no worksheet drawn, so
   // the message place holds only the message),
   LiveProgram live(false);
-  platform::MemoryDiagnostics said;
-  live.t.files.SetDiagnostics(&said);
+  platform::MemoryErrorLines said;
+  live.t.files.SetErrorLines(&said);
   std::filesystem::create_directory(live.t.dir / "actyp.nav");
   const auto expected = testing::ReferenceMessage("Not saved");
   std::vector<bool> best;

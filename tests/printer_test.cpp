@@ -111,8 +111,8 @@ TEST(FilePrinter, EveryFullDiskKeepsTheOldPrintOrWritesTheNewOne) {
   const rlim_t last = std::max<rlim_t>(1718, pdfSize + 1);
   for (rlim_t limit = 0; limit <= last; ++limit) {
     testing::TestProgram t;
-    platform::MemoryDiagnostics said;
-    t.files.SetDiagnostics(&said);
+    platform::MemoryErrorLines said;
+    t.files.SetErrorLines(&said);
     testing::WriteBytes(t.dir / "lpt1.prn", oldPrn);
     testing::WriteBytes(t.dir / "lpt1.pdf", oldPdf);
     platform::FilePrinter printer(t.files);

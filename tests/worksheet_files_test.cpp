@@ -448,8 +448,8 @@ TEST(SaveWorksheet, EveryFullDiskKeepsTheOldPairOrWritesTheNewOne) {
   for (rlim_t limit = 0; limit <= 1718; ++limit) {
     // Given an earlier save of TRIP1 and a disk that takes `limit` bytes per file,
     testing::TestProgram t;
-    platform::MemoryDiagnostics diagnostics;
-    t.files.SetDiagnostics(&diagnostics);
+    platform::MemoryErrorLines diagnostics;
+    t.files.SetErrorLines(&diagnostics);
     WriteBytes(t.dir / "TRIP1.cp", oldCp);
     WriteBytes(t.dir / "TRIP1.nvg", oldNvg);
     FillTrip1(t.p().ws);

@@ -32,7 +32,7 @@ float Heading(float v) {
 }  // namespace
 
 float StoredForm(std::int16_t c, std::int16_t r, float cell) {
-  if (c < 1 || c > 22) return 0;
+  if (c < kIndAlt || c > kAltSet) return 0;
   // The value passes through its 7-digit text first; ClearMark reads as the empty text.
   const std::string s = cell == ClearMark ? std::string() : Trim(NumberText(cell));
   const float v = ToSingle(NumberValue(s));
