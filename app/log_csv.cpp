@@ -86,8 +86,7 @@ void AppendRow(std::string& out, const std::vector<std::string>& fields) {
 
 // The text cell (c, r) shows, without the blanks that place it in its box.
 std::string ShownText(const worksheet::Worksheet& ws, std::int16_t c, std::int16_t r) {
-  const presentation::CellForm form =
-      presentation::ComputeCellForm(c, r, ws.Cell(c, r));
+  const presentation::CellForm form = presentation::ComputeCellForm(c, r, ws.Cell(c, r));
   return Utf8FromCp437(TrimBlanks(form.text));
 }
 
@@ -125,7 +124,8 @@ std::string LogCsv(const worksheet::Worksheet& ws) {
   AppendRow(out, header);
   for (std::int16_t r = 1; r <= 11; ++r) {
     std::vector<std::string> row = {std::to_string(r), ShownName(ws, r), ShownName(ws, r + 1)};
-    for (std::int16_t c = worksheet::kIndAlt; c <= worksheet::kAltSet; ++c) row.push_back(ShownText(ws, c, r));
+    for (std::int16_t c = worksheet::kIndAlt; c <= worksheet::kAltSet; ++c)
+      row.push_back(ShownText(ws, c, r));
     AppendRow(out, row);
   }
   // Row 0 as the worksheet shows it: the total distance and time, and in the fuel columns

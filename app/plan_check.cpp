@@ -10,9 +10,9 @@
 
 #include "app/log_csv.h"
 #include "presentation/cell_display.h"
-#include "worksheet/number_format.h"
 #include "worksheet/climb.h"
 #include "worksheet/model.h"
+#include "worksheet/number_format.h"
 
 namespace korvel::app {
 namespace {
@@ -34,8 +34,7 @@ constexpr std::string_view kClimbTableAircraft[] = {"C152", "C172", "Arrow III",
 
 // The value of cell (c, r) as the worksheet shows it, without placing blanks.
 std::string Shown(const Worksheet& ws, std::int16_t c, std::int16_t r) {
-  const std::string text =
-      presentation::ComputeCellForm(c, r, ws.Cell(c, r)).text;
+  const std::string text = presentation::ComputeCellForm(c, r, ws.Cell(c, r)).text;
   const auto first = text.find_first_not_of(' ');
   if (first == std::string::npos) return {};
   const auto last = text.find_last_not_of(' ');
@@ -126,8 +125,8 @@ void CheckClimb(const Worksheet& ws, std::vector<std::string>& out) {
   if (ws.Cell(column, 1) <= lastAltitude) return;
   out.push_back("Leg 1: the climb to " + Shown(ws, column, 1) + " ft " +
                 (densityAltitude ? "density" : "pressure") + " altitude is beyond the " +
-                std::string(kClimbTableAircraft[ws.AircraftType - 1]) + " climb table, which ends at " +
-                WholeNumber(lastAltitude) + " ft");
+                std::string(kClimbTableAircraft[ws.AircraftType - 1]) +
+                " climb table, which ends at " + WholeNumber(lastAltitude) + " ft");
 }
 
 }  // namespace

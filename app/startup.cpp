@@ -8,14 +8,14 @@
 #include <string>
 #include <string_view>
 
-#include "presentation/info_screens.h"
 #include "app/program.h"
 #include "files/file_prompt.h"
 #include "files/worksheet_files.h"
 #include "interaction/main_loop.h"
-#include "platform/mouse.h"
 #include "platform/font_service.h"
+#include "platform/mouse.h"
 #include "platform/screen.h"
+#include "presentation/info_screens.h"
 #include "presentation/text.h"
 #include "presentation/worksheet_layout.h"
 
@@ -64,8 +64,8 @@ std::string FaceFault(const platform::FontState& s, std::size_t first, std::size
 void ReportFontFile(Program& p, std::string_view file, std::string_view fault) {
   std::string folders;
   for (const std::string& f : p.files.FontFolders()) folders += (folders.empty() ? "" : ", ") + f;
-  p.host.ErrorLine(std::string(file) + ": " + std::string(fault) + " (folders searched: " +
-                   (folders.empty() ? "none" : folders) + ")");
+  p.host.ErrorLine(std::string(file) + ": " + std::string(fault) +
+                   " (folders searched: " + (folders.empty() ? "none" : folders) + ")");
 }
 
 [[noreturn]] void FontFailure(Program& p, std::string_view message, std::string_view file) {
@@ -125,9 +125,8 @@ void Shutdown(Program& p) {
   presentation::SelectFace(p, 2, 14);
   presentation::SetTextColor(p, 11);
   presentation::SetPen(p, 1, 54);
-  presentation::DrawWrappedText(
-      p, std::string(" ") + std::string(CarriageReturn) + std::string(CarriageReturn) +
-             std::string(kFarewell));
+  presentation::DrawWrappedText(p, std::string(" ") + std::string(CarriageReturn) +
+                                       std::string(CarriageReturn) + std::string(kFarewell));
   platform::MouseShow(p);
   for (;;) {
     platform::MouseStatus(p, row, column, left, right);
@@ -201,7 +200,6 @@ void CheckDevices(Program& p) {
   }
 }
 
-
 void RegisterFonts(Program& p) {
   platform::ClearScreen(p);
   platform::FontInit(p, 12, 12);
@@ -213,9 +211,9 @@ void RegisterFonts(Program& p) {
     }
     const std::size_t first = p.fonts.registered.size();
     const std::int16_t added = platform::FontRegister(p, name);
-    const std::string fault =
-        added == 0 ? p.fonts.registerFault
-                   : FaceFault(p.fonts, first, static_cast<std::size_t>(added));
+    const std::string fault = added == 0
+                                  ? p.fonts.registerFault
+                                  : FaceFault(p.fonts, first, static_cast<std::size_t>(added));
     if (!fault.empty()) {
       ReportFontFile(p, name, "damaged font file: " + fault);
       FontFailure(p, "A font file is corrupted: ", name);

@@ -3,10 +3,10 @@
 
 #include "app/program.h"
 #include "presentation/cell_display.h"
-#include "worksheet/number_format.h"
 #include "tests/font_fixture.h"
 #include "worksheet/calculations.h"
 #include "worksheet/model.h"
+#include "worksheet/number_format.h"
 #include "worksheet/totals.h"
 
 namespace korvel {

@@ -19,8 +19,7 @@ constexpr std::string_view kRubOut = " \x1d\x1d_\x1d";
 // have a meaning in file names or commands.
 bool IsNameCharacter(unsigned char c) {
   if (c < '!' || c > 'Z') return false;
-  return std::string_view("\"%&*+,./:;<=>?@").find(static_cast<char>(c)) ==
-         std::string_view::npos;
+  return std::string_view("\"%&*+,./:;<=>?@").find(static_cast<char>(c)) == std::string_view::npos;
 }
 
 std::string UpperCase(std::string k) {

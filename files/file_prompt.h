@@ -8,7 +8,6 @@
 #include "presentation/text.h"
 #include "worksheet/model.h"
 
-
 namespace korvel::files {
 
 // Asks for a worksheet name in the field at text row 10, column 71. Returns the confirmed

@@ -7,7 +7,6 @@
 #include "platform/machine.h"
 #include "presentation/text.h"
 
-
 namespace korvel::files {
 
 // Column byte of the band starting at screen column x (multiple of 8) for screen row y.

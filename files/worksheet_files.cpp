@@ -36,7 +36,8 @@ struct LoadedImages {
 
 // The data of one worksheet file, read no further than its header and a full target; what is
 // wrong with it goes to the file store's report, naming the file.
-std::optional<std::vector<std::uint8_t>> ReadImage(presentation::Display& p, const std::string& fileName,
+std::optional<std::vector<std::uint8_t>> ReadImage(presentation::Display& p,
+                                                   const std::string& fileName,
                                                    std::size_t capacity, std::string_view kind) {
   const auto file = p.files.ReadPrefix(fileName, kImageHeaderSize + capacity);
   if (!file) return std::nullopt;  // the store has said why
@@ -59,7 +60,8 @@ std::optional<std::vector<std::uint8_t>> ReadImage(presentation::Display& p, con
   return std::nullopt;
 }
 
-LoadCheck ReadWorksheetImages(presentation::Display& p, const std::string& name, LoadedImages& out) {
+LoadCheck ReadWorksheetImages(presentation::Display& p, const std::string& name,
+                              LoadedImages& out) {
   const auto cpName = p.files.Find(name + ".cp");
   const auto nvgName = p.files.Find(name + ".nvg");
   if (!cpName || !nvgName) return LoadCheck::kNotFound;
@@ -117,7 +119,8 @@ void LoadWorksheet(presentation::Display& p, worksheet::Worksheet& ws) {
   LoadNamedWorksheet(p, ws, name);
 }
 
-LoadResult LoadNamedWorksheet(presentation::Display& p, worksheet::Worksheet& ws, const std::string& name) {
+LoadResult LoadNamedWorksheet(presentation::Display& p, worksheet::Worksheet& ws,
+                              const std::string& name) {
   // Both files are read and checked, and the result built aside, before anything changes.
   LoadedImages images;
   LoadCheck check = ReadWorksheetImages(p, name, images);

@@ -52,7 +52,8 @@ void LoadWorksheet(presentation::Display& p, worksheet::Worksheet& ws);
 // What Load does once the prompt has given `name`: the same checks, messages, redraw,
 // altitude reduction and recalculation. Called by LoadWorksheet and by the command line.
 enum class LoadResult { kLoaded, kNotFound, kBadFile };
-LoadResult LoadNamedWorksheet(presentation::Display& p, worksheet::Worksheet& ws, const std::string& name);
+LoadResult LoadNamedWorksheet(presentation::Display& p, worksheet::Worksheet& ws,
+                              const std::string& name);
 // A two-second message at the message place (face 1, 10 points, attribute 11 at pen
 // (560, 120)), then drawn over in attribute 0. The caller hides the pointer.
 void ShowFileMessage(presentation::Display& p, std::string_view text);
@@ -63,6 +64,7 @@ double AircraftTypeLineValue(std::span<const std::uint8_t> file);
 void ReadAircraftTypeFile(platform::FileStore& files, worksheet::Worksheet& ws);
 // Type command: replaces "actyp.nav" with AircraftType as one printed number. False when the
 // file could not be written (the old one is then untouched).
-[[nodiscard]] bool WriteAircraftTypeFile(platform::FileStore& files, const worksheet::Worksheet& ws);
+[[nodiscard]] bool WriteAircraftTypeFile(platform::FileStore& files,
+                                         const worksheet::Worksheet& ws);
 
 }  // namespace korvel::files

@@ -74,9 +74,7 @@ class MemoryStore : public platform::FileStore {
     found = it->first;
     return it->second;
   }
-  bool FontExists(std::string_view name) override {
-    return Fonts().count(std::string(name)) > 0;
-  }
+  bool FontExists(std::string_view name) override { return Fonts().count(std::string(name)) > 0; }
 };
 
 // Runs one command that prompts for a file name, answering the prompt with `name` (the

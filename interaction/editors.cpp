@@ -4,13 +4,13 @@
 #include <string>
 #include <string_view>
 
-#include "platform/mouse.h"
 #include "platform/font_service.h"
+#include "platform/mouse.h"
 #include "platform/screen.h"
 #include "presentation/cell_display.h"
-#include "worksheet/number_format.h"
 #include "presentation/text.h"
 #include "worksheet/model.h"
+#include "worksheet/number_format.h"
 
 namespace korvel::interaction {
 
@@ -30,9 +30,7 @@ const std::string kAltA("\0\x1e", 2);
 constexpr int kNameWidthLimit = 137;
 constexpr char kNameCursor = '_';
 
-int CursorColumn(const std::string& text) {
-  return kFieldColumn + static_cast<int>(text.size());
-}
+int CursorColumn(const std::string& text) { return kFieldColumn + static_cast<int>(text.size()); }
 
 // Writes `s` into text cell `column` of the field row. The row ends at column 80: a cell
 // beyond it is not written, so a long initial text never wraps onto the worksheet.

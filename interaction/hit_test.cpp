@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "worksheet/number_format.h"
 #include "worksheet/model.h"
+#include "worksheet/number_format.h"
 
 namespace korvel::interaction {
 
@@ -23,7 +23,7 @@ struct LegCell {
 };
 
 constexpr LegCell kLegCells[] = {
-    {20, 25, true, true, "Ind Alt"},  {26, 29, true, false, "Wind Dir"},
+    {20, 25, true, true, "Ind Alt"},   {26, 29, true, false, "Wind Dir"},
     {30, 33, true, false, "Wind Vel"}, {26, 33, false, true, "Temp"},
     {34, 37, true, false, "CAS"},      {34, 37, false, true, "TAS"},
     {38, 41, true, true, "TC"},        {42, 44, true, true, "Mag Var"},
@@ -37,7 +37,7 @@ struct CommandBox {
 };
 
 constexpr CommandBox kCommandBoxes[] = {
-    {26, 29, "Save"}, {31, 34, "Load"},        {36, 39, "Print"}, {41, 44, "Info"},
+    {26, 29, "Save"},        {31, 34, "Load"},     {36, 39, "Print"}, {41, 44, "Info"},
     {46, 49, "Calc On/Off"}, {51, 54, "A/C Type"}, {56, 59, "Quit"},
 };
 
@@ -48,7 +48,7 @@ struct CommandName {
 };
 
 constexpr CommandName kCommandNames[] = {
-    {"SAVE", kSaveBox}, {"LOAD", kLoadBox}, {"PRINT", kPrintBox}, {"INFO", kInfoBox},
+    {"SAVE", kSaveBox},        {"LOAD", kLoadBox},     {"PRINT", kPrintBox}, {"INFO", kInfoBox},
     {"CALC ON/OFF", kCalcBox}, {"A/C TYPE", kTypeBox}, {"QUIT", kQuitBox},
 };
 

@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "presentation/info_screens.h"
 #include "files/print_log.h"
 #include "files/worksheet_files.h"
 #include "interaction/editors.h"
@@ -14,6 +13,7 @@
 #include "platform/mouse.h"
 #include "platform/screen.h"
 #include "presentation/cell_display.h"
+#include "presentation/info_screens.h"
 #include "presentation/text.h"
 #include "presentation/worksheet_layout.h"
 #include "worksheet/calculations.h"

@@ -41,7 +41,8 @@ class FileStore {
   // Creates or replaces `name` with `data` as a whole: written to a temporary file in the
   // same directory, flushed, then renamed over the old one. False when any step failed;
   // the old file is then untouched.
-  [[nodiscard]] virtual bool WriteReplace(std::string_view name, std::span<const std::uint8_t> data) = 0;
+  [[nodiscard]] virtual bool WriteReplace(std::string_view name,
+                                          std::span<const std::uint8_t> data) = 0;
   // Creates or replaces all of `files` as one unit: afterwards every file holds its new data,
   // or every file is as it was (false). Called for a worksheet's pair and for a print's pair.
   // This default writes them one after the other, which is enough for a store that keeps its
@@ -83,7 +84,8 @@ class DirectoryFileStore : public FileStore {
   std::optional<std::string> Find(std::string_view name) override;
   std::optional<Bytes> Read(std::string_view name) override;
   std::optional<Bytes> ReadPrefix(std::string_view name, std::size_t maxBytes) override;
-  [[nodiscard]] bool WriteReplace(std::string_view name, std::span<const std::uint8_t> data) override;
+  [[nodiscard]] bool WriteReplace(std::string_view name,
+                                  std::span<const std::uint8_t> data) override;
   [[nodiscard]] bool WriteReplaceAll(std::span<const FileWrite> files) override;
   void Report(std::string_view line) override;
   std::optional<Bytes> ReadFont(std::string_view name, std::string& foundName) override;

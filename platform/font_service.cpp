@@ -12,7 +12,6 @@
 namespace korvel::platform {
 namespace {
 
-
 const FntFont* Current(const Platform& p) {
   const FontState& s = p.fonts;
   if (s.current < 0 || static_cast<std::size_t>(s.current) >= s.registered.size()) return nullptr;
@@ -44,9 +43,7 @@ bool PenPixel(float v, int& out) {
   return true;
 }
 
-std::int16_t Clamp16(int v) {
-  return static_cast<std::int16_t>(std::clamp(v, -32768, 32767));
-}
+std::int16_t Clamp16(int v) { return static_cast<std::int16_t>(std::clamp(v, -32768, 32767)); }
 
 }  // namespace
 
@@ -81,7 +78,8 @@ std::int16_t FontRegister(Platform& p, std::string_view fileName) {
     s.registeredFile.push_back(found.empty() ? std::string(fileName) : found);
     ++added;
   }
-  if (added == 0 && s.registerFault.empty()) s.registerFault = "holds fonts beyond the room there is for them";
+  if (added == 0 && s.registerFault.empty())
+    s.registerFault = "holds fonts beyond the room there is for them";
   return static_cast<std::int16_t>(added);
 }
 
@@ -146,8 +144,8 @@ std::int16_t FontDrawText(Platform& p, float& x, float& y, std::string_view text
           // columns up from the pen.
           const int gx = s.direction == 1 ? px + r : px + along + col;
           const int gy = s.direction == 1 ? py - along - col : py + r;
-          if (s.clip && (gx < s.clip->left || gx > s.clip->right || gy < s.clip->top ||
-                         gy > s.clip->bottom))
+          if (s.clip &&
+              (gx < s.clip->left || gx > s.clip->right || gy < s.clip->top || gy > s.clip->bottom))
             continue;
           p.fb.Set(gx, gy, s.colour);
         }

@@ -28,7 +28,6 @@ struct PointerVisual {
 
 class Host : public ErrorLines {
  public:
-
   // Opens the 640 x 480 display and shows `fb` from now on. False when there is no real
   // display (no window system, or only an off-screen driver). Called by SetGraphicsMode.
   virtual bool OpenDisplay(const Framebuffer& fb) = 0;

@@ -100,6 +100,8 @@ int LetterScanCode(char letter) {
 }
 
 std::string NamedKeyCode(NamedKey key) {
+  // One key per line: a lookup table.
+  // clang-format off
   switch (key) {
     case NamedKey::kNone: return "";
     case NamedKey::kEnter: return "\r";
@@ -118,6 +120,7 @@ std::string NamedKeyCode(NamedKey key) {
     case NamedKey::kDel: return ScanKey(83);
     default: break;
   }
+  // clang-format on
   // F1..F10 are 59..68, in enum order.
   return ScanKey(59 + (static_cast<int>(key) - static_cast<int>(NamedKey::kF1)));
 }
@@ -190,9 +193,15 @@ void Keyboard::Refill() {
     const std::size_t needs = e.kind == Event::Kind::kText ? Cp437FromUtf8(e.text).size() : 1;
     if (room == 0 || (needs > room && !buffer_.Empty())) return;
     switch (e.kind) {
-      case Event::Kind::kDown: buffer_.KeyDown(e.key, e.letter, e.alt, e.order); break;
-      case Event::Kind::kDecimal: buffer_.KeypadDecimal(e.order); break;
-      case Event::Kind::kText: buffer_.Text(e.text, e.order); break;
+      case Event::Kind::kDown:
+        buffer_.KeyDown(e.key, e.letter, e.alt, e.order);
+        break;
+      case Event::Kind::kDecimal:
+        buffer_.KeypadDecimal(e.order);
+        break;
+      case Event::Kind::kText:
+        buffer_.Text(e.text, e.order);
+        break;
     }
     queue_.pop_front();
   }

@@ -38,7 +38,8 @@ void Call(Platform& p, std::int16_t function) {
 
 }  // namespace
 
-void MouseCall(Platform& p, std::int16_t& ax, std::int16_t& bx, std::int16_t& cx, std::int16_t& dx) {
+void MouseCall(Platform& p, std::int16_t& ax, std::int16_t& bx, std::int16_t& cx,
+               std::int16_t& dx) {
   MouseState& m = p.mouse;
   if (m.MouseChecked == 0 && !MouseDriverInstalled(p.host)) {
     m.MousePresent = 0;

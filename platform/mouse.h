@@ -15,8 +15,7 @@ struct MouseState {
   std::int16_t MouseChecked = 0;  // -1 once presence is settled
 };
 
-void MouseCall(Platform& p, std::int16_t& ax, std::int16_t& bx, std::int16_t& cx,
-               std::int16_t& dx);
+void MouseCall(Platform& p, std::int16_t& ax, std::int16_t& bx, std::int16_t& cx, std::int16_t& dx);
 void MouseReset(Platform& p);
 void MouseShow(Platform& p);
 void MouseHide(Platform& p);

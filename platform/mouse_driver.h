@@ -5,7 +5,6 @@
 
 #include "platform/host.h"
 
-
 namespace korvel::platform {
 
 struct MouseDriverState {

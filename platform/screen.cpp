@@ -413,7 +413,6 @@ void WaitSeconds(Machine& p, float seconds) {
   }
 }
 
-
 void SetPaletteRGB(Machine& p, std::int16_t attribute, std::int16_t red, std::int16_t green,
                    std::int16_t blue) {
   auto level = [](std::int16_t v) { return v > 63 ? std::int32_t{63} : std::int32_t{v}; };

@@ -17,14 +17,14 @@ struct ScreenState {
   bool graphicsMode = false;  // true once SetGraphicsMode succeeded
   int windowTop = 1;          // text window rows, 1-based, inclusive
   int windowBottom = 30;
-  int cursorRow = 1;          // text cursor, 1-based
+  int cursorRow = 1;  // text cursor, 1-based
   int cursorColumn = 1;
   bool cursorVisible = false;
   std::uint8_t printColor = 15;  // foreground of text cells
   std::uint8_t pathColor = 15;   // DrawPath "C" attribute; stays between strings
   int pathX = 0;                 // DrawPath pen
   int pathY = 0;
-  std::string textLine;          // the text screen's unfinished line
+  std::string textLine;  // the text screen's unfinished line
 };
 
 // One PC clock tick in seconds: the clock runs at 1193180 / 65536 ticks per second.

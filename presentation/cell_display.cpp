@@ -4,11 +4,11 @@
 #include <cmath>
 #include <string_view>
 
-#include "platform/mouse.h"
 #include "platform/font_service.h"
-#include "worksheet/number_format.h"
+#include "platform/mouse.h"
 #include "presentation/text.h"
 #include "worksheet/model.h"
+#include "worksheet/number_format.h"
 #include "worksheet/stored_form.h"
 
 namespace korvel::presentation {
@@ -41,7 +41,9 @@ CellForm ComputeCellForm(std::int16_t c, std::int16_t r, float cell) {
       at(235, y(76));
       break;
     case kTemp:
-      f.text = NumberText(v) + "\xF8" "F";  // degree sign in code page 437
+      f.text = NumberText(v) +
+               "\xF8"
+               "F";  // degree sign in code page 437
       at(215, y(92));
       break;
     case kTas:
@@ -86,18 +88,27 @@ CellForm ComputeCellForm(std::int16_t c, std::int16_t r, float cell) {
       break;
     case kEte:
       f.text = TimeText(v);
-      if (r == 0) at(471, 460); else at(471, y(83));
+      if (r == 0)
+        at(471, 460);
+      else
+        at(471, y(83));
       break;
     case kFuel: {
       const float x = ToSingle(NumberValue(Digits(v)));
       f.text = Pad(FormatNumber(x, 1), 5);
-      if (r == 0) at(510, 70); else at(510, y(76));
+      if (r == 0)
+        at(510, 70);
+      else
+        at(510, y(76));
       break;
     }
     case kFuelRem:
       f.text = Pad(FormatNumber(v, 1), 5);
       if (v < 0) f.text += " **";
-      if (r == 0) at(510, 460); else at(510, y(92));
+      if (r == 0)
+        at(510, 460);
+      else
+        at(510, y(92));
       break;
     case kPresAlt:
     case kDensAlt:
@@ -167,7 +178,8 @@ void ShowCellValue(Display& p, const worksheet::Worksheet& ws, std::int16_t c, s
 
 void ShowCell(Display& p, worksheet::Worksheet& ws, std::int16_t c, std::int16_t r,
               std::int16_t flag) {
-  const bool cell = c >= worksheet::kIndAlt && c < worksheet::kColumns && r >= 0 && r < worksheet::kRows;
+  const bool cell =
+      c >= worksheet::kIndAlt && c < worksheet::kColumns && r >= 0 && r < worksheet::kRows;
   const float value = cell ? ws.Cell(c, r) : 0.0f;
   ShowCellValue(p, ws, c, r, value, flag);
   if (cell) ws.Cell(c, r) = worksheet::StoredForm(c, r, value);

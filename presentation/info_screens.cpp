@@ -111,7 +111,7 @@ std::span<const std::string_view> IntroductionText() { return kIntroductionText;
 std::span<const std::string_view> InfoText() { return kInfoText; }
 
 void ShowIntroduction(Display& p) {
-    SetPen(p, 550, 460);
+  SetPen(p, 550, 460);
   SetTextColor(p, 15);
   SelectFace(p, 1, 12);
   DrawTextAtPen(p, "Standby...");

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <string>
 
-
 namespace korvel::presentation {
 namespace {
 
@@ -70,8 +69,7 @@ void DrawParagraph(Display& p, std::string_view text, int h, int m) {
   do {
     std::string line;
     const std::size_t lengthBefore = t.size();
-    if (Width(p, std::string_view(t).substr(0, 200)) + static_cast<double>(p.text.PenX) <=
-        r - 2) {
+    if (Width(p, std::string_view(t).substr(0, 200)) + static_cast<double>(p.text.PenX) <= r - 2) {
       line = TrimTrailingBlanks(t);
       t.clear();
     } else {
@@ -80,9 +78,9 @@ void DrawParagraph(Display& p, std::string_view text, int h, int m) {
       int n = RoundHalfEven(static_cast<float>(length / 2.0));
       float s = static_cast<float>(n / 2.0);
       do {
-        const int x = RoundHalfEven(Width(p, std::string_view(t).substr(
-                                                 0, static_cast<std::size_t>(std::max(n, 0)))) +
-                                    static_cast<double>(p.text.PenX));
+        const int x = RoundHalfEven(
+            Width(p, std::string_view(t).substr(0, static_cast<std::size_t>(std::max(n, 0)))) +
+            static_cast<double>(p.text.PenX));
         if (x > r - 1)
           n = RoundHalfEven(n - static_cast<double>(s));
         else
@@ -102,8 +100,8 @@ void DrawParagraph(Display& p, std::string_view text, int h, int m) {
         }
       line = t.substr(0, take);
       t.erase(0, take);
-      t.erase(0, t.find_first_not_of(' ') == std::string::npos ? t.size()
-                                                               : t.find_first_not_of(' '));
+      t.erase(0,
+              t.find_first_not_of(' ') == std::string::npos ? t.size() : t.find_first_not_of(' '));
       p.text.JustifyToggle = static_cast<std::int16_t>(1 - p.text.JustifyToggle);
       line = Widen(p, std::move(line), r, m);
     }
@@ -130,13 +128,26 @@ void SetTextDirection(Display& p, std::int16_t direction) {
 void SelectFace(Display& p, std::int16_t face, std::int16_t size) {
   int k = 0;
   switch (size) {
-    case 8: k = 1; break;
-    case 10: k = 2; break;
-    case 12: k = 3; break;
-    case 14: k = 4; break;
-    case 18: k = 5; break;
-    case 24: k = 6; break;
-    default: return;
+    case 8:
+      k = 1;
+      break;
+    case 10:
+      k = 2;
+      break;
+    case 12:
+      k = 3;
+      break;
+    case 14:
+      k = 4;
+      break;
+    case 18:
+      k = 5;
+      break;
+    case 24:
+      k = 6;
+      break;
+    default:
+      return;
   }
   if (face == 2)
     k += 6;

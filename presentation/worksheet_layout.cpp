@@ -73,7 +73,9 @@ void DrawLegBandsAndWind(Display& p) {
   SetTextColor(p, 2);
   Text(p, 204, 72, "Dir     Vel");
   // Character 248 is the code page 437 degree sign.
-  Text(p, 204, 88, "Temp \xF8" "F");
+  Text(p, 204, 88,
+       "Temp \xF8"
+       "F");
 }
 
 // The airspeed, course and heading columns up to the compass heading.
@@ -150,8 +152,8 @@ void DrawTotalsAndComputedBoxes(Display& p, const worksheet::Worksheet& ws) {
   Fill(p, 472, 460, 3);
   Fill(p, 414, 95, 3);
   // WCA, TH, MH, compass heading, distance remaining, ground speed, ETE, fuel remaining.
-  static constexpr std::array<std::array<int, 2>, 8> kComputedBoxes = {{
-      {297, 94}, {327, 76}, {357, 76}, {387, 85}, {414, 94}, {445, 76}, {473, 85}, {512, 94}}};
+  static constexpr std::array<std::array<int, 2>, 8> kComputedBoxes = {
+      {{297, 94}, {327, 76}, {357, 76}, {387, 85}, {414, 94}, {445, 76}, {473, 85}, {512, 94}}};
   for (int r = 1; r <= 11; ++r) {
     for (const auto& box : kComputedBoxes) Fill(p, box[0], 32 * r + box[1], 3);
   }

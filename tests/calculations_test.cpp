@@ -1,5 +1,7 @@
 // Leg calculations: the wind triangle, the airspeed conversions, RecalcRow with its climb leg,
 // RecalcAll, and a seeded sweep of random legs.
+#include "worksheet/calculations.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,7 +15,6 @@
 #include "presentation/cell_display.h"
 #include "tests/support/recording_cells.h"
 #include "tests/support/test_program.h"
-#include "worksheet/calculations.h"
 #include "worksheet/model.h"
 #include "worksheet/totals.h"
 
@@ -27,12 +28,12 @@ struct Wind {
 
 TEST(WindTriangle, SolvesTheDocumentedCases) {
   const Wind cases[] = {
-      {100, 20, 100, 100, 80, 100, 0},  // head wind
-      {90, 20, 0, 100, 98, 12, 12},     // from the right
-      {270, 20, 0, 100, 98, 348, -12},  // from the left: TH wrapped once
-      {180, 20, 0, 100, 120, 0, 0},     // tail wind
-      {20, 30, 355, 100, 72, 362, 7},   // TH of 360 or more is left unwrapped
-      {90, 20, 45, 0, 0, 45, 0},        // no airspeed
+      {100, 20, 100, 100, 80, 100, 0},           // head wind
+      {90, 20, 0, 100, 98, 12, 12},              // from the right
+      {270, 20, 0, 100, 98, 348, -12},           // from the left: TH wrapped once
+      {180, 20, 0, 100, 120, 0, 0},              // tail wind
+      {20, 30, 355, 100, 72, 362, 7},            // TH of 360 or more is left unwrapped
+      {90, 20, 45, 0, 0, 45, 0},                 // no airspeed
       {90, 0, 12.3f, 100.7f, 100.7f, 12.3f, 0},  // no wind: unrounded
   };
   for (const auto& k : cases) {
@@ -83,7 +84,10 @@ struct Sheet : ::testing::Test {
   testing::TestProgram t;
   Program& p = t.p();
   testing::RecordingCells cells;  // the arithmetic alone: no screen follows the changes
-  Sheet() { SetInitialCells(p.ws); p.ws.AircraftType = 1; }
+  Sheet() {
+    SetInitialCells(p.ws);
+    p.ws.AircraftType = 1;
+  }
   float& At(int c, int r) { return p.ws.Cell(c, r); }
 };
 
@@ -291,11 +295,11 @@ TEST(ClimbLeg, FiguresStandUpToTheTablesTopAndReadZeroAboveIt) {
   for (const auto& t : pipers) {
     const float cruiseTop =
         HighestFootAtOrBelow(t.top, [&](float a) { return ClimbDensityAltitude(a, hotC); });
-    const float fieldTop = HighestFootAtOrBelow(
-        t.top, [&](float e) { return FieldDensityAltitude(e, 8000, hotC); });
+    const float fieldTop =
+        HighestFootAtOrBelow(t.top, [&](float e) { return FieldDensityAltitude(e, 8000, hotC); });
     const std::string n = t.name;
-    cases.push_back({t.type, 0, cruiseTop, hot, true, t.timeAtTop - t.timeAtZero,
-                     n + " cruise at the top"});
+    cases.push_back(
+        {t.type, 0, cruiseTop, hot, true, t.timeAtTop - t.timeAtZero, n + " cruise at the top"});
     cases.push_back({t.type, 0, cruiseTop + 1, hot, false, 0, n + " cruise just above"});
     cases.push_back({t.type, 0, cruiseTop + 3000, hot, false, 0, n + " cruise well above"});
     cases.push_back({t.type, fieldTop, 8000, hot, true, -1, n + " field at the top"});
@@ -325,15 +329,15 @@ TEST(ClimbLeg, FiguresStandUpToTheTablesTopAndReadZeroAboveIt) {
     // When the field and the altitude change and the leg is worked out again
     ws.SetName(1, "/" + std::to_string(static_cast<int>(k.field)));
     ws.Cell(kIndAlt, 1) = k.cruise;
-    const auto typed = std::make_tuple(ws.Name(1), ws.Cell(kTemp, 1), ws.Cell(kWindDir, 1),
-                                       ws.Cell(kWindVel, 1), ws.Cell(kTc, 1),
-                                       ws.Cell(kMagVar, 1), ws.Cell(kAltSet, 1));
+    const auto typed =
+        std::make_tuple(ws.Name(1), ws.Cell(kTemp, 1), ws.Cell(kWindDir, 1), ws.Cell(kWindVel, 1),
+                        ws.Cell(kTc, 1), ws.Cell(kMagVar, 1), ws.Cell(kAltSet, 1));
     presentation::RecalcAll(p, p.ws);
     // Then the pilot's entries are as they were
     EXPECT_EQ(ws.Cell(kIndAlt, 1), k.cruise) << k.what;
     EXPECT_EQ(typed, std::make_tuple(ws.Name(1), ws.Cell(kTemp, 1), ws.Cell(kWindDir, 1),
-                                     ws.Cell(kWindVel, 1), ws.Cell(kTc, 1),
-                                     ws.Cell(kMagVar, 1), ws.Cell(kAltSet, 1)))
+                                     ws.Cell(kWindVel, 1), ws.Cell(kTc, 1), ws.Cell(kMagVar, 1),
+                                     ws.Cell(kAltSet, 1)))
         << k.what;
     if (k.figures) {
       // And at or below the top the tables' reading stands
@@ -365,8 +369,8 @@ TEST(ClimbLeg, FiguresStandUpToTheTablesTopAndReadZeroAboveIt) {
 
 TEST(ClimbLeg, NoAircraftTypeOrNoHeightToClimbGivesNoFigures) {
   // Given a climb leg worked out for a C152 from a 1,200 ft field to 5,000 ft
-  for (const auto& [type, cruise] : {std::pair<std::int16_t, float>{0, 5000},
-                                     std::pair<std::int16_t, float>{1, 1200}}) {
+  for (const auto& [type, cruise] :
+       {std::pair<std::int16_t, float>{0, 5000}, std::pair<std::int16_t, float>{1, 1200}}) {
     testing::TestProgram t;
     Program& p = t.p();
     SetInitialCells(p.ws);
@@ -404,18 +408,40 @@ TEST_F(Sheet, OnlyName1BeginningWithASlashMakesAClimb) {
 
 bool InRange(int c, int r, float v) {
   switch (c) {
-    case kIndAlt: case kPresAlt: case kDensAlt: return v >= 0 && v < 100000;
-    case kWindDir: case kTc: case kTh: case kMh: case kHdg: return v >= 0 && v < 360;
-    case kWindVel: case kTas: case kCas: return v >= 0 && v < 1000;
-    case kWca: case kMagVar: case kMagDev: return v > -180 && v < 180;
-    case kLegDist: return r == 0 ? v >= 0 && v < 11000 : v >= 0 && v < 1000;
-    case kDistRem: return v >= 0 && v < 10000;
-    case kEstGs: return v > -1000 && v < 1000;
-    case kEte: return v >= 0;
-    case kFuel: return v >= 0 && v < 1000;
-    case kFuelRem: return v > -1000 && v < 1000;
-    case kAltSet: return v > -99 && v < 99;
-    default: return true;
+    case kIndAlt:
+    case kPresAlt:
+    case kDensAlt:
+      return v >= 0 && v < 100000;
+    case kWindDir:
+    case kTc:
+    case kTh:
+    case kMh:
+    case kHdg:
+      return v >= 0 && v < 360;
+    case kWindVel:
+    case kTas:
+    case kCas:
+      return v >= 0 && v < 1000;
+    case kWca:
+    case kMagVar:
+    case kMagDev:
+      return v > -180 && v < 180;
+    case kLegDist:
+      return r == 0 ? v >= 0 && v < 11000 : v >= 0 && v < 1000;
+    case kDistRem:
+      return v >= 0 && v < 10000;
+    case kEstGs:
+      return v > -1000 && v < 1000;
+    case kEte:
+      return v >= 0;
+    case kFuel:
+      return v >= 0 && v < 1000;
+    case kFuelRem:
+      return v > -1000 && v < 1000;
+    case kAltSet:
+      return v > -99 && v < 99;
+    default:
+      return true;
   }
 }
 
@@ -423,8 +449,8 @@ TEST(RecalcSweep, RandomLegsLeaveEveryCellFiniteAndInItsRange) {
   // Given many random worksheets: ordinary values, extremes, ClearMark, climbs of every type
   std::mt19937 rng(1222);
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-  const float extremes[] = {0.0f, -1.0f, 1e7f, -1e7f, 99999999.0f, -99999.0f, 3e38f, -3e38f,
-                            ClearMark, 145500.0f, 290731.0f, -459.7f, 1e-30f};
+  const float extremes[] = {0.0f,   -1.0f,     1e7f,      -1e7f,     99999999.0f, -99999.0f, 3e38f,
+                            -3e38f, ClearMark, 145500.0f, 290731.0f, -459.7f,     1e-30f};
   for (int sheet = 0; sheet < 300; ++sheet) {
     testing::TestProgram t;
     Program& p = t.p();
@@ -437,13 +463,19 @@ TEST(RecalcSweep, RandomLegsLeaveEveryCellFiniteAndInItsRange) {
         if (r == 0 && c != 17 && c != 18) continue;
         float v = 0;
         switch (rng() % 6) {
-          case 0: v = extremes[rng() % (sizeof extremes / sizeof extremes[0])]; break;
-          case 1: v = 0; break;
-          default: v = (unit(rng) * 2 - 1) * std::pow(10.0f, static_cast<float>(rng() % 6));
+          case 0:
+            v = extremes[rng() % (sizeof extremes / sizeof extremes[0])];
+            break;
+          case 1:
+            v = 0;
+            break;
+          default:
+            v = (unit(rng) * 2 - 1) * std::pow(10.0f, static_cast<float>(rng() % 6));
         }
         // Typed values arrive through an edit: stored, then drawn in their form
         p.ws.Cell(c, r) = v;
-        presentation::ShowCell(p, p.ws, static_cast<std::int16_t>(c), static_cast<std::int16_t>(r), 1);
+        presentation::ShowCell(p, p.ws, static_cast<std::int16_t>(c), static_cast<std::int16_t>(r),
+                               1);
       }
     }
     // When the whole worksheet is recalculated (twice: the second run starts from forms)

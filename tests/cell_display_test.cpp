@@ -1,5 +1,7 @@
 // Cell display: stored forms, texts, pens and erase colours of every column, and ShowCell's
 // write-back into the grid.
+#include "presentation/cell_display.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -9,10 +11,9 @@
 #include <utility>
 
 #include "app/program.h"
-#include "presentation/cell_display.h"
-#include "worksheet/number_format.h"
 #include "tests/support/test_program.h"
 #include "worksheet/model.h"
+#include "worksheet/number_format.h"
 
 namespace korvel::presentation {
 namespace {
@@ -30,18 +31,41 @@ struct FormCase {
 TEST(CellForm, BringsEachColumnIntoItsDisplayedForm) {
   // Given values outside their columns' ranges, negative or with too many decimals
   const FormCase cases[] = {
-      {2, 1, 370, 10, "010"},          {2, 1, 5, 5, "005"},          {6, 1, -90, 90, " 90"},
-      {7, 1, -7, -7, " -7"},           {9, 1, -15, -15, "-15"},      {7, 1, 190, 10, " 10"},
-      {10, 1, -7, 353, "353"},         {12, 1, 365, 5, "  5"},       {8, 1, 362, 2, "  2"},
-      {17, 1, 8.25f, 8.3f, "  8.3"},   {17, 0, 12.45f, 12.4f, " 12.4"},
-      {18, 1, -2.5f, -2.5f, " -2.5 **"}, {18, 0, 20, 20, " 20.0"},
-      {22, 1, 30, 30, "30.00"},        {22, 1, 29.921f, 29.92f, "29.92"},
-      {13, 0, 10250, 10250, "0250"},   {13, 1, -1250, 250, "250"},   {14, 1, -30, 30, "  30"},
-      {15, 1, 1234, 234, "234"},       {1, 1, 5500.7f, 5500, "5500"}, {1, 1, -123456, 23456, "23456"},
-      {19, 1, 6759.6f, 6759, "6759"},  {20, 1, -5, 5, "5"},          {3, 1, 1020, 20, "20"},
-      {4, 1, 59.7f, 59, " 59\xF8" "F"}, {4, 1, -0.5f, -1, "-1\xF8" "F"},
-      {5, 1, 120.5f, 121, "121"},      {21, 1, 1000.4f, 0, "  0"},   {21, 1, -99.4f, 99, " 99"},
-      {16, 1, 75.4f, 75.4f, " 1:15"},  {16, 0, -600, 600, "10:00"},
+      {2, 1, 370, 10, "010"},
+      {2, 1, 5, 5, "005"},
+      {6, 1, -90, 90, " 90"},
+      {7, 1, -7, -7, " -7"},
+      {9, 1, -15, -15, "-15"},
+      {7, 1, 190, 10, " 10"},
+      {10, 1, -7, 353, "353"},
+      {12, 1, 365, 5, "  5"},
+      {8, 1, 362, 2, "  2"},
+      {17, 1, 8.25f, 8.3f, "  8.3"},
+      {17, 0, 12.45f, 12.4f, " 12.4"},
+      {18, 1, -2.5f, -2.5f, " -2.5 **"},
+      {18, 0, 20, 20, " 20.0"},
+      {22, 1, 30, 30, "30.00"},
+      {22, 1, 29.921f, 29.92f, "29.92"},
+      {13, 0, 10250, 10250, "0250"},
+      {13, 1, -1250, 250, "250"},
+      {14, 1, -30, 30, "  30"},
+      {15, 1, 1234, 234, "234"},
+      {1, 1, 5500.7f, 5500, "5500"},
+      {1, 1, -123456, 23456, "23456"},
+      {19, 1, 6759.6f, 6759, "6759"},
+      {20, 1, -5, 5, "5"},
+      {3, 1, 1020, 20, "20"},
+      {4, 1, 59.7f, 59,
+       " 59\xF8"
+       "F"},
+      {4, 1, -0.5f, -1,
+       "-1\xF8"
+       "F"},
+      {5, 1, 120.5f, 121, "121"},
+      {21, 1, 1000.4f, 0, "  0"},
+      {21, 1, -99.4f, 99, " 99"},
+      {16, 1, 75.4f, 75.4f, " 1:15"},
+      {16, 0, -600, 600, "10:00"},
   };
   for (const auto& k : cases) {
     // When the form is computed for drawing
@@ -66,11 +90,30 @@ TEST(CellForm, ReadsTheValueBackFromItsSevenDigitTextFirst) {
 }
 
 TEST(CellForm, ClearMarkShowsEachColumnsTextOfZero) {
-  const char* const expected[23] = {nullptr, "0",   "000",   "0",    " 0\xF8" "F",
-                                    "  0",   "  0", "  0",   "  0",    "  0",
-                                    "  0",   "  0", "  0",   "  0",    "   0",
-                                    "  0",   " 0:00", "  0.0", "  0.0", "0",
-                                    "0",     "  0", " 0.00"};
+  const char* const expected[23] = {nullptr,
+                                    "0",
+                                    "000",
+                                    "0",
+                                    " 0\xF8"
+                                    "F",
+                                    "  0",
+                                    "  0",
+                                    "  0",
+                                    "  0",
+                                    "  0",
+                                    "  0",
+                                    "  0",
+                                    "  0",
+                                    "  0",
+                                    "   0",
+                                    "  0",
+                                    " 0:00",
+                                    "  0.0",
+                                    "  0.0",
+                                    "0",
+                                    "0",
+                                    "  0",
+                                    " 0.00"};
   for (std::int16_t c = 1; c <= 22; ++c) {
     const CellForm f = ComputeCellForm(c, 1, ClearMark);
     EXPECT_EQ(f.stored, 0.0f) << c;
@@ -102,8 +145,8 @@ TEST(CellForm, PensFollowTheRowAndTheFixedRowZeroPlaces) {
 
 TEST(CellForm, EraseColoursMatchTheBoxes) {
   for (std::int16_t c = 1; c <= 22; ++c) {
-    const bool dark = c == 7 || c == 8 || c == 10 || c == 12 || c == 14 || c == 15 ||
-                      c == 16 || c == 18;
+    const bool dark =
+        c == 7 || c == 8 || c == 10 || c == 12 || c == 14 || c == 15 || c == 16 || c == 18;
     EXPECT_EQ(CellEraseColour(c, 1), dark ? 3 : 11) << c;
   }
   EXPECT_EQ(CellEraseColour(18, 0), 11);
@@ -114,9 +157,9 @@ TEST(CellForm, EraseColoursMatchTheBoxes) {
 
 TEST(CellForm, ErasingAnAltitudeRemovesTheTextThatWasDrawnAndKeepsTheValue) {
   // Given indicated altitudes up to and past the five digits the box holds
-  const std::pair<float, const char*> cases[] = {
-      {18000, "18000"}, {18001, "18001"}, {20000, "20000"}, {99999, "99999"},
-      {123456, "23456"}, {-20000.5f, "20000"}};
+  const std::pair<float, const char*> cases[] = {{18000, "18000"},  {18001, "18001"},
+                                                 {20000, "20000"},  {99999, "99999"},
+                                                 {123456, "23456"}, {-20000.5f, "20000"}};
   for (const auto& [value, text] : cases) {
     // When one is drawn and then erased for an edit
     const CellForm drawn = ComputeCellForm(1, 3, value);

@@ -1,11 +1,12 @@
 // The numeric editor and the check point name editor, driven by scripted keys and clicks.
+#include "interaction/editors.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "interaction/editors.h"
 #include "platform/font_service.h"
 #include "presentation/text.h"
 #include "tests/interaction_fixture.h"
@@ -64,12 +65,8 @@ TEST(EditNumber, KeysMakeTheNumberByTheFieldRules) {
        12},
       {"initial text longer than the field: nothing added",
        12345678,  // shown as 1.234568E+07
-       Keys("9\r"),
-       12345680},
-      {"longer text shortened below 8 accepts again",
-       12345678,
-       Keys("\b\b\b\b9\b9\r"),
-       1.234569f},
+       Keys("9\r"), 12345680},
+      {"longer text shortened below 8 accepts again", 12345678, Keys("\b\b\b\b9\b9\r"), 1.234569f},
   };
   for (const Case& c : cases) {
     // Given a cell value and keys typed into the field
@@ -244,9 +241,8 @@ TEST(EditNumber, OpensWithTheCellTextInTheField) {
     float initial;
     std::string text;
   };
-  const Case cases[] = {{0, ""},          {29.92f, "29.92"},   {0.5f, ".5"},
-                        {-12, "-12"},     {-1234567, "-1234567"},
-                        {12345678, "1.234568E+07"}};
+  const Case cases[] = {{0, ""},      {29.92f, "29.92"},      {0.5f, ".5"},
+                        {-12, "-12"}, {-1234567, "-1234567"}, {12345678, "1.234568E+07"}};
   for (const Case& c : cases) {
     // Given a cell value, when the editor has opened on it
     LiveProgram live;
@@ -277,7 +273,9 @@ TEST(EditNumber, OpensWithTheCellTextInTheField) {
     // And nothing is written on the worksheet below, and the row is blank afterwards
     EXPECT_EQ(belowAtOpen, rowBelow) << c.initial;
     EXPECT_EQ(ReadText(live.p.fb, 8, 71, 10), std::string(10, ' ')) << c.initial;
-    EXPECT_EQ(value, c.initial == 0 ? worksheet::ClearMark : c.initial == 12345678 ? 12345680.0f : c.initial);
+    EXPECT_EQ(value, c.initial == 0          ? worksheet::ClearMark
+                     : c.initial == 12345678 ? 12345680.0f
+                                             : c.initial);
   }
 }
 
@@ -297,8 +295,7 @@ TEST(EditName, KeysEditTheNameInPlace) {
       {"Enter at once keeps the name", "Boeing Field", Keys("\r"), "Boeing Field"},
       {"backspace on an empty name", "", Keys("\b\b\r"), ""},
       {"backspace then more text", "Renton", Keys("\b\bxx\r"), "Rentxx"},
-      {"trailing characters 0 and blanks dropped", std::string("AB \0\0  ", 7), Keys("\r"),
-       "AB"},
+      {"trailing characters 0 and blanks dropped", std::string("AB \0\0  ", 7), Keys("\r"), "AB"},
       {"the whole accepted range", "", Keys(" !/09:@AZ[`az\r"), " !/09:@AZ[`az"},
       {"ignored keys",
        "X",

@@ -1,7 +1,8 @@
 // The file name prompt: what it accepts and returns, what it shows, and how it clears up.
+#include "files/file_prompt.h"
+
 #include <gtest/gtest.h>
 
-#include "files/file_prompt.h"
 #include "platform/mouse.h"
 #include "platform/screen.h"
 #include "tests/files_test_support.h"
@@ -42,18 +43,33 @@ TEST(PromptFileName, KeysGiveTheNameAndTheRememberedName) {
   const std::string bs = "\b";
   const Case cases[] = {
       {"lower case is taken as upper", "", {"t", "r", "i", "p", "1"}, "TRIP1", "TRIP1", "TRIP1"},
-      {"the whole accepted set", "", {"!", "#", "$", "'", "(", ")", "-", "z"}, "!#$'()-Z",
-       "!#$'()-Z", "!#$'()-Z"},
-      {"a ninth character is refused", "", {"a", "b", "c", "d", "e", "f", "g", "h", "i"},
-       "ABCDEFGH", "ABCDEFGH", "ABCDEFGH"},
+      {"the whole accepted set",
+       "",
+       {"!", "#", "$", "'", "(", ")", "-", "z"},
+       "!#$'()-Z",
+       "!#$'()-Z",
+       "!#$'()-Z"},
+      {"a ninth character is refused",
+       "",
+       {"a", "b", "c", "d", "e", "f", "g", "h", "i"},
+       "ABCDEFGH",
+       "ABCDEFGH",
+       "ABCDEFGH"},
       {"Enter at once re-uses the name", "TRIP1", {}, "TRIP1", "TRIP1", "TRIP1"},
       {"Backspace drops the last character", "TRIP1", {bs, bs, "X"}, "TRIX", "TRIX", "TRIX"},
       {"Enter on an emptied field", "AB", {bs, bs, bs}, "", "", ""},
-      {"CLEAR goes on but is not remembered", "TRIP1", {bs, bs, bs, bs, bs, "c", "l", "e", "a", "r"},
-       "CLEAR", "", "CLEAR"},
-      {"keys outside the set change nothing", "",
+      {"CLEAR goes on but is not remembered",
+       "TRIP1",
+       {bs, bs, bs, bs, bs, "c", "l", "e", "a", "r"},
+       "CLEAR",
+       "",
+       "CLEAR"},
+      {"keys outside the set change nothing",
+       "",
        {"A", Scan(72), Scan(75), Scan(59), ".", "_", "%", "*", "@", "~", " ", "\t", "\xE9", "B"},
-       "AB", "AB", "AB"},
+       "AB",
+       "AB",
+       "AB"},
   };
   for (const Case& c : cases) {
     // Given a remembered name and the keys typed, then Enter,

@@ -1,5 +1,7 @@
 // The directory file store: look-up without regard to case, names that cannot leave the
 // directory, whole replacement, and the font look-up with its fallback directory.
+#include "platform/file_store.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
@@ -9,7 +11,6 @@
 
 #include <algorithm>
 
-#include "platform/file_store.h"
 #include "tests/files_test_support.h"
 
 namespace korvel {
@@ -80,9 +81,8 @@ TEST_F(StoreFixture, NamesNeverLeaveTheDirectory) {
   const auto outside = dir.parent_path() / (dir.filename().string() + "-outside");
   WriteBytes(outside, {9});
   const std::string up = "../" + outside.filename().string();
-  for (const std::string& name :
-       {up, std::string("a/b"), std::string("."), std::string(".."), std::string(""),
-        std::string("a\0b", 3), outside.string()}) {
+  for (const std::string& name : {up, std::string("a/b"), std::string("."), std::string(".."),
+                                  std::string(""), std::string("a\0b", 3), outside.string()}) {
     // When it is named with a path, Then nothing is found, read or written.
     EXPECT_EQ(store.Find(name), std::nullopt) << name;
     EXPECT_EQ(store.Read(name), std::nullopt) << name;

@@ -1,11 +1,12 @@
 // The font service: registration, loading and selection, drawing in both directions, the
 // code page 437 charset, measuring and the font information.
+#include "platform/font_service.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "platform/font_service.h"
 #include "tests/font_fixture.h"
 
 namespace korvel::platform {
@@ -47,10 +48,14 @@ TEST(FontLoadList, LoadsRegisteredFontKAsFontKAndMakesFontOneCurrent) {
   EXPECT_EQ(info.faceName, "Korvel Sans");
   EXPECT_EQ(info.fileName, "HELVE.FON");
   // And every loaded number selects the registered font of that number; others change nothing
-  struct Case { std::int16_t n; int height; const char* face; };
-  for (Case c : {Case{12, 36, "Korvel Serif"}, Case{0, 36, "Korvel Serif"},
-                 Case{13, 36, "Korvel Serif"}, Case{6, 36, "Korvel Sans"},
-                 Case{-1, 36, "Korvel Sans"}, Case{7, 14, "Korvel Serif"}}) {
+  struct Case {
+    std::int16_t n;
+    int height;
+    const char* face;
+  };
+  for (Case c :
+       {Case{12, 36, "Korvel Serif"}, Case{0, 36, "Korvel Serif"}, Case{13, 36, "Korvel Serif"},
+        Case{6, 36, "Korvel Sans"}, Case{-1, 36, "Korvel Sans"}, Case{7, 14, "Korvel Serif"}}) {
     FontSelect(t.p, c.n);
     FontGetInfo(t.p, info);
     EXPECT_EQ(info.pixelHeight, c.height) << c.n;
@@ -162,14 +167,16 @@ TEST(FontDrawText, RoundsThePenHalvesToEvenAndSurvivesAnyPen) {
 }
 
 TEST(FontSetCharset, ReadsCodePage437AsLatin1) {
-  struct Case { int cp437, latin1; };
+  struct Case {
+    int cp437, latin1;
+  };
   // Accented letters, currency, the degree sign, and characters without a twin as "_"
-  for (Case c : {Case{65, 65}, Case{127, 127}, Case{128, 0xC7}, Case{130, 0xE9}, Case{154, 0xDC},
-                 Case{155, 0xA2}, Case{158, '_'}, Case{159, '_'}, Case{165, 0xD1},
-                 Case{169, '_'}, Case{171, 0xBD}, Case{176, '_'}, Case{196, '_'}, Case{219, '_'},
-                 Case{224, '_'}, Case{225, 0xDF}, Case{230, 0xB5}, Case{241, 0xB1},
-                 Case{246, 0xF7}, Case{248, 0xB0}, Case{249, '_'}, Case{250, 0xB7},
-                 Case{253, 0xB2}, Case{254, '_'}, Case{255, 0xA0}})
+  for (Case c :
+       {Case{65, 65},    Case{127, 127},  Case{128, 0xC7}, Case{130, 0xE9}, Case{154, 0xDC},
+        Case{155, 0xA2}, Case{158, '_'},  Case{159, '_'},  Case{165, 0xD1}, Case{169, '_'},
+        Case{171, 0xBD}, Case{176, '_'},  Case{196, '_'},  Case{219, '_'},  Case{224, '_'},
+        Case{225, 0xDF}, Case{230, 0xB5}, Case{241, 0xB1}, Case{246, 0xF7}, Case{248, 0xB0},
+        Case{249, '_'},  Case{250, 0xB7}, Case{253, 0xB2}, Case{254, '_'},  Case{255, 0xA0}})
     EXPECT_EQ(Cp437ToLatin1(static_cast<std::uint8_t>(c.cp437)), c.latin1) << c.cp437;
 }
 

@@ -1,4 +1,6 @@
 // The window host's rules without a window: keys, button changes between polls, geometry.
+#include "platform/host_input.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 
 #include "platform/cp437.h"
 #include "platform/font_service.h"
-#include "platform/host_input.h"
 
 namespace korvel::platform {
 namespace {
@@ -79,16 +80,16 @@ TEST(HostKeys, TextBecomesCodePage437) {
   };
   const Case cases[] = {
       {"Az9 .-", "Az9 .-"},
-      {"\xC3\xA9", "\x82"},                 // e acute
+      {"\xC3\xA9", "\x82"},                          // e acute
       {"\xC3\x84\xC3\xB6\xC3\x9F", "\x8E\x94\xE1"},  // A umlaut, o umlaut, sharp s
-      {"\xC2\xB0", "\xF8"},                 // degree sign
-      {"\xE2\x82\xAC", ""},                 // euro sign: code page 437 has none
-      {"\xC5\x81", ""},                     // L with stroke: not Latin-1
-      {"\x7F\x01", ""},                     // controls
-      {"\xC3", ""},                         // cut short
-      {"\xC0\xAF", ""},                     // overlong "/"
-      {"\x80z", "z"},                       // stray continuation byte
-      {"\xF0\x9F\x98\x80x", "x"},           // emoji dropped, the rest kept
+      {"\xC2\xB0", "\xF8"},                          // degree sign
+      {"\xE2\x82\xAC", ""},                          // euro sign: code page 437 has none
+      {"\xC5\x81", ""},                              // L with stroke: not Latin-1
+      {"\x7F\x01", ""},                              // controls
+      {"\xC3", ""},                                  // cut short
+      {"\xC0\xAF", ""},                              // overlong "/"
+      {"\x80z", "z"},                                // stray continuation byte
+      {"\xF0\x9F\x98\x80x", "x"},                    // emoji dropped, the rest kept
   };
   for (const Case& c : cases) EXPECT_EQ(Cp437FromUtf8(c.utf8), c.cp437) << c.utf8;
 }
@@ -227,7 +228,7 @@ TEST(HostGeometry, LargestWholeScaleLetterboxed) {
     int w, h, scale, x, y;
   };
   const Case cases[] = {
-      {1280, 960, 2, 0, 0}, {1280, 1024, 2, 0, 32}, {1920, 1080, 2, 320, 60},
+      {1280, 960, 2, 0, 0}, {1280, 1024, 2, 0, 32},  {1920, 1080, 2, 320, 60},
       {640, 480, 1, 0, 0},  {600, 400, 1, -20, -40}, {2560, 1440, 3, 320, 0},
   };
   for (const Case& c : cases) {

@@ -1,5 +1,7 @@
 // The introduction and the information page: how their texts are joined and laid out, the
 // colour fade and the waits of the introduction, and the return from the information page.
+#include "presentation/info_screens.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,12 +11,11 @@
 #include <string_view>
 #include <vector>
 
-#include "presentation/cell_display.h"
-#include "presentation/info_screens.h"
 #include "app/program.h"
 #include "platform/font_service.h"
 #include "platform/framebuffer.h"
 #include "platform/screen.h"
+#include "presentation/cell_display.h"
 #include "presentation/text.h"
 #include "presentation/worksheet_layout.h"
 #include "tests/screen_setup.h"
@@ -51,9 +52,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         JoinCase{"only the end marker", {"XXX"}, ""},
         JoinCase{"items of a paragraph are joined by one blank, with one before the first",
-                 {"     One", "two", "XXX"}, "      One two"},
+                 {"     One", "two", "XXX"},
+                 "      One two"},
         JoinCase{"a paragraph end, an empty line, and the next indent follows directly",
-                 {"a~", "~", "     b~", "XXX"}, " a\r\r     b\r"},
+                 {"a~", "~", "     b~", "XXX"},
+                 " a\r\r     b\r"},
         JoinCase{"items after the end marker are not shown", {"a", "XXX", "b"}, " a"},
         JoinCase{"a list without the end marker ends with its last item", {"a~"}, " a\r"},
         JoinCase{"a marker inside an item is a break too", {"a~b", "c", "XXX"}, " a\rb c"}),
@@ -137,13 +140,16 @@ TEST_P(TextShapeTest, ParagraphsIndentsMarkersAndClosingLine) {
   EXPECT_EQ(paragraphs.back().items.front(), shape.closing);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, TextShapeTest,
-    ::testing::Values(TextShape{"Introduction", &presentation::IntroductionText, {4, 6, 7},
-                                "Press any key when you are ready to begin.~"},
-                      TextShape{"Info", &presentation::InfoText, {5, 6, 5, 3},
-                                "Press any key to return to the worksheet.~"}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, TextShapeTest,
+                         ::testing::Values(TextShape{"Introduction",
+                                                     &presentation::IntroductionText,
+                                                     {4, 6, 7},
+                                                     "Press any key when you are ready to begin.~"},
+                                           TextShape{"Info",
+                                                     &presentation::InfoText,
+                                                     {5, 6, 5, 3},
+                                                     "Press any key to return to the worksheet.~"}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(InfoTexts, NameTheToolsTheBookTheTrackerAndTheVersion) {
   // Given the two texts joined
@@ -155,8 +161,8 @@ TEST(InfoTexts, NameTheToolsTheBookTheTrackerAndTheVersion) {
         "SIL Open Font License"sv, "ICAO Doc 7488"sv, "FAA-H-8083-25"sv, "issue tracker"sv}) {
     EXPECT_NE(intro.find(word), std::string::npos) << word;
   }
-  for (std::string_view word : {"issue tracker"sv, "Version 1.0, 22 December 2026"sv,
-                                "Quit"sv, "both mouse"sv, "handbook"sv}) {
+  for (std::string_view word : {"issue tracker"sv, "Version 1.0, 22 December 2026"sv, "Quit"sv,
+                                "both mouse"sv, "handbook"sv}) {
     EXPECT_NE(info.find(word), std::string::npos) << word;
   }
   for (const std::string* t : {&intro, &info}) {
@@ -202,7 +208,8 @@ TEST_P(PageFits, LastLineEndsAboveTheBottomRow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, PageFits,
-                         ::testing::Values(PageCase{"Introduction", &presentation::IntroductionText, 10, 105},
+                         ::testing::Values(PageCase{"Introduction", &presentation::IntroductionText,
+                                                    10, 105},
                                            PageCase{"Info", &presentation::InfoText, 1, 54}),
                          [](const auto& param) { return std::string(param.param.name); });
 
@@ -311,8 +318,14 @@ TEST(InfoPage, ReturnsWhenBothButtonsAreUpAndRedrawsEveryValue) {
   presentation::DrawWorksheet(s.p, s.p.ws);
   const platform::Framebuffer worksheet = s.p.fb;
   // And a click on the page that presses one button, then both, and lets them go one by one
-  s.host.Wait(0.5).Buttons(true, false).Wait(0.5).Buttons(true, true).Wait(1.0)
-      .Buttons(false, true).Wait(1.0).Buttons(false, false);
+  s.host.Wait(0.5)
+      .Buttons(true, false)
+      .Wait(0.5)
+      .Buttons(true, true)
+      .Wait(1.0)
+      .Buttons(false, true)
+      .Wait(1.0)
+      .Buttons(false, false);
   // When the information page is shown
   presentation::ShowInfo(s.p, s.p.ws);
   // Then the page was shown

@@ -16,8 +16,8 @@
 #include <string_view>
 
 #include "app/program.h"
-#include "platform/mouse.h"
 #include "platform/font_service.h"
+#include "platform/mouse.h"
 #include "platform/screen.h"
 #include "platform/text_glyphs.h"
 #include "presentation/text.h"
@@ -142,7 +142,8 @@ struct LiveProgram {
     platform::SetTextWindow(p, 4, 30);
     platform::ClearTextWindow(p);
     platform::FontInit(p, 12, 12);
-    if (platform::FontRegister(p, "HELVE.FON") == 0 || platform::FontRegister(p, "TMSRE.FON") == 0) {
+    if (platform::FontRegister(p, "HELVE.FON") == 0 ||
+        platform::FontRegister(p, "TMSRE.FON") == 0) {
       ADD_FAILURE() << "the font files of the build were not found";
     }
     platform::FontLoadList(p, "N1/N2/N3/N4/N5/N6/N7/N8/N9/N10/N11/N12");

@@ -1,5 +1,7 @@
 // The main loop driven as a pilot would: clicks on cells and boxes, typed values, and the
 // grid, the settings and the screen afterwards.
+#include "interaction/main_loop.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 
 #include "app/startup.h"
 #include "files/print_log.h"
-#include "interaction/main_loop.h"
 #include "presentation/cell_display.h"
 #include "presentation/text.h"
 #include "tests/files_test_support.h"
@@ -56,8 +57,7 @@ void ClickOn(ScriptedHost& host, Spot s) {
 }
 
 // Click an entry cell, type `text`, end with `end` (Enter unless told).
-void Enter(ScriptedHost& host, Spot s, const std::string& text,
-           const std::string& end = "\r") {
+void Enter(ScriptedHost& host, Spot s, const std::string& text, const std::string& end = "\r") {
   ClickOn(host, s);
   host.Type(text, 0.02).Key(end).Wait(0.1);
 }
@@ -252,9 +252,10 @@ TEST(MainLoop, WithCalcOffOnlyTotalsFollowAnEdit) {
   RunUntilQuit(live);
   // Then the wind changed nothing else, and the distance moved the totals and remainders
   EXPECT_EQ(live.p.ws.CalcMode, 0);
-  const std::vector<std::pair<int, int>> expected = {
-      {worksheet::kLegDist, 0}, {worksheet::kDistRem, 1}, {worksheet::kWindVel, 2},
-      {worksheet::kLegDist, 2}};
+  const std::vector<std::pair<int, int>> expected = {{worksheet::kLegDist, 0},
+                                                     {worksheet::kDistRem, 1},
+                                                     {worksheet::kWindVel, 2},
+                                                     {worksheet::kLegDist, 2}};
   EXPECT_EQ(Changed(before, live.p.ws.WorksheetGrid), expected);
   EXPECT_EQ(live.p.ws.Cell(worksheet::kLegDist, 0), 35);
   EXPECT_EQ(live.p.ws.Cell(worksheet::kDistRem, 1), 35);
@@ -346,8 +347,7 @@ TEST(MainLoop, AClimbAltitudeEditMovesTheTotalDistanceOnScreenAndInPrint) {
   for (std::size_t band = 400 / 8; band < 448 / 8; ++band) {
     const auto from = static_cast<std::ptrdiff_t>(3 + band * kBand);
     const auto to = from + static_cast<std::ptrdiff_t>(kBand);
-    EXPECT_TRUE(std::equal(printed.begin() + from, printed.begin() + to,
-                           expected.begin() + from))
+    EXPECT_TRUE(std::equal(printed.begin() + from, printed.begin() + to, expected.begin() + from))
         << "band " << band;
   }
 }
@@ -380,8 +380,7 @@ TEST(MainLoop, EveryEditKeepsTheDistancesAddingUpWithCalcOnOrOff) {
       live.host.FromNow();
       // Then after each one the total is the sum of the legs and the remainders its
       // running difference
-      ExpectDistancesAddUp(live.p.ws,
-                           std::string(e.what) + (calcOn ? ", Calc on" : ", Calc off"));
+      ExpectDistancesAddUp(live.p.ws, std::string(e.what) + (calcOn ? ", Calc on" : ", Calc off"));
       climbDistances.push_back(live.p.ws.Cell(worksheet::kLegDist, 1));
     }
     // And with Calc on the climb distance moved with the altitude (24 - 2 nm), the hot day
@@ -551,7 +550,10 @@ TEST(MainLoop, QuitNeedsBothButtons) {
   live.host.idleLimit = 2;
   ClickOn(live.host, kQuit);
   live.host.Move(ScriptedHost::CellX(kQuit.column), ScriptedHost::CellY(kQuit.row))
-      .Wait(0.05).Buttons(false, true).Wait(0.5).Buttons(false, false);
+      .Wait(0.05)
+      .Buttons(false, true)
+      .Wait(0.5)
+      .Buttons(false, false);
   // When the loop runs, then it does not return: the script runs out first
   try {
     interaction::MainLoop(live.p, live.p.ws);

@@ -1,17 +1,17 @@
 // The file printer: lpt1.prn byte for byte, and lpt1.pdf checked by rendering it back with
 // poppler and comparing every dot with the bands of the job.
+#include "platform/printer.h"
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
 #include <algorithm>
-
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <sstream>
 
 #include "files/print_log.h"
-#include "platform/printer.h"
 #include "tests/files_test_support.h"
 
 namespace korvel {

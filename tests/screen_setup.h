@@ -5,10 +5,10 @@
 #include <cstdint>
 
 #include "app/program.h"
-#include "presentation/cell_display.h"
-#include "platform/mouse.h"
 #include "platform/font_service.h"
+#include "platform/mouse.h"
 #include "platform/screen.h"
+#include "presentation/cell_display.h"
 #include "presentation/text.h"
 #include "worksheet/calculations.h"
 #include "worksheet/model.h"

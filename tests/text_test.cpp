@@ -1,10 +1,11 @@
 // The graphic text helpers: face selection, centred text, and justified, word-wrapped text.
+#include "presentation/text.h"
+
 #include <gtest/gtest.h>
 
 #include <utility>
 #include <vector>
 
-#include "presentation/text.h"
 #include "tests/font_fixture.h"
 
 namespace korvel::presentation {
@@ -36,7 +37,11 @@ Pixels Expected(std::int16_t face, std::int16_t size, const std::vector<Drawn>& 
 
 TEST(SelectFace, MapsFaceAndSizeToTheTwelveFonts) {
   FontProgram t;
-  struct Case { std::int16_t face, size; int points; const char* name; };
+  struct Case {
+    std::int16_t face, size;
+    int points;
+    const char* name;
+  };
   for (Case c : {Case{1, 8, 8, "Korvel Sans"}, Case{1, 24, 24, "Korvel Sans"},
                  Case{2, 10, 10, "Korvel Serif"}, Case{2, 18, 18, "Korvel Serif"},
                  Case{1, 14, 14, "Korvel Sans"}}) {
@@ -51,8 +56,8 @@ TEST(SelectFace, AnUnknownSizeOrFaceLeavesTheFont) {
   FontProgram t;
   SelectFace(t.p, 2, 12);
   // When a size or face that does not exist is asked for, then the font stays
-  for (auto [face, size] : {std::pair<std::int16_t, std::int16_t>{1, 16}, {3, 8}, {0, 10},
-                            {2, 0}, {-1, 24}, {1, -8}}) {
+  for (auto [face, size] :
+       {std::pair<std::int16_t, std::int16_t>{1, 16}, {3, 8}, {0, 10}, {2, 0}, {-1, 24}, {1, -8}}) {
     SelectFace(t.p, face, size);
     EXPECT_EQ(Info(t.p).pointSize, 12) << face << "/" << size;
     EXPECT_EQ(Info(t.p).faceName, "Korvel Serif") << face << "/" << size;
@@ -104,12 +109,16 @@ TEST(DrawWrappedText, TextThatFitsIsDrawnAtThePenAndThePenGoesToTheNextLine) {
 }
 
 TEST(DrawWrappedText, CarriageReturnsEndParagraphsAndAFinalOneLeavesAnEmptyLine) {
-  struct Case { const char* text; std::vector<Drawn> lines; float penY; };
+  struct Case {
+    const char* text;
+    std::vector<Drawn> lines;
+    float penY;
+  };
   // The farewell's form too: a blank, two carriage returns, a text.
-  for (const Case& c : {Case{"Hello  \r", {{30, 100, "Hello"}}, 132},
-                        Case{"One\r\rTwo", {{30, 100, "One"}, {10, 132, "Two"}}, 148},
-                        Case{" \r\rPress any key", {{10, 132, "Press any key"}}, 148},
-                        Case{"", {}, 116}}) {
+  for (const Case& c :
+       {Case{"Hello  \r", {{30, 100, "Hello"}}, 132},
+        Case{"One\r\rTwo", {{30, 100, "One"}, {10, 132, "Two"}}, 148},
+        Case{" \r\rPress any key", {{10, 132, "Press any key"}}, 148}, Case{"", {}, 116}}) {
     SCOPED_TRACE(c.text);
     // Given the pen at (30, 100) in the 10-point sans-serif
     FontProgram t;
@@ -171,8 +180,8 @@ TEST(DrawWrappedText, AWordLongerThanALineIsCutAndTheRestGoesOn) {
   DrawWrappedText(t.p, std::string(150, 'x') + " end");
   // Then the first line is the 89 characters the break search settles on, not widened (it
   // has no blank to double), and the rest follows on the next line
-  Pixels e = Expected(1, 10, {{10, 300, std::string(89, 'x')},
-                                   {10, 316, std::string(61, 'x') + " end"}});
+  Pixels e =
+      Expected(1, 10, {{10, 300, std::string(89, 'x')}, {10, 316, std::string(61, 'x') + " end"}});
   EXPECT_EQ(t.p.fb.pixels, e);
   EXPECT_FLOAT_EQ(t.p.text.PenX, 10);
   EXPECT_FLOAT_EQ(t.p.text.PenY, 332);

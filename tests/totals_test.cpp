@@ -1,4 +1,6 @@
 // SetCell's compare, erase, store and draw, and the running totals and remainders.
+#include "worksheet/totals.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,7 +13,6 @@
 #include "tests/support/recording_cells.h"
 #include "tests/support/test_program.h"
 #include "worksheet/model.h"
-#include "worksheet/totals.h"
 
 namespace korvel::worksheet {
 namespace {
@@ -57,8 +58,7 @@ TEST_F(Totals, FuelRemainingRepeatsAfterTheLastLegAndMayGoNegative) {
   At(kFuel, 3) = 12.5f;
   presentation::UpdateTotals(p, p.ws, kFuel);
   EXPECT_EQ(At(kFuelRem, 3), -2.5f);
-  EXPECT_EQ(presentation::ComputeCellForm(kFuelRem, 3, At(kFuelRem, 3)).text,
-            " -2.5 **");
+  EXPECT_EQ(presentation::ComputeCellForm(kFuelRem, 3, At(kFuelRem, 3)).text, " -2.5 **");
 }
 
 TEST_F(Totals, TimesAddUpAndOtherColumnsChangeNothing) {

@@ -1,5 +1,7 @@
 // The worksheet files byte for byte, Load's checks of damaged files, safe saves, and the
 // aircraft-type file.
+#include "files/worksheet_files.h"
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -12,12 +14,11 @@
 #include <iterator>
 
 #include "app/startup.h"
-#include "files/worksheet_files.h"
 #include "platform/screen.h"
-#include "tests/support/test_program.h"
 #include "presentation/worksheet_layout.h"
 #include "tests/files_test_support.h"
 #include "tests/screen_setup.h"
+#include "tests/support/test_program.h"
 
 namespace korvel {
 namespace {
@@ -30,7 +31,12 @@ using testing::WriteBytes;
 
 // The header of a memory image: marker, segment 0, offset 0, little-endian length.
 Bytes Header(std::uint16_t length) {
-  return {253, 0, 0, 0, 0, static_cast<std::uint8_t>(length & 0xFF),
+  return {253,
+          0,
+          0,
+          0,
+          0,
+          static_cast<std::uint8_t>(length & 0xFF),
           static_cast<std::uint8_t>(length >> 8)};
 }
 
@@ -245,8 +251,8 @@ TEST(LoadWorksheet, GivesBackEveryNameAndValueOfTheFixtures) {
 
 TEST(LoadWorksheet, KeepsIndicatedAltitudesAsShownWhateverTheAircraft) {
   // Given saved indicated altitudes, high ones among them
-  const float saved[] = {20000, 18001 + 499, 18000, 36002, 99999, 100000 + 250, 0.5f, -0.25f,
-                         1.5f, 45000.7f};
+  const float saved[] = {20000,        18001 + 499, 18000,  36002, 99999,
+                         100000 + 250, 0.5f,        -0.25f, 1.5f,  45000.7f};
   // the shown form of each: whole feet below 100,000 (fractions of a foot are not shown)
   const float shown[] = {20000, 18500, 18000, 36002, 99999, 250, 0, 0, 1, 45000};
   for (std::int16_t type : {0, 1, 2, 3, 4}) {

@@ -1,5 +1,7 @@
 // The worksheet screen: the fresh and a filled worksheet against their reference images, the
 // grid geometry, the title band and the open totals strip, the aircraft name, and redrawing.
+#include "presentation/worksheet_layout.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,7 +13,6 @@
 #include "platform/framebuffer.h"
 #include "platform/screen.h"
 #include "presentation/cell_display.h"
-#include "presentation/worksheet_layout.h"
 #include "tests/screen_setup.h"
 #include "tests/support/golden.h"
 #include "tests/support/test_program.h"
@@ -96,9 +97,9 @@ TEST_F(WorksheetLayout, GridLinesAndBoxesStandWhereTheLayoutPutsThem) {
     for (int y : {top, top + 1, top + 32, top + 33}) EXPECT_EQ(fb().At(280, y), 4) << r;
     EXPECT_EQ(fb().At(156, top + 2), 11) << r;  // altitudes
     EXPECT_EQ(fb().At(156, top + 31), 11) << r;
-    EXPECT_EQ(fb().At(472, top + 2), 3) << r;   // time en route
-    EXPECT_EQ(fb().At(327, top + 2), 3) << r;   // true heading, upper half
-    EXPECT_EQ(fb().At(327, top + 31), 11) << r; // variation, lower half
+    EXPECT_EQ(fb().At(472, top + 2), 3) << r;    // time en route
+    EXPECT_EQ(fb().At(327, top + 2), 3) << r;    // true heading, upper half
+    EXPECT_EQ(fb().At(327, top + 31), 11) << r;  // variation, lower half
     EXPECT_EQ(fb().At(327, 32 * r + 90), 4) << r;
   }
   // And check point k's band, x 10..151 between y = 32k + 58 and 32k + 90, is blue
@@ -153,8 +154,7 @@ struct TypeCase {
   bool named;
 };
 
-class AircraftTypeName : public WorksheetLayout,
-                         public ::testing::WithParamInterface<TypeCase> {};
+class AircraftTypeName : public WorksheetLayout, public ::testing::WithParamInterface<TypeCase> {};
 
 TEST_P(AircraftTypeName, StandsAfterTheLabelOnlyForTypesOneToFour) {
   // Given an aircraft type
@@ -172,9 +172,9 @@ TEST_P(AircraftTypeName, StandsAfterTheLabelOnlyForTypesOneToFour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, AircraftTypeName,
-                         ::testing::Values(TypeCase{0, false}, TypeCase{1, true},
-                                           TypeCase{4, true}, TypeCase{5, false},
-                                           TypeCase{-1, false}, TypeCase{32767, false}),
+                         ::testing::Values(TypeCase{0, false}, TypeCase{1, true}, TypeCase{4, true},
+                                           TypeCase{5, false}, TypeCase{-1, false},
+                                           TypeCase{32767, false}),
                          [](const auto& param) {
                            const int type = param.param.type;
                            return type < 0 ? "Minus" + std::to_string(-type)

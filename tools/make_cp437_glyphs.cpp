@@ -18,7 +18,6 @@ namespace {
 
 using Glyph = std::array<std::uint8_t, 16>;
 
-
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -63,7 +62,8 @@ int main(int argc, char** argv) {
     std::cerr << "usage: make_cp437_glyphs <unifont.hex> <output.cpp>\n";
     return 2;
   }
-  const std::set<std::uint32_t> wanted(korvel::platform::kCp437Unicode.begin() + 1, korvel::platform::kCp437Unicode.end());
+  const std::set<std::uint32_t> wanted(korvel::platform::kCp437Unicode.begin() + 1,
+                                       korvel::platform::kCp437Unicode.end());
 
   std::ifstream in(argv[1]);
   if (!in) {
@@ -98,8 +98,9 @@ int main(int argc, char** argv) {
       glyphs[i] = it->second;
     } else {
       // A blank cell is the only honest stand-in; say so, the build should be looked at.
-      std::cerr << "make_cp437_glyphs: no glyph for U+" << std::hex << korvel::platform::kCp437Unicode[i] << std::dec
-                << " (code " << i << "), using a blank cell\n";
+      std::cerr << "make_cp437_glyphs: no glyph for U+" << std::hex
+                << korvel::platform::kCp437Unicode[i] << std::dec << " (code " << i
+                << "), using a blank cell\n";
       ++missing;
     }
   }
@@ -121,7 +122,8 @@ int main(int argc, char** argv) {
     for (std::size_t r = 0; r < 16; ++r) {
       std::fprintf(out, "0x%02X%s", glyphs[i][r], r + 1 < 16 ? ", " : "");
     }
-    std::fprintf(out, "}},  // %zu U+%04X\n", i, static_cast<unsigned>(korvel::platform::kCp437Unicode[i]));
+    std::fprintf(out, "}},  // %zu U+%04X\n", i,
+                 static_cast<unsigned>(korvel::platform::kCp437Unicode[i]));
   }
   std::fputs(
       "}};\n"

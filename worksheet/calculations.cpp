@@ -7,9 +7,9 @@
 #include <limits>
 #include <string>
 
-#include "worksheet/number_format.h"
 #include "worksheet/climb.h"
 #include "worksheet/model.h"
+#include "worksheet/number_format.h"
 #include "worksheet/totals.h"
 
 namespace korvel::worksheet {
@@ -162,8 +162,7 @@ void RecalcRow(CellChanges& changes, Worksheet& ws, std::int16_t row) {
     const float e = ToSingle(NumberValue(name1.substr(1)));
     const float fpa = F((D(29.92f) - D(ws.Cell(kAltSet, 1))) * 1000.0 + D(e));
     float speed = 0.0f, time = 0.0f, fuel = 0.0f, distance = 0.0f;
-    ClimbPerformance(static_cast<float>(ws.AircraftType), fpa, pa, t, speed, time, fuel,
-                     distance);
+    ClimbPerformance(static_cast<float>(ws.AircraftType), fpa, pa, t, speed, time, fuel, distance);
     // A zero among the results means the tables have no climb for these altitudes (above
     // their top, no aircraft type, or no height to climb). The climb's own figures then
     // read 0 rather than keep those of an earlier altitude as if they were current; the
@@ -190,8 +189,8 @@ void RecalcRow(CellChanges& changes, Worksheet& ws, std::int16_t row) {
     SetCell(changes, ws, kHdg, r, F(cell(kMh) + cell(kMagDev)));
   } else {
     float gs = 0.0f, th = 0.0f, wca = 0.0f;
-    WindTriangle(ws.Cell(kWindDir, r), ws.Cell(kWindVel, r), ws.Cell(kTc, r), ws.Cell(kTas, r),
-                 gs, th, wca);
+    WindTriangle(ws.Cell(kWindDir, r), ws.Cell(kWindVel, r), ws.Cell(kTc, r), ws.Cell(kTas, r), gs,
+                 th, wca);
     SetCell(changes, ws, kTh, r, th);
     SetCell(changes, ws, kEstGs, r, gs);
     SetCell(changes, ws, kWca, r, wca);

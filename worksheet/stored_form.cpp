@@ -69,8 +69,7 @@ float StoredForm(std::int16_t c, std::int16_t r, float cell) {
     case kEte:
       return std::fabs(v);
     case kFuel: {
-      const double t =
-          std::fabs(WholeRem(std::floor(10.0 * static_cast<double>(v) + 0.5), 10000));
+      const double t = std::fabs(WholeRem(std::floor(10.0 * static_cast<double>(v) + 0.5), 10000));
       return static_cast<float>(t / 10.0);
     }
     case kFuelRem: {

@@ -26,7 +26,8 @@ void SetCell(CellChanges& changes, Worksheet& ws, std::int16_t c, std::int16_t r
 void UpdateTotals(CellChanges& changes, Worksheet& ws, std::int16_t c) {
   if (c == kLegDist) {
     float s = 0.0f;
-    for (int k = 1; k <= 11; ++k) s = static_cast<float>(static_cast<double>(s) + ws.Cell(kLegDist, k));
+    for (int k = 1; k <= 11; ++k)
+      s = static_cast<float>(static_cast<double>(s) + ws.Cell(kLegDist, k));
     if (s != ws.Cell(kLegDist, 0)) SetCell(changes, ws, kLegDist, 0, s);
     // The remainders count down from the total as it is now stored (its displayed form).
     float rem = ws.Cell(kLegDist, 0);
