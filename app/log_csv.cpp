@@ -85,6 +85,7 @@ void AppendRow(std::string& out, const std::vector<std::string>& fields) {
 }
 
 // The text cell (c, r) shows, without the blanks that place it in its box.
+// Kept on purpose: values as the screen shows them, so -140.0 gal is "140.0 **".
 std::string ShownText(const worksheet::Worksheet& ws, std::int16_t c, std::int16_t r) {
   const presentation::CellForm form = presentation::ComputeCellForm(c, r, ws.Cell(c, r));
   return Utf8FromCp437(TrimBlanks(form.text));

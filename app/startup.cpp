@@ -131,6 +131,7 @@ void Shutdown(Program& p) {
   for (;;) {
     platform::MouseStatus(p, row, column, left, right);
     if (left != 0 || right != 0) break;
+    // Kept on purpose: a key left waiting since the main loop ends the farewell at once.
     if (!platform::PollKey(p).empty()) break;
   }
   platform::MouseHide(p);

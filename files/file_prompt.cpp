@@ -88,6 +88,7 @@ std::string PromptFileName(presentation::Display& p, worksheet::Worksheet& ws) {
   platform::LocateCursor(p, 10, 71);
   platform::PrintText(p, std::string(9, ' '), false);
   platform::MouseShow(p);
+  // Kept on purpose: Enter on an empty field empties the name; Escape (below) keeps it.
   // "CLEAR" empties the remembered name; the command still goes on with "CLEAR".
   if (ws.CurrentFileName == "CLEAR") ws.CurrentFileName.clear();
   return result;

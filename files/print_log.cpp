@@ -38,6 +38,7 @@ std::vector<std::uint8_t> BuildPrintJob(platform::Machine& p) {
           PrintColumnByte(p, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y))));
     }
     job.insert(job.end(), {13, 10});
+    // Kept on purpose: Escape stops only between bands, and the page is still ejected.
     if (platform::PollKey(p) == "\x1b") break;
   }
   // The page is ejected and the spacing reset even when Escape cut the copy short.

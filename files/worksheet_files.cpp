@@ -141,6 +141,7 @@ LoadResult LoadNamedWorksheet(presentation::Display& p, worksheet::Worksheet& ws
     platform::MouseShow(p);
     return check == LoadCheck::kNotFound ? LoadResult::kNotFound : LoadResult::kBadFile;
   }
+  // Kept on purpose: TasEntered is not in the files; a new session works TAS out from CAS.
   ws.CheckpointNames = loaded.CheckpointNames;
   ws.WorksheetGrid = loaded.WorksheetGrid;
 

@@ -64,6 +64,7 @@ bool ButtonDown(presentation::Display& p) {
 // ones typed before the change that poll shows; a key typed after the release stays for the
 // editor, however soon it follows. With the buttons already up and no key waiting this
 // costs one key poll and one button poll.
+// Kept on purpose: keys typed before the opening click is released are dropped.
 void SettleInput(presentation::Display& p) {
   do {
     while (!platform::PollKey(p).empty()) {
@@ -155,6 +156,7 @@ void EditNumber(presentation::Display& p, worksheet::Worksheet& ws, float& value
 
   MouseShow(p);
   WaitButtonsUp(p);
+  // Kept on purpose: no cancel; an empty field stores the clear mark, which shows as 0.
   if (text.empty()) value = worksheet::ClearMark;
 }
 

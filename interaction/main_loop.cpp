@@ -44,6 +44,7 @@ void AllTotals(presentation::Display& p, worksheet::Worksheet& ws) {
 }
 
 // Check point name r; when name 1 now marks a climb, leg 1 follows it at once.
+// Kept on purpose: clearing the "/" leaves leg 1's climb values until the leg is recalculated.
 void EditCheckpoint(presentation::Display& p, worksheet::Worksheet& ws, std::int16_t r) {
   EditName(p, ws, r);
   if (r == 1 && ws.Name(1).front() == '/') {
@@ -120,6 +121,7 @@ void NextAircraftType(presentation::Display& p, worksheet::Worksheet& ws) {
 }  // namespace
 
 // Text cells are opaque, so each write covers the last one; the pointer stays shown for them.
+// Kept on purpose: after Load and Info the status stays blank until the pointer cell changes.
 void ShowStatus(presentation::Display& p, const worksheet::Worksheet& ws, std::string_view label) {
   platform::SetPrintColor(p, 15);
   platform::LocateCursor(p, 6, 70);
@@ -203,6 +205,7 @@ void MainLoop(presentation::Display& p, worksheet::Worksheet& ws) {
       case kTypeBox:
         NextAircraftType(p, ws);
         break;
+      // Kept on purpose: Quit takes both buttons together; one does nothing.
       case kQuitBox:
         if (left != 0 && right != 0) return;
         break;

@@ -241,6 +241,7 @@ PointerState PointerTracker::Poll(std::uint32_t nowMs, bool& fresh) {
   }
   fresh = s.x != lastPolled_.x || s.y != lastPolled_.y || s.left != lastPolled_.left ||
           s.right != lastPolled_.right;
+  // Kept on purpose: a press and release between two polls is never seen.
   lastPolled_ = s;
   return s;
 }

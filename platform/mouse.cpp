@@ -11,6 +11,7 @@ namespace korvel::platform {
 namespace {
 
 // Nearest integer, halves to the even one, whatever the floating-point rounding mode.
+// Kept on purpose: halves to even, so pointer cells are 9 and 7 pixels wide in turn.
 double RoundHalfEven(double v) {
   const double f = std::floor(v);
   const double diff = v - f;

@@ -390,6 +390,7 @@ float ClockSeconds(Machine& p) {
   double seconds = p.host.SecondsSinceMidnight();
   if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
   seconds = std::fmod(seconds, 86400.0);
+  // Kept on purpose: whole 18.2 Hz ticks, so a 0.01 s wait lasts until the next tick.
   const double ticks = std::floor(seconds / kClockTickSeconds);
   return static_cast<float>(ticks * kClockTickSeconds);
 }

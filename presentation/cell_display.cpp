@@ -71,6 +71,7 @@ CellForm ComputeCellForm(std::int16_t c, std::int16_t r, float cell) {
       break;
     case kLegDist:
       if (r == 0) {
+        // Kept on purpose: a total of 10,000 nm or more shows only its last four digits.
         f.text = Pad(NumberText(v), 4);
         at(412, 93);
       } else {

@@ -56,6 +56,7 @@ void DrawLegBandsAndWind(Display& p) {
 
   Line(p, 200, 57, 200, 458);
   Text(p, 157, 58, "Ind Alt");
+  // Kept on purpose: the worksheet's own pens; the "t" of "Pres Alt" touches the line at x 200.
   Text(p, 153, 72, "Pres Alt");
   Text(p, 153, 86, "Den Alt");
 
@@ -174,6 +175,7 @@ void DrawValuesAndNames(Display& p, worksheet::Worksheet& ws) {
   for (std::int16_t c : kRowZeroColumns) ShowCell(p, ws, c, 0, 1);
 }
 
+// Kept on purpose: "Calc" is drawn yellow whatever CalcMode says; a click on Calc puts it right.
 void DrawCommandBoxes(Display& p) {
   static constexpr std::array<std::string_view, 7> kCaptions = {"Save", "Load", "Print", "Info",
                                                                 "Calc", "Type", "Quit"};

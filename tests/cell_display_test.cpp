@@ -46,6 +46,7 @@ TEST(CellForm, BringsEachColumnIntoItsDisplayedForm) {
       {18, 0, 20, 20, " 20.0"},
       {22, 1, 30, 30, "30.00"},
       {22, 1, 29.921f, 29.92f, "29.92"},
+      {22, 1, 129.5f, 30.5f, "30.50"},  // kept modulo 99.00 inches
       {13, 0, 10250, 10250, "0250"},
       {13, 1, -1250, 250, "250"},
       {14, 1, -30, 30, "  30"},
@@ -58,6 +59,9 @@ TEST(CellForm, BringsEachColumnIntoItsDisplayedForm) {
       {4, 1, 59.7f, 59,
        " 59\xF8"
        "F"},
+      {4, 1, -0.5f, -1,
+       "-1\xF8"
+       "F"},  // floor(v): -0.5 F is -1 F
       {4, 1, -0.5f, -1,
        "-1\xF8"
        "F"},

@@ -218,6 +218,20 @@ TEST_F(WorksheetLayout, RedrawAfterAClearShowsNoTraceOfTheOldWorksheet) {
   EXPECT_TRUE(fb().pixels == fresh.p().fb.pixels);
 }
 
+TEST_F(WorksheetLayout, TheCalcCaptionIsYellowWhateverTheCalculationSetting) {
+  // Given calculation off (as after a click on Calc)
+  p().ws.CalcMode = 0;
+  // When the worksheet is drawn (as after Load or Info)
+  presentation::DrawWorksheet(p(), p().ws);
+  // Then the "Calc" caption is drawn exactly as with calculation on: yellow, attribute 14
+  testing::TestProgram on{"layout-calc-on"};
+  ASSERT_TRUE(PrepareWorksheetScreen(on.p()));
+  on.p().ws.CalcMode = -1;
+  presentation::DrawWorksheet(on.p(), on.p().ws);
+  EXPECT_EQ(PixelsIn(fb(), 575, 360, 615, 380), PixelsIn(on.p().fb, 575, 360, 615, 380));
+  EXPECT_TRUE(AttributesIn(fb(), 575, 360, 615, 380).count(14) == 1);
+}
+
 TEST_F(WorksheetLayout, ANameWiderThanItsBandDrawsOnlyInsideTheBand) {
   // Names read from a file are kept as they are, however wide: 50 of the widest letter run
   // far past the column line at x = 151, and code page 437 bytes draw as their substitutes.

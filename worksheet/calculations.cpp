@@ -37,6 +37,7 @@ bool AirspeedRatio(float pa, float t, float& k) {
   const double divisor = 63691.776 - D(pa) * 0.2190731712;
   if (!(divisor > 0)) return false;
   const float x = F(D(pa) / divisor);
+  // Kept on purpose: 273.16 K, and 288 K here where the density altitude uses 288.16 K.
   const double radicand = (D(t) + D(273.16f)) * std::pow(D(10.0f), D(x)) / D(288.0f);
   if (!(radicand > 0) || !std::isfinite(radicand)) return false;
   k = F(std::sqrt(radicand));
@@ -113,6 +114,7 @@ void WindTriangle(float wd, float wv, float tc, float tas, float& gs, float& th,
   }
   float trueHeading = F(D(tc) - D(B) * D(57.3f));
   float correction = F(D(B) * -D(57.3f));
+  // Kept on purpose: WCA and TH are rounded apart, so TH need not be TC plus the shown WCA.
   correction = correction >= 0 ? F(std::floor(D(correction) + 0.5))
                                : F(-std::floor(std::fabs(D(correction)) + 0.5));
   if (trueHeading < 0) trueHeading = F(D(trueHeading) + 360.0);
@@ -129,6 +131,7 @@ void WindTriangle(float wd, float wv, float tc, float tas, float& gs, float& th,
 }
 
 void RecalcRow(CellChanges& changes, Worksheet& ws, std::int16_t row) {
+  // Kept on purpose: with Calc off only the per-leg formulas stop; the totals still follow.
   if (row <= 0 || row > 11 || ws.CalcMode == 0) return;
   const std::int16_t r = row;
   const auto cell = [&ws, r](int c) { return D(ws.Cell(c, r)); };

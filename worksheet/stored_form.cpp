@@ -45,6 +45,7 @@ float StoredForm(std::int16_t c, std::int16_t r, float cell) {
       return Rem(FloorAbs(v), 360);
     case kWindVel:
       return Rem(FloorAbs(v), 1000);
+    // Kept on purpose: floor(v), so -0.5 F is kept as -1 F.
     case kTemp:
       return ToSingle(Floor(v));
     case kTas:
@@ -68,6 +69,7 @@ float StoredForm(std::int16_t c, std::int16_t r, float cell) {
       return Rem(Floor(v), 1000);
     case kEte:
       return std::fabs(v);
+    // Kept on purpose: 12.35 reads back from its 7-digit text as 12.3500004 and becomes 12.4.
     case kFuel: {
       const double t = std::fabs(WholeRem(std::floor(10.0 * static_cast<double>(v) + 0.5), 10000));
       return static_cast<float>(t / 10.0);
@@ -79,6 +81,7 @@ float StoredForm(std::int16_t c, std::int16_t r, float cell) {
     case kPresAlt:
     case kDensAlt:
       return Rem(FloorAbs(v), 100000);
+    // Kept on purpose: modulo 99.00 inches (and altitudes modulo 100,000 ft above).
     case kAltSet: {
       const double t = WholeRem(std::floor(100.0 * static_cast<double>(v) + 0.5), 9900);
       return static_cast<float>(t / 100.0);
