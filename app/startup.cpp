@@ -161,8 +161,8 @@ void StartUp(Program& p) {
 
   platform::SetTextWindow(p, 4, 30);
   platform::ClearTextWindow(p);
-  platform::FontLoadList(p, kFontLoadList);
-  platform::FontSetCharset(p, 0);
+  platform::FontLoadList(p.fonts, kFontLoadList);
+  platform::FontSetCharset(p.fonts, 0);
   presentation::SetTextDirection(p, 0);
   worksheet::SetInitialCells(p.ws);
 
@@ -203,7 +203,7 @@ void CheckDevices(Program& p) {
 
 void RegisterFonts(Program& p) {
   platform::ClearScreen(p);
-  platform::FontInit(p, 12, 12);
+  platform::FontInit(p.fonts, 12, 12);
   for (std::string_view name : FontFileList) {
     if (name == "XXX") break;
     if (!p.files.FontExists(name)) {
@@ -211,7 +211,7 @@ void RegisterFonts(Program& p) {
       FontFailure(p, "A font file is missing: ", name);
     }
     const std::size_t first = p.fonts.registered.size();
-    const std::int16_t added = platform::FontRegister(p, name);
+    const std::int16_t added = platform::FontRegister(p.fonts, p.files, name);
     const std::string fault = added == 0
                                   ? p.fonts.registerFault
                                   : FaceFault(p.fonts, first, static_cast<std::size_t>(added));

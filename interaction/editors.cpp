@@ -189,7 +189,7 @@ void EditName(presentation::Display& p, worksheet::Worksheet& ws, std::int16_t r
       const auto ch = static_cast<unsigned char>(key[0]);
       if (ch < ' ' || ch > 'z') continue;
       if (working.size() >= worksheet::kNameLength) continue;
-      if (platform::FontTextWidth(p, working + key) > kNameWidthLimit) continue;
+      if (platform::FontTextWidth(p.fonts, working + key) > kNameWidthLimit) continue;
       changed = working.substr(0, working.size() - 1) + key + kNameCursor;
     }
     presentation::ShowCell(p, ws, 0, row, 0);

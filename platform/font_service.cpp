@@ -7,13 +7,11 @@
 #include <cmath>
 
 #include "platform/cp437.h"
-#include "platform/machine.h"
 
 namespace korvel::platform {
 namespace {
 
-const FntFont* Current(const Platform& p) {
-  const FontState& s = p.fonts;
+const FntFont* Current(const FontState& s) {
   if (s.current < 0 || static_cast<std::size_t>(s.current) >= s.registered.size()) return nullptr;
   return &s.registered[static_cast<std::size_t>(s.current)];
 }
@@ -53,26 +51,26 @@ std::uint8_t Cp437ToLatin1(std::uint8_t code) {
   return latin != 0 ? latin : static_cast<std::uint8_t>('_');
 }
 
-void FontInit(Platform& p, std::int16_t maxRegistered, std::int16_t maxLoaded) {
-  FontState& s = p.fonts;
+void FontInit(FontState& fonts, std::int16_t maxRegistered, std::int16_t maxLoaded) {
+  FontState& s = fonts;
   s = FontState{};
   s.maxRegistered = std::max<int>(0, maxRegistered);
   s.maxLoaded = std::max<int>(0, maxLoaded);
 }
 
-std::int16_t FontRegister(Platform& p, std::string_view fileName) {
-  FontState& s = p.fonts;
+std::int16_t FontRegister(FontState& fonts, FileStore& files, std::string_view fileName) {
+  FontState& s = fonts;
   std::string found;
   s.registerFault.clear();
-  std::optional<Bytes> data = p.files.ReadFont(fileName, found);
+  std::optional<Bytes> data = files.ReadFont(fileName, found);
   if (!data) {
     s.registerFault = "cannot be read";
     return 0;
   }
-  std::vector<FntFont> fonts = ParseFonFile(*data);
-  if (fonts.empty()) s.registerFault = "holds no bitmap font that can be read";
+  std::vector<FntFont> parsed = ParseFonFile(*data);
+  if (parsed.empty()) s.registerFault = "holds no bitmap font that can be read";
   int added = 0;
-  for (FntFont& f : fonts) {
+  for (FntFont& f : parsed) {
     if (static_cast<int>(s.registered.size()) >= s.maxRegistered) break;
     s.registered.push_back(std::move(f));
     s.registeredFile.push_back(found.empty() ? std::string(fileName) : found);
@@ -83,8 +81,8 @@ std::int16_t FontRegister(Platform& p, std::string_view fileName) {
   return static_cast<std::int16_t>(added);
 }
 
-void FontLoadList(Platform& p, std::string_view list) {
-  FontState& s = p.fonts;
+void FontLoadList(FontState& fonts, std::string_view list) {
+  FontState& s = fonts;
   s.loaded.clear();
   // Items "N<k>" separated by "/"; an item naming no registered font loads nothing in its
   // place, so the numbers of the items after it stay as listed.
@@ -107,27 +105,28 @@ void FontLoadList(Platform& p, std::string_view list) {
   s.current = s.loaded.empty() ? -1 : s.loaded.front();
 }
 
-void FontSetCharset(Platform& p, std::int16_t charset) { p.fonts.charset = charset; }
+void FontSetCharset(FontState& fonts, std::int16_t charset) { fonts.charset = charset; }
 
-void FontSelect(Platform& p, std::int16_t loadedNumber) {
-  FontState& s = p.fonts;
+void FontSelect(FontState& fonts, std::int16_t loadedNumber) {
+  FontState& s = fonts;
   if (loadedNumber < 1 || static_cast<std::size_t>(loadedNumber) > s.loaded.size()) return;
   int index = s.loaded[static_cast<std::size_t>(loadedNumber - 1)];
   if (index >= 0) s.current = index;
 }
 
-void FontSetColor(Platform& p, std::int16_t attribute) {
+void FontSetColor(FontState& fonts, std::int16_t attribute) {
   // The 16-colour screen draws any colour above its last attribute as that attribute.
-  p.fonts.colour = static_cast<std::uint8_t>(std::clamp<int>(attribute, 0, 15));
+  fonts.colour = static_cast<std::uint8_t>(std::clamp<int>(attribute, 0, 15));
 }
 
-void FontSetDirection(Platform& p, std::int16_t direction) {
-  p.fonts.direction = direction == 1 ? 1 : 0;
+void FontSetDirection(FontState& fonts, std::int16_t direction) {
+  fonts.direction = direction == 1 ? 1 : 0;
 }
 
-std::int16_t FontDrawText(Platform& p, float& x, float& y, std::string_view text) {
-  const FontState& s = p.fonts;
-  const FntFont* f = Current(p);
+std::int16_t FontDrawText(const FontState& fonts, Framebuffer& fb, float& x, float& y,
+                          std::string_view text) {
+  const FontState& s = fonts;
+  const FntFont* f = Current(fonts);
   if (!f) return 0;
   const int width = Width(s, *f, text);
   int px = 0, py = 0;
@@ -147,7 +146,7 @@ std::int16_t FontDrawText(Platform& p, float& x, float& y, std::string_view text
           if (s.clip &&
               (gx < s.clip->left || gx > s.clip->right || gy < s.clip->top || gy > s.clip->bottom))
             continue;
-          p.fb.Set(gx, gy, s.colour);
+          fb.Set(gx, gy, s.colour);
         }
       along += g->width;
       if (along > 32767) break;
@@ -160,21 +159,21 @@ std::int16_t FontDrawText(Platform& p, float& x, float& y, std::string_view text
   return Clamp16(width);
 }
 
-void FontSetClip(Platform& p, int left, int top, int right, int bottom) {
-  p.fonts.clip = FontClip{left, top, right, bottom};
+void FontSetClip(FontState& fonts, int left, int top, int right, int bottom) {
+  fonts.clip = FontClip{left, top, right, bottom};
 }
 
-void FontClearClip(Platform& p) { p.fonts.clip.reset(); }
+void FontClearClip(FontState& fonts) { fonts.clip.reset(); }
 
-std::int16_t FontTextWidth(const Platform& p, std::string_view text) {
-  const FntFont* f = Current(p);
-  return f ? Clamp16(Width(p.fonts, *f, text)) : 0;
+std::int16_t FontTextWidth(const FontState& fonts, std::string_view text) {
+  const FntFont* f = Current(fonts);
+  return f ? Clamp16(Width(fonts, *f, text)) : 0;
 }
 
-void FontGetInfo(const Platform& p, FontInfo& info) {
-  const FntFont* f = Current(p);
+void FontGetInfo(const FontState& fonts, FontInfo& info) {
+  const FntFont* f = Current(fonts);
   if (!f) return;
-  const FontState& s = p.fonts;
+  const FontState& s = fonts;
   info.fontNumber = Clamp16(s.current + 1);
   info.ascent = Clamp16(f->ascent);
   info.pointSize = Clamp16(f->points);

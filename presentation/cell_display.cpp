@@ -149,10 +149,10 @@ void DrawCheckpointName(Display& p, const worksheet::Worksheet& ws, std::int16_t
   if (k < 1 || k > worksheet::kNames) return;
   // The band lies between the frame's left edge (x = 10) and the column line (x = 151), and
   // between the lines at y = 32k + 58 and 32k + 90; the lines themselves stay untouched.
-  platform::FontSetClip(p, 11, 32 * k + 59, 150, 32 * k + 89);
+  platform::FontSetClip(p.fonts, 11, 32 * k + 59, 150, 32 * k + 89);
   SetPen(p, 15, static_cast<std::int16_t>(32 * k + 64));
   DrawTextAtPen(p, ws.Name(k));
-  platform::FontClearClip(p);
+  platform::FontClearClip(p.fonts);
 }
 
 void ShowCellValue(Display& p, const worksheet::Worksheet& ws, std::int16_t c, std::int16_t r,

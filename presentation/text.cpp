@@ -24,7 +24,7 @@ std::string_view TrimTrailingBlanks(std::string_view s) {
   return s;
 }
 
-int Width(Display& p, std::string_view s) { return platform::FontTextWidth(p, s); }
+int Width(Display& p, std::string_view s) { return platform::FontTextWidth(p.fonts, s); }
 
 // Widens a line by doubling blanks, walking from its right end when JustifyToggle is 1 and
 // from its left end when it is 0, until the next doubling would pass R. A pass that adds no
@@ -119,10 +119,12 @@ void SetPen(Display& p, std::int16_t x, std::int16_t y) {
   p.text.PenY = y;
 }
 
-void SetTextColor(Display& p, std::int16_t attribute) { platform::FontSetColor(p, attribute); }
+void SetTextColor(Display& p, std::int16_t attribute) {
+  platform::FontSetColor(p.fonts, attribute);
+}
 
 void SetTextDirection(Display& p, std::int16_t direction) {
-  platform::FontSetDirection(p, direction);
+  platform::FontSetDirection(p.fonts, direction);
 }
 
 void SelectFace(Display& p, std::int16_t face, std::int16_t size) {
@@ -153,15 +155,15 @@ void SelectFace(Display& p, std::int16_t face, std::int16_t size) {
     k += 6;
   else if (face != 1)
     return;
-  platform::FontSelect(p, static_cast<std::int16_t>(k));
+  platform::FontSelect(p.fonts, static_cast<std::int16_t>(k));
 }
 
 void DrawTextAtPen(Display& p, std::string_view text) {
-  platform::FontDrawText(p, p.text.PenX, p.text.PenY, text);
+  platform::FontDrawText(p.fonts, p.fb, p.text.PenX, p.text.PenY, text);
 }
 
 std::int16_t DrawCentredText(Display& p, std::string_view text) {
-  const int w = platform::FontTextWidth(p, text);
+  const int w = platform::FontTextWidth(p.fonts, text);
   p.text.PenX = static_cast<float>(320.0 - w / 2.0);
   if (p.text.PenX < 0) p.text.PenX = 0;
   const std::int16_t result = static_cast<std::int16_t>(RoundHalfEven(p.text.PenX));
@@ -171,7 +173,7 @@ std::int16_t DrawCentredText(Display& p, std::string_view text) {
 
 void DrawWrappedText(Display& p, std::string_view text) {
   platform::FontInfo info;
-  platform::FontGetInfo(p, info);
+  platform::FontGetInfo(p.fonts, info);
   const int h = info.pixelHeight;
   const int m = info.maxWidth;
   // Each carriage return ends a paragraph; the paragraph loses its trailing blanks, and an

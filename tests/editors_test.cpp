@@ -343,7 +343,8 @@ TEST(EditName, NameStopsAtTheWidthOfItsBand) {
   // Then the name is the longest run of W whose width with the cursor is at most 137 pixels
   presentation::SelectFace(live.p, 1, 10);
   std::size_t fits = 0;
-  while (fits < 30 && platform::FontTextWidth(live.p, std::string(fits + 1, 'W') + "_") <= 137) {
+  while (fits < 30 &&
+         platform::FontTextWidth(live.p.fonts, std::string(fits + 1, 'W') + "_") <= 137) {
     ++fits;
   }
   ASSERT_GT(fits, 0u);
@@ -362,7 +363,7 @@ TEST(EditName, FortyNineCharactersTakeNoMore) {
   // Then nothing is added to the full name, and after backspace the width rule decides
   presentation::SelectFace(live.p, 1, 10);
   std::string expected(47, 'i');
-  if (platform::FontTextWidth(live.p, expected + "_m") <= 137) expected += "m";
+  if (platform::FontTextWidth(live.p.fonts, expected + "_m") <= 137) expected += "m";
   EXPECT_EQ(live.p.ws.Name(3), Padded(expected));
 }
 

@@ -82,10 +82,10 @@ class WatchingHost : public ScriptedHost {
 // The graphics screen on, and the two font files registered and loaded as start-up does.
 inline void PrepareScreen(Program& p) {
   platform::SetGraphicsMode(p);
-  platform::FontInit(p, 12, 12);
-  platform::FontRegister(p, "HELVE.FON");
-  platform::FontRegister(p, "TMSRE.FON");
-  platform::FontLoadList(p, "N1/N2/N3/N4/N5/N6/N7/N8/N9/N10/N11/N12");
+  platform::FontInit(p.fonts, 12, 12);
+  platform::FontRegister(p.fonts, p.files, "HELVE.FON");
+  platform::FontRegister(p.fonts, p.files, "TMSRE.FON");
+  platform::FontLoadList(p.fonts, "N1/N2/N3/N4/N5/N6/N7/N8/N9/N10/N11/N12");
   presentation::SetTextDirection(p, 0);
 }
 

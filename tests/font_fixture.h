@@ -165,11 +165,11 @@ struct FontProgram {
     files.fonts["HELVE.FON"] = ReadBinaryFile(FontDirectory() / "HELVE.FON");
     files.fonts["TMSRE.FON"] = ReadBinaryFile(FontDirectory() / "TMSRE.FON");
     if (!load) return;
-    platform::FontInit(p, 12, 12);
-    platform::FontRegister(p, "HELVE.FON");
-    platform::FontRegister(p, "TMSRE.FON");
-    platform::FontLoadList(p, "N1/N2/N3/N4/N5/N6/N7/N8/N9/N10/N11/N12");
-    platform::FontSetCharset(p, 0);
+    platform::FontInit(p.fonts, 12, 12);
+    platform::FontRegister(p.fonts, p.files, "HELVE.FON");
+    platform::FontRegister(p.fonts, p.files, "TMSRE.FON");
+    platform::FontLoadList(p.fonts, "N1/N2/N3/N4/N5/N6/N7/N8/N9/N10/N11/N12");
+    platform::FontSetCharset(p.fonts, 0);
   }
   // Pixels that are not attribute 0.
   int InkedPixels() const {

@@ -189,7 +189,7 @@ TEST_P(PageFits, LastLineEndsAboveTheBottomRow) {
   ASSERT_TRUE(testing::PrepareWorksheetScreen(t.p()));
   presentation::SelectFace(t.p(), 2, 12);
   platform::FontInfo info;
-  platform::FontGetInfo(t.p(), info);
+  platform::FontGetInfo(t.p().fonts, info);
   ASSERT_GT(info.pixelHeight, 0);
   // When the text is laid out from its screen's pen
   presentation::SetPen(t.p(), GetParam().penX, GetParam().penY);

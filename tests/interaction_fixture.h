@@ -141,13 +141,13 @@ struct LiveProgram {
     platform::SetGraphicsMode(p);
     platform::SetTextWindow(p, 4, 30);
     platform::ClearTextWindow(p);
-    platform::FontInit(p, 12, 12);
-    if (platform::FontRegister(p, "HELVE.FON") == 0 ||
-        platform::FontRegister(p, "TMSRE.FON") == 0) {
+    platform::FontInit(p.fonts, 12, 12);
+    if (platform::FontRegister(p.fonts, p.files, "HELVE.FON") == 0 ||
+        platform::FontRegister(p.fonts, p.files, "TMSRE.FON") == 0) {
       ADD_FAILURE() << "the font files of the build were not found";
     }
-    platform::FontLoadList(p, "N1/N2/N3/N4/N5/N6/N7/N8/N9/N10/N11/N12");
-    platform::FontSetCharset(p, 0);
+    platform::FontLoadList(p.fonts, "N1/N2/N3/N4/N5/N6/N7/N8/N9/N10/N11/N12");
+    platform::FontSetCharset(p.fonts, 0);
     presentation::SetTextDirection(p, 0);
     worksheet::SetInitialCells(p.ws);
     p.ws.AircraftType = 1;

@@ -27,13 +27,13 @@ inline void SetColour(Program& p, std::int16_t attribute, int r, int g, int b) {
 inline bool PrepareWorksheetScreen(Program& p) {
   platform::MouseReset(p);
   if (!platform::SetGraphicsMode(p)) return false;
-  platform::FontInit(p, 12, 12);
-  const int helve = platform::FontRegister(p, "HELVE.FON");
-  const int tmsre = platform::FontRegister(p, "TMSRE.FON");
+  platform::FontInit(p.fonts, 12, 12);
+  const int helve = platform::FontRegister(p.fonts, p.files, "HELVE.FON");
+  const int tmsre = platform::FontRegister(p.fonts, p.files, "TMSRE.FON");
   platform::SetTextWindow(p, 4, 30);
   platform::ClearTextWindow(p);
-  platform::FontLoadList(p, "N1/N2/N3/N4/N5/N6/N7/N8/N9/N10/N11/N12");
-  platform::FontSetCharset(p, 0);
+  platform::FontLoadList(p.fonts, "N1/N2/N3/N4/N5/N6/N7/N8/N9/N10/N11/N12");
+  platform::FontSetCharset(p.fonts, 0);
   presentation::SetTextDirection(p, 0);
   presentation::SetPen(p, 0, 0);
   SetColour(p, 2, 0, 0, 0);
