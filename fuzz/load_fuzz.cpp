@@ -84,7 +84,7 @@ template <typename Command>
 void WithName(Program& p, testing::ScriptedHost& host, const std::string& name, Command command) {
   host.Type(std::string(8, '\b') + name).Key("\r");
   try {
-    command(p);
+    command(p, p.ws);
   } catch (const platform::ProgramExit&) {
     __builtin_trap();
   }
