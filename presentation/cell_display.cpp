@@ -1,4 +1,4 @@
-// Cell display: the stored form, text and pen of every column, and drawing or erasing it.
+// Cell display: the text and pen of every column over its stored form, and drawing or erasing it.
 #include "presentation/cell_display.h"
 
 #include <cmath>
