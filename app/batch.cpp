@@ -3,7 +3,6 @@
 // the log as CSV, or the warnings.
 #include "app/batch.h"
 
-#include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
@@ -36,21 +35,14 @@ constexpr int kPrintBoxY = (kPrintBoxRow - 1) * 8 + 4;
 
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 
-// Creates or replaces the file at `path` (relative to the file store's directory) as a
-// whole, the way every file of the program is written.
 bool WriteOutput(platform::DirectoryFileStore& files, const std::string& path,
                  std::span<const std::uint8_t> data) {
-  const std::filesystem::path target(path);
-  if (!target.has_parent_path()) return files.WriteReplace(path, data);
-  std::filesystem::path dir = target.parent_path();
-  if (dir.is_relative()) dir = files.Directory() / dir;
-  platform::DirectoryFileStore there(dir, {});
-  return there.WriteReplace(target.filename().string(), data);
+  return platform::WriteFileAt(files, path, data);
 }
 
 int Print(const CommandLine& command, Program& p, platform::MemoryPrinter& printer,
           platform::DirectoryFileStore& files, std::ostream& err) {
-  interaction::ShowStatus(p, interaction::HoverLabel(kPrintBoxColumn, kPrintBoxRow));
+  interaction::ShowStatus(p, p.ws, interaction::HoverLabel(kPrintBoxColumn, kPrintBoxRow));
   files::PrintLog(p);
   if (printer.jobs.empty()) {
     err << "korvel: the print job was not made\n";
@@ -96,9 +88,9 @@ int RunBatch(const CommandLine& command, platform::DirectoryFileStore& files, st
     StartUp(p);
     if (command.aircraftType) p.ws.AircraftType = *command.aircraftType;
     platform::ClearTextWindow(p);
-    presentation::DrawWorksheet(p);
-    files::ConfirmFileName(p, command.name);
-    switch (files::LoadNamedWorksheet(p, command.name)) {
+    presentation::DrawWorksheet(p, p.ws);
+    files::ConfirmFileName(p.ws, command.name);
+    switch (files::LoadNamedWorksheet(p, p.ws, command.name)) {
       case files::LoadResult::kLoaded:
         break;
       case files::LoadResult::kNotFound:

@@ -3,11 +3,10 @@
 #include "app/command_line.h"
 
 #include <array>
-#include <filesystem>
 #include <string_view>
-#include <system_error>
 
 #include "files/file_prompt.h"
+#include "platform/file_store.h"
 
 #ifndef KORVEL_VERSION
 #define KORVEL_VERSION "1.0"
@@ -288,10 +287,9 @@ std::optional<int> PrepareCommandLine(CommandLine& command, std::ostream& out, s
     command.name = *name;
   }
   for (const std::string& dir : command.directories) {
-    std::error_code ec;
-    std::filesystem::current_path(dir, ec);
-    if (ec) {
-      err << "korvel: cannot work in directory " << Quoted(dir) << ": " << ec.message() << '\n';
+    std::string reason;
+    if (!platform::ChangeWorkingDirectory(dir, reason)) {
+      err << "korvel: cannot work in directory " << Quoted(dir) << ": " << reason << '\n';
       return kExitTrouble;
     }
   }

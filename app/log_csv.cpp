@@ -85,9 +85,9 @@ void AppendRow(std::string& out, const std::vector<std::string>& fields) {
 }
 
 // The text cell (c, r) shows, without the blanks that place it in its box.
+// Kept on purpose: values as the screen shows them, so -140.0 gal is "140.0 **".
 std::string ShownText(const worksheet::Worksheet& ws, std::int16_t c, std::int16_t r) {
-  const presentation::CellForm form =
-      presentation::ComputeCellForm(c, r, ws.Cell(c, r));
+  const presentation::CellForm form = presentation::ComputeCellForm(c, r, ws.Cell(c, r));
   return Utf8FromCp437(TrimBlanks(form.text));
 }
 
@@ -125,13 +125,14 @@ std::string LogCsv(const worksheet::Worksheet& ws) {
   AppendRow(out, header);
   for (std::int16_t r = 1; r <= 11; ++r) {
     std::vector<std::string> row = {std::to_string(r), ShownName(ws, r), ShownName(ws, r + 1)};
-    for (std::int16_t c = 1; c <= 22; ++c) row.push_back(ShownText(ws, c, r));
+    for (std::int16_t c = worksheet::kIndAlt; c <= worksheet::kAltSet; ++c)
+      row.push_back(ShownText(ws, c, r));
     AppendRow(out, row);
   }
   // Row 0 as the worksheet shows it: the total distance and time, and in the fuel columns
   // the fuel flow (gallons per hour) and the fuel on board at departure.
   std::vector<std::string> totals = {"TOTAL", "", ""};
-  for (std::int16_t c = 1; c <= 22; ++c) {
+  for (std::int16_t c = worksheet::kIndAlt; c <= worksheet::kAltSet; ++c) {
     const bool shown = c == worksheet::kLegDist || c == worksheet::kEte || c == worksheet::kFuel ||
                        c == worksheet::kFuelRem;
     totals.push_back(shown ? ShownText(ws, c, 0) : std::string());

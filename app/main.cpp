@@ -68,8 +68,7 @@ int main(int argc, char** argv) {
   using namespace korvel;
   // Every way out is a status and a line on the terminal: nothing may end in an abort.
   try {
-    const std::vector<std::string> args(argc > 1 ? argv + 1 : argv,
-                                        argc > 1 ? argv + argc : argv);
+    const std::vector<std::string> args(argc > 1 ? argv + 1 : argv, argc > 1 ? argv + argc : argv);
     app::CommandLine command = app::ParseCommandLine(args);
     if (const auto status = app::PrepareCommandLine(command, std::cout, std::cerr)) {
       return *status;

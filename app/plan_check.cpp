@@ -10,8 +10,9 @@
 
 #include "app/log_csv.h"
 #include "presentation/cell_display.h"
-#include "presentation/number_format.h"
+#include "worksheet/climb.h"
 #include "worksheet/model.h"
+#include "worksheet/number_format.h"
 
 namespace korvel::app {
 namespace {
@@ -28,25 +29,12 @@ constexpr double kWarmestTemperature = 130;
 // The day VFR fuel reserve: 30 minutes at the planned fuel flow.
 constexpr double kReserveHours = 0.5;
 
-// The highest altitude, in feet, at which each type's climb table still holds figures
-// (entry 12 of the Cessna tables, 15 of the Arrow III's, 17 of the Seminole's); past it the
-// tables run out to 0.
-struct ClimbTable {
-  std::string_view aircraft;
-  double lastAltitude;
-  bool densityAltitude;  // the Piper tables are read at density altitude
-};
-constexpr ClimbTable kClimbTables[] = {
-    {"C152", 12000, false},
-    {"C172", 12000, false},
-    {"Arrow III", 15000, true},
-    {"Seminole", 17000, true},
-};
+// The aircraft each type's climb table belongs to.
+constexpr std::string_view kClimbTableAircraft[] = {"C152", "C172", "Arrow III", "Seminole"};
 
 // The value of cell (c, r) as the worksheet shows it, without placing blanks.
 std::string Shown(const Worksheet& ws, std::int16_t c, std::int16_t r) {
-  const std::string text =
-      presentation::ComputeCellForm(c, r, ws.Cell(c, r)).text;
+  const std::string text = presentation::ComputeCellForm(c, r, ws.Cell(c, r)).text;
   const auto first = text.find_first_not_of(' ');
   if (first == std::string::npos) return {};
   const auto last = text.find_last_not_of(' ');
@@ -58,7 +46,7 @@ std::string Shown(const Worksheet& ws, std::int16_t c, std::int16_t r) {
 std::string ShownFuel(const Worksheet& ws, std::int16_t r) {
   const float stored =
       presentation::ComputeCellForm(ws_::kFuelRem, r, ws.Cell(ws_::kFuelRem, r)).stored;
-  return presentation::FormatNumber(stored, 1);
+  return worksheet::FormatNumber(stored, 1);
 }
 
 std::string WholeNumber(double v) {
@@ -131,13 +119,14 @@ void CheckLeg(const Worksheet& ws, std::int16_t r, std::vector<std::string>& out
 void CheckClimb(const Worksheet& ws, std::vector<std::string>& out) {
   if (ws.Name(1).front() != '/') return;
   if (ws.AircraftType < 1 || ws.AircraftType > 4) return;
-  const ClimbTable& table = kClimbTables[ws.AircraftType - 1];
-  const std::int16_t column = table.densityAltitude ? ws_::kDensAlt : ws_::kPresAlt;
-  if (ws.Cell(column, 1) <= table.lastAltitude) return;
+  const bool densityAltitude = ws_::ClimbTableAtDensityAltitude(ws.AircraftType);
+  const double lastAltitude = ws_::ClimbTableTop(ws.AircraftType);
+  const std::int16_t column = densityAltitude ? ws_::kDensAlt : ws_::kPresAlt;
+  if (ws.Cell(column, 1) <= lastAltitude) return;
   out.push_back("Leg 1: the climb to " + Shown(ws, column, 1) + " ft " +
-                (table.densityAltitude ? "density" : "pressure") + " altitude is beyond the " +
-                std::string(table.aircraft) + " climb table, which ends at " +
-                WholeNumber(table.lastAltitude) + " ft");
+                (densityAltitude ? "density" : "pressure") + " altitude is beyond the " +
+                std::string(kClimbTableAircraft[ws.AircraftType - 1]) +
+                " climb table, which ends at " + WholeNumber(lastAltitude) + " ft");
 }
 
 }  // namespace

@@ -8,14 +8,14 @@
 #include <string>
 #include <string_view>
 
-#include "app/info_screens.h"
 #include "app/program.h"
 #include "files/file_prompt.h"
 #include "files/worksheet_files.h"
 #include "interaction/main_loop.h"
-#include "interaction/mouse.h"
 #include "platform/font_service.h"
+#include "platform/mouse.h"
 #include "platform/screen.h"
+#include "presentation/info_screens.h"
 #include "presentation/text.h"
 #include "presentation/worksheet_layout.h"
 
@@ -33,9 +33,6 @@ constexpr std::string_view kSubtitle = "Aircraft Navigation Aid";
 constexpr std::string_view kCredit1 = "VFR Route Planner";
 constexpr std::string_view kCredit2 = "Version 1.0";
 constexpr std::string_view kFarewell = "Press any key to end Korvel.";
-
-// Seconds in a day: the clock starts again from 0 at midnight.
-constexpr double kSecondsPerDay = 86400.0;
 
 void PrintLine(Program& p, std::string_view line) { platform::PrintText(p, line, true); }
 
@@ -67,8 +64,8 @@ std::string FaceFault(const platform::FontState& s, std::size_t first, std::size
 void ReportFontFile(Program& p, std::string_view file, std::string_view fault) {
   std::string folders;
   for (const std::string& f : p.files.FontFolders()) folders += (folders.empty() ? "" : ", ") + f;
-  p.host.ErrorLine(std::string(file) + ": " + std::string(fault) + " (folders searched: " +
-                   (folders.empty() ? "none" : folders) + ")");
+  p.host.ErrorLine(std::string(file) + ": " + std::string(fault) +
+                   " (folders searched: " + (folders.empty() ? "none" : folders) + ")");
 }
 
 [[noreturn]] void FontFailure(Program& p, std::string_view message, std::string_view file) {
@@ -118,38 +115,38 @@ void DrawTitle(Program& p) {
 }  // namespace
 
 void Shutdown(Program& p) {
-  interaction::MouseHide(p);
+  platform::MouseHide(p);
   platform::ClearTextWindow(p);
   std::int16_t row = 0, column = 0, left = 0, right = 0;
   // The Quit click itself must not end the farewell: wait until it is released.
   do {
-    interaction::MouseStatus(p, row, column, left, right);
+    platform::MouseStatus(p, row, column, left, right);
   } while (left != 0 || right != 0);
   presentation::SelectFace(p, 2, 14);
   presentation::SetTextColor(p, 11);
   presentation::SetPen(p, 1, 54);
-  presentation::DrawWrappedText(
-      p, std::string(" ") + std::string(CarriageReturn) + std::string(CarriageReturn) +
-             std::string(kFarewell));
-  interaction::MouseShow(p);
+  presentation::DrawWrappedText(p, std::string(" ") + std::string(CarriageReturn) +
+                                       std::string(CarriageReturn) + std::string(kFarewell));
+  platform::MouseShow(p);
   for (;;) {
-    interaction::MouseStatus(p, row, column, left, right);
+    platform::MouseStatus(p, row, column, left, right);
     if (left != 0 || right != 0) break;
+    // Kept on purpose: a key left waiting since the main loop ends the farewell at once.
     if (!platform::PollKey(p).empty()) break;
   }
-  interaction::MouseHide(p);
+  platform::MouseHide(p);
   throw platform::ProgramExit{0};
 }
 
 void RunKorvel(Program& p, const std::string& firstWorksheet) {
   StartUp(p);
-  ShowIntroduction(p);
-  presentation::DrawWorksheet(p);
+  presentation::ShowIntroduction(p);
+  presentation::DrawWorksheet(p, p.ws);
   if (!firstWorksheet.empty()) {
-    files::ConfirmFileName(p, firstWorksheet);
-    files::LoadNamedWorksheet(p, firstWorksheet);
+    files::ConfirmFileName(p.ws, firstWorksheet);
+    files::LoadNamedWorksheet(p, p.ws, firstWorksheet);
   }
-  interaction::MainLoop(p);
+  interaction::MainLoop(p, p.ws);
   Shutdown(p);
 }
 
@@ -158,37 +155,37 @@ void StartUp(Program& p) {
   p.ws.ClearNames();
   p.ws.WorksheetGrid.fill(0.0f);
 
-  interaction::MouseReset(p);
+  platform::MouseReset(p);
   CheckDevices(p);
   RegisterFonts(p);
 
   platform::SetTextWindow(p, 4, 30);
   platform::ClearTextWindow(p);
-  platform::FontLoadList(p, kFontLoadList);
-  platform::FontSetCharset(p, 0);
+  platform::FontLoadList(p.fonts, kFontLoadList);
+  platform::FontSetCharset(p.fonts, 0);
   presentation::SetTextDirection(p, 0);
   worksheet::SetInitialCells(p.ws);
 
   presentation::SetPen(p, 0, 0);
 
-  SetPaletteRGB(p, 2, 0, 0, 0);
-  SetPaletteRGB(p, 7, 0, 35, 25);
-  SetPaletteRGB(p, 8, 0, 0, 0);
-  SetPaletteRGB(p, 4, 50, 0, 0);
+  platform::SetPaletteRGB(p, 2, 0, 0, 0);
+  platform::SetPaletteRGB(p, 7, 0, 35, 25);
+  platform::SetPaletteRGB(p, 8, 0, 0, 0);
+  platform::SetPaletteRGB(p, 4, 50, 0, 0);
 
-  interaction::MouseSetWindow(p, 8, 2, 60, 80);
+  platform::MouseSetWindow(p, 8, 2, 60, 80);
 
   DrawTitle(p);
 
   // The background fades from black to the dark grey that stays for the whole run.
   for (std::int16_t i = 0; i <= 20; ++i) {
-    SetPaletteRGB(p, 0, i, i, i);
-    WaitSeconds(p, 0.01f);
+    platform::SetPaletteRGB(p, 0, i, i, i);
+    platform::WaitSeconds(p, 0.01f);
   }
 }
 
 void CheckDevices(Program& p) {
-  if (interaction::MousePresent(p) == 0) {
+  if (platform::MousePresent(p) == 0) {
     platform::ClearScreen(p);
     PrintLine(p, "Sorry, due to the extensive role it plays in manipulating data on the screen,");
     PrintLine(p, "this program requires a Microsoft compatible mouse in order to run.");
@@ -204,34 +201,9 @@ void CheckDevices(Program& p) {
   }
 }
 
-void SetPaletteRGB(Program& p, std::int16_t attribute, std::int16_t red, std::int16_t green,
-                   std::int16_t blue) {
-  auto level = [](std::int16_t v) { return v > 63 ? std::int32_t{63} : std::int32_t{v}; };
-  platform::SetPalette(p, attribute, level(red) + 256 * level(green) + 65536 * level(blue));
-}
-
-void WaitSeconds(Program& p, float seconds) {
-  // A wait that can never end is no wait.
-  if (!std::isfinite(seconds)) return;
-  const float start = platform::ClockSeconds(p);
-  const float t = static_cast<float>(double{start} + double{seconds});
-  // The clock starts again from 0 at midnight; `offset` unrolls it so that elapsed time
-  // decides. A small step backwards (the clock was set back) counts as no time.
-  float previous = start;
-  double offset = 0;
-  for (;;) {
-    const float now = platform::ClockSeconds(p);
-    if (now < previous) {
-      offset += previous - now > kSecondsPerDay / 2 ? kSecondsPerDay : double{previous} - now;
-    }
-    previous = now;
-    if (double{now} + offset > double{t}) return;
-  }
-}
-
 void RegisterFonts(Program& p) {
   platform::ClearScreen(p);
-  platform::FontInit(p, 12, 12);
+  platform::FontInit(p.fonts, 12, 12);
   for (std::string_view name : FontFileList) {
     if (name == "XXX") break;
     if (!p.files.FontExists(name)) {
@@ -239,16 +211,16 @@ void RegisterFonts(Program& p) {
       FontFailure(p, "A font file is missing: ", name);
     }
     const std::size_t first = p.fonts.registered.size();
-    const std::int16_t added = platform::FontRegister(p, name);
-    const std::string fault =
-        added == 0 ? p.fonts.registerFault
-                   : FaceFault(p.fonts, first, static_cast<std::size_t>(added));
+    const std::int16_t added = platform::FontRegister(p.fonts, p.files, name);
+    const std::string fault = added == 0
+                                  ? p.fonts.registerFault
+                                  : FaceFault(p.fonts, first, static_cast<std::size_t>(added));
     if (!fault.empty()) {
       ReportFontFile(p, name, "damaged font file: " + fault);
       FontFailure(p, "A font file is corrupted: ", name);
     }
   }
-  files::ReadAircraftTypeFile(p);
+  files::ReadAircraftTypeFile(p.files, p.ws);
 }
 
 }  // namespace korvel::app

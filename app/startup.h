@@ -23,11 +23,6 @@ void StartUp(Program& p);
 [[noreturn]] void Shutdown(Program& p);
 // Ends the program with its message when there is no mouse or no graphics mode.
 void CheckDevices(Program& p);
-// Levels above 63 are taken as 63.
-void SetPaletteRGB(Program& p, std::int16_t attribute, std::int16_t red, std::int16_t green,
-                   std::int16_t blue);
-// Returns once the clock has moved on by more than `seconds` (elapsed time, across midnight).
-void WaitSeconds(Program& p, float seconds);
 // Registers the font files and reads the aircraft-type file; fatal message when a font is
 // missing or damaged.
 void RegisterFonts(Program& p);

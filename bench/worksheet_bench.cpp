@@ -3,10 +3,10 @@
 
 #include "app/program.h"
 #include "presentation/cell_display.h"
-#include "presentation/number_format.h"
 #include "tests/font_fixture.h"
 #include "worksheet/calculations.h"
 #include "worksheet/model.h"
+#include "worksheet/number_format.h"
 #include "worksheet/totals.h"
 
 namespace korvel {
@@ -42,9 +42,9 @@ void FillWorksheet(Program& p) {
 void BM_RecalcAllSteady(benchmark::State& state) {
   testing::FontProgram t;
   FillWorksheet(t.p);
-  RecalcAll(t.p);
+  presentation::RecalcAll(t.p, t.p.ws);
   for (auto _ : state) {
-    RecalcAll(t.p);
+    presentation::RecalcAll(t.p, t.p.ws);
     benchmark::DoNotOptimize(t.p.ws.WorksheetGrid.data());
   }
 }
@@ -55,12 +55,12 @@ void BM_RecalcAllEverythingChanges(benchmark::State& state) {
   testing::FontProgram t;
   Program& p = t.p;
   FillWorksheet(p);
-  RecalcAll(p);
+  presentation::RecalcAll(p, p.ws);
   float wind = 0;
   for (auto _ : state) {
     wind = wind == 0 ? 25.0f : 0.0f;
     for (int r = 1; r <= 11; ++r) p.ws.Cell(kWindVel, r) = wind + static_cast<float>(r);
-    RecalcAll(p);
+    presentation::RecalcAll(p, p.ws);
     benchmark::DoNotOptimize(p.ws.WorksheetGrid.data());
   }
 }
@@ -71,17 +71,17 @@ void BM_EditOneCell(benchmark::State& state) {
   testing::FontProgram t;
   Program& p = t.p;
   FillWorksheet(p);
-  RecalcAll(p);
+  presentation::RecalcAll(p, p.ws);
   float tas = 120;
   for (auto _ : state) {
     tas = tas == 120 ? 135.0f : 120.0f;
-    presentation::ShowCell(p, kTas, 5, 0);
+    presentation::ShowCell(p, p.ws, kTas, 5, 0);
     p.ws.Cell(kTas, 5) = tas;
-    presentation::ShowCell(p, kTas, 5, 1);
+    presentation::ShowCell(p, p.ws, kTas, 5, 1);
     p.ws.TasEntered = 1;
-    RecalcRow(p, 5);
-    UpdateTotals(p, kFuel);
-    UpdateTotals(p, kEte);
+    presentation::RecalcRow(p, p.ws, 5);
+    presentation::UpdateTotals(p, p.ws, kFuel);
+    presentation::UpdateTotals(p, p.ws, kEte);
     benchmark::DoNotOptimize(p.ws.WorksheetGrid.data());
   }
 }
@@ -90,7 +90,7 @@ BENCHMARK(BM_EditOneCell)->Unit(benchmark::kMicrosecond);
 void BM_NumberText(benchmark::State& state) {
   float x = 1.0f;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(presentation::NumberText(x));
+    benchmark::DoNotOptimize(worksheet::NumberText(x));
     x = x * 1.0001f + 0.37f;
     if (x > 1e7f) x = 1.0f;
   }

@@ -1,8 +1,7 @@
 // The file name prompt: a one-line field right of the grid, filled with the last name.
 #include "files/file_prompt.h"
 
-#include "app/program.h"
-#include "interaction/mouse.h"
+#include "platform/mouse.h"
 #include "platform/screen.h"
 #include "presentation/text.h"
 
@@ -20,8 +19,7 @@ constexpr std::string_view kRubOut = " \x1d\x1d_\x1d";
 // have a meaning in file names or commands.
 bool IsNameCharacter(unsigned char c) {
   if (c < '!' || c > 'Z') return false;
-  return std::string_view("\"%&*+,./:;<=>?@").find(static_cast<char>(c)) ==
-         std::string_view::npos;
+  return std::string_view("\"%&*+,./:;<=>?@").find(static_cast<char>(c)) == std::string_view::npos;
 }
 
 std::string UpperCase(std::string k) {
@@ -33,16 +31,16 @@ std::string UpperCase(std::string k) {
 
 }  // namespace
 
-std::string PromptFileName(Program& p) {
+std::string PromptFileName(presentation::Display& p, worksheet::Worksheet& ws) {
   using namespace presentation;
-  interaction::WaitButtonsUp(p);
-  interaction::MouseHide(p);
+  platform::WaitButtonsUp(p);
+  platform::MouseHide(p);
   SelectFace(p, 1, 10);
   SetTextColor(p, 10);
   SetPen(p, 552, 120);
   DrawTextAtPen(p, kLabel);
 
-  std::string buffer = p.ws.CurrentFileName;
+  std::string buffer = ws.CurrentFileName;
   platform::SetPrintColor(p, 15);
   platform::LocateCursor(p, 10, 71);
   platform::PrintText(p, buffer, false);
@@ -52,14 +50,14 @@ std::string PromptFileName(Program& p) {
   for (;;) {
     std::string k = UpperCase(platform::PollKey(p));
     std::int16_t row = 0, column = 0, left = 0, right = 0;
-    interaction::MouseStatus(p, row, column, left, right);
+    platform::MouseStatus(p, row, column, left, right);
     // A click accepts the field as it stands, whatever key came with it.
     const bool clicked = left != 0 || right != 0;
     if (k.empty() && !clicked) continue;
-    interaction::WaitButtonsUp(p);
+    platform::WaitButtonsUp(p);
     if (clicked || k == "\r") {
       result = buffer;
-      p.ws.CurrentFileName = buffer;
+      ws.CurrentFileName = buffer;
       break;
     }
     if (k == "\b") {
@@ -89,9 +87,10 @@ std::string PromptFileName(Program& p) {
   platform::SetPrintColor(p, 10);
   platform::LocateCursor(p, 10, 71);
   platform::PrintText(p, std::string(9, ' '), false);
-  interaction::MouseShow(p);
+  platform::MouseShow(p);
+  // Kept on purpose: Enter on an empty field empties the name; Escape (below) keeps it.
   // "CLEAR" empties the remembered name; the command still goes on with "CLEAR".
-  if (p.ws.CurrentFileName == "CLEAR") p.ws.CurrentFileName.clear();
+  if (ws.CurrentFileName == "CLEAR") ws.CurrentFileName.clear();
   return result;
 }
 
@@ -104,8 +103,8 @@ std::optional<std::string> ConfirmableFileName(std::string_view typed) {
   return name;
 }
 
-void ConfirmFileName(Program& p, const std::string& name) {
-  p.ws.CurrentFileName = name == "CLEAR" ? std::string() : name;
+void ConfirmFileName(worksheet::Worksheet& ws, const std::string& name) {
+  ws.CurrentFileName = name == "CLEAR" ? std::string() : name;
 }
 
 }  // namespace korvel::files

@@ -1,9 +1,8 @@
 // The printed log: the screen as ESC/P bit-image bands, turned a quarter turn clockwise.
 #include "files/print_log.h"
 
-#include "app/program.h"
 #include "files/worksheet_files.h"
-#include "interaction/mouse.h"
+#include "platform/mouse.h"
 #include "platform/screen.h"
 
 namespace korvel::files {
@@ -18,7 +17,7 @@ bool IsPrintedAttribute(int a) {
 
 }  // namespace
 
-std::int16_t PrintColumnByte(Program& p, std::int16_t x, std::int16_t y) {
+std::int16_t PrintColumnByte(const platform::Machine& p, std::int16_t x, std::int16_t y) {
   int b = 0;
   for (int i = 0; i < 8; ++i) {
     // Pixel x is the top needle, bit 7; pixel x + 7 the bottom one, bit 0.
@@ -27,7 +26,7 @@ std::int16_t PrintColumnByte(Program& p, std::int16_t x, std::int16_t y) {
   return static_cast<std::int16_t>(b);
 }
 
-std::vector<std::uint8_t> BuildPrintJob(Program& p) {
+std::vector<std::uint8_t> BuildPrintJob(platform::Machine& p) {
   std::vector<std::uint8_t> job;
   job.reserve(3 + 80 * 486 + 3);
   // Line spacing 25/216 inch: a band of 8 dots is 24/216 high, so bands stay 1/216 apart.
@@ -39,6 +38,7 @@ std::vector<std::uint8_t> BuildPrintJob(Program& p) {
           PrintColumnByte(p, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y))));
     }
     job.insert(job.end(), {13, 10});
+    // Kept on purpose: Escape stops only between bands, and the page is still ejected.
     if (platform::PollKey(p) == "\x1b") break;
   }
   // The page is ejected and the spacing reset even when Escape cut the copy short.
@@ -46,18 +46,18 @@ std::vector<std::uint8_t> BuildPrintJob(Program& p) {
   return job;
 }
 
-void PrintLog(Program& p) {
+void PrintLog(presentation::Display& p) {
   // One click, one print: the job starts once the button is let go, so holding it on the box
   // does not print again pass after pass. Keys that were waiting before the click are not
   // the pilot's answer to this print and must not cut it short; only an Escape pressed
   // while it runs stops it between bands.
-  interaction::WaitButtonsUp(p);
+  platform::WaitButtonsUp(p);
   while (!platform::PollKey(p).empty()) {
   }
-  interaction::MouseHide(p);
+  platform::MouseHide(p);
   const std::vector<std::uint8_t> job = BuildPrintJob(p);
   if (!p.printer.SendJob(job)) ShowFileMessage(p, "Not printed");
-  interaction::MouseShow(p);
+  platform::MouseShow(p);
 }
 
 }  // namespace korvel::files

@@ -4,11 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "app/program.h"
-#include "app/startup.h"
 #include "files/file_prompt.h"
-#include "interaction/mouse.h"
+#include "platform/mouse.h"
 #include "platform/screen.h"
+#include "presentation/cell_display.h"
 #include "presentation/text.h"
 #include "presentation/worksheet_layout.h"
 #include "worksheet/calculations.h"
@@ -22,10 +21,10 @@ constexpr std::size_t kAircraftTypeReadBytes = 4096;
 constexpr std::size_t kImageHeaderSize = 7;
 
 // The shown worksheet name: always 8 cells, so a shorter name wipes a longer one.
-void ShowCurrentFileName(Program& p) {
+void ShowCurrentFileName(presentation::Display& p, worksheet::Worksheet& ws) {
   platform::SetPrintColor(p, 14);
   platform::LocateCursor(p, 12, 71);
-  platform::PrintText(p, (p.ws.CurrentFileName + std::string(8, ' ')).substr(0, 8), false);
+  platform::PrintText(p, (ws.CurrentFileName + std::string(8, ' ')).substr(0, 8), false);
 }
 
 // Reads both files of a worksheet and checks them; the images' data on success.
@@ -37,7 +36,8 @@ struct LoadedImages {
 
 // The data of one worksheet file, read no further than its header and a full target; what is
 // wrong with it goes to the file store's report, naming the file.
-std::optional<std::vector<std::uint8_t>> ReadImage(Program& p, const std::string& fileName,
+std::optional<std::vector<std::uint8_t>> ReadImage(presentation::Display& p,
+                                                   const std::string& fileName,
                                                    std::size_t capacity, std::string_view kind) {
   const auto file = p.files.ReadPrefix(fileName, kImageHeaderSize + capacity);
   if (!file) return std::nullopt;  // the store has said why
@@ -60,7 +60,8 @@ std::optional<std::vector<std::uint8_t>> ReadImage(Program& p, const std::string
   return std::nullopt;
 }
 
-LoadCheck ReadWorksheetImages(Program& p, const std::string& name, LoadedImages& out) {
+LoadCheck ReadWorksheetImages(presentation::Display& p, const std::string& name,
+                              LoadedImages& out) {
   const auto cpName = p.files.Find(name + ".cp");
   const auto nvgName = p.files.Find(name + ".nvg");
   if (!cpName || !nvgName) return LoadCheck::kNotFound;
@@ -85,44 +86,45 @@ std::string FirstCellWithoutANumber(const worksheet::Worksheet& ws) {
 
 }  // namespace
 
-void ShowFileMessage(Program& p, std::string_view text) {
+void ShowFileMessage(presentation::Display& p, std::string_view text) {
   presentation::SelectFace(p, 1, 10);
   presentation::SetTextColor(p, 11);
   presentation::SetPen(p, 560, 120);
   presentation::DrawTextAtPen(p, text);
-  app::WaitSeconds(p, 2);
+  platform::WaitSeconds(p, 2);
   presentation::SetTextColor(p, 0);
   presentation::SetPen(p, 560, 120);
   presentation::DrawTextAtPen(p, text);
 }
 
-void SaveWorksheet(Program& p) {
-  const std::string name = PromptFileName(p);
+void SaveWorksheet(presentation::Display& p, worksheet::Worksheet& ws) {
+  const std::string name = PromptFileName(p, ws);
   if (name.empty()) return;
   // The two files are one worksheet: both are replaced, or neither is, so a failed or
   // interrupted Save never pairs new names with an old grid.
   const std::string cpName = name + ".cp", nvgName = name + ".nvg";
-  const std::vector<std::uint8_t> cp = EncodeMemoryImage(NameData(p.ws));
-  const std::vector<std::uint8_t> nvg = EncodeMemoryImage(GridData(p.ws));
+  const std::vector<std::uint8_t> cp = EncodeMemoryImage(NameData(ws));
+  const std::vector<std::uint8_t> nvg = EncodeMemoryImage(GridData(ws));
   const platform::FileWrite pair[] = {{cpName, cp}, {nvgName, nvg}};
   const bool saved = p.files.WriteReplaceAll(pair);
-  interaction::MouseHide(p);
+  platform::MouseHide(p);
   ShowFileMessage(p, saved ? "File saved" : "Not saved");
-  ShowCurrentFileName(p);
-  interaction::MouseShow(p);
+  ShowCurrentFileName(p, ws);
+  platform::MouseShow(p);
 }
 
-void LoadWorksheet(Program& p) {
-  const std::string name = PromptFileName(p);
+void LoadWorksheet(presentation::Display& p, worksheet::Worksheet& ws) {
+  const std::string name = PromptFileName(p, ws);
   if (name.empty()) return;
-  LoadNamedWorksheet(p, name);
+  LoadNamedWorksheet(p, ws, name);
 }
 
-LoadResult LoadNamedWorksheet(Program& p, const std::string& name) {
+LoadResult LoadNamedWorksheet(presentation::Display& p, worksheet::Worksheet& ws,
+                              const std::string& name) {
   // Both files are read and checked, and the result built aside, before anything changes.
   LoadedImages images;
   LoadCheck check = ReadWorksheetImages(p, name, images);
-  worksheet::Worksheet loaded = p.ws;
+  worksheet::Worksheet loaded = ws;
   if (check == LoadCheck::kOk) {
     ApplyNameData(loaded, images.names);
     ApplyGridData(loaded, images.grid);
@@ -134,46 +136,47 @@ LoadResult LoadNamedWorksheet(Program& p, const std::string& name) {
     }
   }
   if (check != LoadCheck::kOk) {
-    interaction::MouseHide(p);
+    platform::MouseHide(p);
     ShowFileMessage(p, check == LoadCheck::kNotFound ? "Not Found" : "Bad file");
-    interaction::MouseShow(p);
+    platform::MouseShow(p);
     return check == LoadCheck::kNotFound ? LoadResult::kNotFound : LoadResult::kBadFile;
   }
-  p.ws.CheckpointNames = loaded.CheckpointNames;
-  p.ws.WorksheetGrid = loaded.WorksheetGrid;
+  // Kept on purpose: TasEntered is not in the files; a new session works TAS out from CAS.
+  ws.CheckpointNames = loaded.CheckpointNames;
+  ws.WorksheetGrid = loaded.WorksheetGrid;
 
-  interaction::MouseHide(p);
+  platform::MouseHide(p);
   platform::ClearTextWindow(p);
   // The redraw leaves every indicated altitude in its shown form, whole feet below 100,000;
   // a loaded altitude is not reduced any further, so 20000 ft stays 20000 ft.
-  presentation::DrawWorksheet(p);
-  worksheet::RecalcAll(p);
-  ShowCurrentFileName(p);
-  interaction::MouseShow(p);
+  presentation::DrawWorksheet(p, ws);
+  presentation::RecalcAll(p, ws);
+  ShowCurrentFileName(p, ws);
+  platform::MouseShow(p);
   return LoadResult::kLoaded;
 }
 
-void ReadAircraftTypeFile(Program& p) {
-  const auto name = p.files.Find(kAircraftTypeFileName);
+void ReadAircraftTypeFile(platform::FileStore& files, worksheet::Worksheet& ws) {
+  const auto name = files.Find(kAircraftTypeFileName);
   if (!name) {
-    p.ws.AircraftType = 1;
+    ws.AircraftType = 1;
     return;
   }
   // Only the first line counts, so only the front of the file is read. An unreadable file
   // gives no number, like an empty one: the type stays as it is.
-  const auto data = p.files.ReadPrefix(*name, kAircraftTypeReadBytes);
+  const auto data = files.ReadPrefix(*name, kAircraftTypeReadBytes);
   if (!data) return;
   const double v = AircraftTypeLineValue(*data);
-  if (v > 0 && v < 5) p.ws.AircraftType = static_cast<std::int16_t>(v);
+  if (v > 0 && v < 5) ws.AircraftType = static_cast<std::int16_t>(v);
 }
 
-bool WriteAircraftTypeFile(Program& p) {
-  const int type = p.ws.AircraftType;
+bool WriteAircraftTypeFile(platform::FileStore& files, const worksheet::Worksheet& ws) {
+  const int type = ws.AircraftType;
   std::string line = type < 0 ? "-" : " ";
   line += std::to_string(type < 0 ? -type : type);
   line += " \r\n";
   const std::vector<std::uint8_t> bytes(line.begin(), line.end());
-  return p.files.WriteReplace(kAircraftTypeFileName, bytes);
+  return files.WriteReplace(kAircraftTypeFileName, bytes);
 }
 
 }  // namespace korvel::files

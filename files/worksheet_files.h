@@ -9,13 +9,9 @@
 #include <string_view>
 #include <vector>
 
-namespace korvel {
-struct Program;
-}
-
-namespace korvel::worksheet {
-struct Worksheet;
-}
+#include "platform/file_store.h"
+#include "presentation/text.h"
+#include "worksheet/model.h"
 
 namespace korvel::files {
 
@@ -48,25 +44,27 @@ void ApplyGridData(worksheet::Worksheet& ws, std::span<const std::uint8_t> data)
 
 // Save box: prompts for a name, writes name + ".cp" and name + ".nvg" (the pair replaced as
 // one unit), shows "File saved" or "Not saved", then the name.
-void SaveWorksheet(Program& p);
+void SaveWorksheet(presentation::Display& p, worksheet::Worksheet& ws);
 // Load box: prompts for a name; both files are found (any case) and checked before anything
 // changes; "Not Found" or "Bad file" leave the worksheet as it was. What is wrong with a
 // damaged file is reported to the file store, one line naming the file.
-void LoadWorksheet(Program& p);
+void LoadWorksheet(presentation::Display& p, worksheet::Worksheet& ws);
 // What Load does once the prompt has given `name`: the same checks, messages, redraw,
 // altitude reduction and recalculation. Called by LoadWorksheet and by the command line.
 enum class LoadResult { kLoaded, kNotFound, kBadFile };
-LoadResult LoadNamedWorksheet(Program& p, const std::string& name);
+LoadResult LoadNamedWorksheet(presentation::Display& p, worksheet::Worksheet& ws,
+                              const std::string& name);
 // A two-second message at the message place (face 1, 10 points, attribute 11 at pen
 // (560, 120)), then drawn over in attribute 0. The caller hides the pointer.
-void ShowFileMessage(Program& p, std::string_view text);
+void ShowFileMessage(presentation::Display& p, std::string_view text);
 
 // The numeric value of the aircraft-type file's first line; 0 when there is none.
 double AircraftTypeLineValue(std::span<const std::uint8_t> file);
 // Start-up: sets AircraftType from "actyp.nav" (1 when there is no file).
-void ReadAircraftTypeFile(Program& p);
+void ReadAircraftTypeFile(platform::FileStore& files, worksheet::Worksheet& ws);
 // Type command: replaces "actyp.nav" with AircraftType as one printed number. False when the
 // file could not be written (the old one is then untouched).
-bool WriteAircraftTypeFile(Program& p);
+[[nodiscard]] bool WriteAircraftTypeFile(platform::FileStore& files,
+                                         const worksheet::Worksheet& ws);
 
 }  // namespace korvel::files

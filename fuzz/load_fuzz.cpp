@@ -74,9 +74,7 @@ class MemoryStore : public platform::FileStore {
     found = it->first;
     return it->second;
   }
-  bool FontExists(std::string_view name) override {
-    return Fonts().count(std::string(name)) > 0;
-  }
+  bool FontExists(std::string_view name) override { return Fonts().count(std::string(name)) > 0; }
 };
 
 // Runs one command that prompts for a file name, answering the prompt with `name` (the
@@ -86,7 +84,7 @@ template <typename Command>
 void WithName(Program& p, testing::ScriptedHost& host, const std::string& name, Command command) {
   host.Type(std::string(8, '\b') + name).Key("\r");
   try {
-    command(p);
+    command(p, p.ws);
   } catch (const platform::ProgramExit&) {
     __builtin_trap();
   }
@@ -122,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!testing::PrepareWorksheetScreen(p)) __builtin_trap();
   p.ws.AircraftType = static_cast<std::int16_t>((data[0] & 7) % 6);
   p.ws.CalcMode = (data[0] & 0x80) ? -1 : 0;
-  presentation::DrawWorksheet(p);
+  presentation::DrawWorksheet(p, p.ws);
   files.files["TRIP1.cp"] = cp;
   files.files["TRIP1.nvg"] = nvg;
 

@@ -6,19 +6,19 @@
 #include <string>
 #include <string_view>
 
-#include "presentation/number_format.h"
+#include "worksheet/number_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const double value = korvel::presentation::NumberValue(text);
+  const double value = korvel::worksheet::NumberValue(text);
   if (!std::isfinite(value)) std::abort();
-  const float single = korvel::presentation::ToSingle(value);
-  const std::string shown = korvel::presentation::NumberText(single);
+  const float single = korvel::worksheet::ToSingle(value);
+  const std::string shown = korvel::worksheet::NumberText(single);
   if (shown.empty() || (shown[0] != ' ' && shown[0] != '-')) std::abort();
   // The text reads back as a finite number of the same sign.
-  const double back = korvel::presentation::NumberValue(shown);
+  const double back = korvel::worksheet::NumberValue(shown);
   if (!std::isfinite(back) || (back < 0) != (single < 0)) std::abort();
-  (void)korvel::presentation::FormatNumber(single, static_cast<std::int16_t>(size % 4));
-  (void)korvel::presentation::TimeText(single);
+  (void)korvel::worksheet::FormatNumber(single, static_cast<std::int16_t>(size % 4));
+  (void)korvel::worksheet::TimeText(single);
   return 0;
 }

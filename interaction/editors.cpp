@@ -4,14 +4,13 @@
 #include <string>
 #include <string_view>
 
-#include "app/program.h"
-#include "interaction/mouse.h"
 #include "platform/font_service.h"
+#include "platform/mouse.h"
 #include "platform/screen.h"
 #include "presentation/cell_display.h"
-#include "presentation/number_format.h"
 #include "presentation/text.h"
 #include "worksheet/model.h"
+#include "worksheet/number_format.h"
 
 namespace korvel::interaction {
 
@@ -31,13 +30,11 @@ const std::string kAltA("\0\x1e", 2);
 constexpr int kNameWidthLimit = 137;
 constexpr char kNameCursor = '_';
 
-int CursorColumn(const std::string& text) {
-  return kFieldColumn + static_cast<int>(text.size());
-}
+int CursorColumn(const std::string& text) { return kFieldColumn + static_cast<int>(text.size()); }
 
 // Writes `s` into text cell `column` of the field row. The row ends at column 80: a cell
 // beyond it is not written, so a long initial text never wraps onto the worksheet.
-void PutCell(Program& p, int column, std::string_view s) {
+void PutCell(presentation::Display& p, int column, std::string_view s) {
   if (column > kLastTextColumn) return;
   platform::LocateCursor(p, kFieldRow, column);
   platform::PrintText(p, s, false);
@@ -55,7 +52,7 @@ std::string Trimmed(std::string_view s) {
   return std::string(s);
 }
 
-bool ButtonDown(Program& p) {
+bool ButtonDown(presentation::Display& p) {
   std::int16_t row = 0, column = 0, left = 0, right = 0;
   MouseStatus(p, row, column, left, right);
   return left != 0 || right != 0;
@@ -67,7 +64,8 @@ bool ButtonDown(Program& p) {
 // ones typed before the change that poll shows; a key typed after the release stays for the
 // editor, however soon it follows. With the buttons already up and no key waiting this
 // costs one key poll and one button poll.
-void SettleInput(Program& p) {
+// Kept on purpose: keys typed before the opening click is released are dropped.
+void SettleInput(presentation::Display& p) {
   do {
     while (!platform::PollKey(p).empty()) {
     }
@@ -75,19 +73,19 @@ void SettleInput(Program& p) {
 }
 
 // The key of one pass: a press of either button reads as Enter.
-std::string NextKey(Program& p) {
+std::string NextKey(presentation::Display& p) {
   if (ButtonDown(p)) return std::string(presentation::CarriageReturn);
   return platform::PollKey(p);
 }
 
 }  // namespace
 
-void EditNumber(Program& p, float& value) {
+void EditNumber(presentation::Display& p, worksheet::Worksheet& ws, float& value) {
   MouseHide(p);
   platform::SetPrintColor(p, kFieldColour);
   PutCell(p, kFieldColumn, std::string(kFieldLength, '_'));
 
-  std::string text = Trimmed(presentation::NumberText(value));
+  std::string text = Trimmed(worksheet::NumberText(value));
   if (text == "0") text.clear();
   // A text longer than the field is shown in full as far as the row goes (column 80).
   const bool pastField = text.size() > kFieldLength;
@@ -98,7 +96,7 @@ void EditNumber(Program& p, float& value) {
   // One second in the past, so that the cursor shows at once.
   float blinkClock = static_cast<float>(static_cast<double>(platform::ClockSeconds(p)) - 1.0);
   bool blinkOn = false;
-  p.ws.PropagateDown = 0;
+  ws.PropagateDown = 0;
 
   for (;;) {
     std::string key = NextKey(p);
@@ -124,11 +122,11 @@ void EditNumber(Program& p, float& value) {
 
     if (key == kAltA) {
       key = std::string(presentation::CarriageReturn);
-      p.ws.PropagateDown = -1;
+      ws.PropagateDown = -1;
     }
 
     if (key == presentation::CarriageReturn) {
-      value = presentation::ToSingle(presentation::NumberValue(text));
+      value = worksheet::ToSingle(worksheet::NumberValue(text));
       platform::LocateCursor(p, kFieldRow, kFieldColumn, false);
       platform::PrintText(p, std::string(kFieldLength, ' '), false);
       // What a long initial text wrote beyond the field goes too.
@@ -158,20 +156,21 @@ void EditNumber(Program& p, float& value) {
 
   MouseShow(p);
   WaitButtonsUp(p);
+  // Kept on purpose: no cancel; an empty field stores the clear mark, which shows as 0.
   if (text.empty()) value = worksheet::ClearMark;
 }
 
-void EditName(Program& p, std::int16_t row) {
+void EditName(presentation::Display& p, worksheet::Worksheet& ws, std::int16_t row) {
   if (row < 1 || row > worksheet::kNames) return;  // there is no such name to edit
   MouseHide(p);
 
-  std::string name = p.ws.Name(row);
+  std::string name = ws.Name(row);
   while (!name.empty() && name.back() == ' ') name.pop_back();
   while (!name.empty() && name.back() == '\0') name.pop_back();
   while (!name.empty() && name.back() == ' ') name.pop_back();
   std::string working = name + kNameCursor;
-  p.ws.SetName(row, working);
-  presentation::ShowCell(p, 0, row, 1);
+  ws.SetName(row, working);
+  presentation::ShowCell(p, ws, 0, row, 1);
 
   SettleInput(p);
 
@@ -190,19 +189,19 @@ void EditName(Program& p, std::int16_t row) {
       const auto ch = static_cast<unsigned char>(key[0]);
       if (ch < ' ' || ch > 'z') continue;
       if (working.size() >= worksheet::kNameLength) continue;
-      if (platform::FontTextWidth(p, working + key) > kNameWidthLimit) continue;
+      if (platform::FontTextWidth(p.fonts, working + key) > kNameWidthLimit) continue;
       changed = working.substr(0, working.size() - 1) + key + kNameCursor;
     }
-    presentation::ShowCell(p, 0, row, 0);
+    presentation::ShowCell(p, ws, 0, row, 0);
     working = changed;
-    p.ws.SetName(row, working);
-    presentation::ShowCell(p, 0, row, 1);
+    ws.SetName(row, working);
+    presentation::ShowCell(p, ws, 0, row, 1);
   }
 
-  presentation::ShowCell(p, 0, row, 0);
+  presentation::ShowCell(p, ws, 0, row, 0);
   working.pop_back();
-  p.ws.SetName(row, working);
-  presentation::ShowCell(p, 0, row, 1);
+  ws.SetName(row, working);
+  presentation::ShowCell(p, ws, 0, row, 1);
 
   MouseShow(p);
   WaitButtonsUp(p);

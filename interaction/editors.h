@@ -3,15 +3,14 @@
 
 #include <cstdint>
 
-namespace korvel {
-struct Program;
-}
+#include "presentation/text.h"
+#include "worksheet/model.h"
 
 namespace korvel::interaction {
 
 // value: in, the cell's value; out, the typed number or ClearMark. Sets PropagateDown.
-void EditNumber(Program& p, float& value);
+void EditNumber(presentation::Display& p, worksheet::Worksheet& ws, float& value);
 // Edits check point name `row` (1..12) in place.
-void EditName(Program& p, std::int16_t row);
+void EditName(presentation::Display& p, worksheet::Worksheet& ws, std::int16_t row);
 
 }  // namespace korvel::interaction

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "presentation/number_format.h"
 #include "worksheet/model.h"
+#include "worksheet/number_format.h"
 
 namespace korvel::interaction {
 
@@ -23,7 +23,7 @@ struct LegCell {
 };
 
 constexpr LegCell kLegCells[] = {
-    {20, 25, true, true, "Ind Alt"},  {26, 29, true, false, "Wind Dir"},
+    {20, 25, true, true, "Ind Alt"},   {26, 29, true, false, "Wind Dir"},
     {30, 33, true, false, "Wind Vel"}, {26, 33, false, true, "Temp"},
     {34, 37, true, false, "CAS"},      {34, 37, false, true, "TAS"},
     {38, 41, true, true, "TC"},        {42, 44, true, true, "Mag Var"},
@@ -37,7 +37,7 @@ struct CommandBox {
 };
 
 constexpr CommandBox kCommandBoxes[] = {
-    {26, 29, "Save"}, {31, 34, "Load"},        {36, 39, "Print"}, {41, 44, "Info"},
+    {26, 29, "Save"},        {31, 34, "Load"},     {36, 39, "Print"}, {41, 44, "Info"},
     {46, 49, "Calc On/Off"}, {51, 54, "A/C Type"}, {56, 59, "Quit"},
 };
 
@@ -48,8 +48,8 @@ struct CommandName {
 };
 
 constexpr CommandName kCommandNames[] = {
-    {"SAVE", -1}, {"LOAD", -2}, {"PRINT", -3}, {"INFO", -4},
-    {"CALC ON/OFF", -5}, {"A/C TYPE", -6}, {"QUIT", -7},
+    {"SAVE", kSaveBox},        {"LOAD", kLoadBox},     {"PRINT", kPrintBox}, {"INFO", kInfoBox},
+    {"CALC ON/OFF", kCalcBox}, {"A/C TYPE", kTypeBox}, {"QUIT", kQuitBox},
 };
 
 bool IsBlank(char ch) { return ch == ' '; }
@@ -65,7 +65,7 @@ std::string_view Trim(std::string_view s) {
 // too large for a row is held at the 16-bit maximum rather than wrapped.
 std::int16_t RoundedRow(std::string_view text) {
   constexpr double kMax = std::numeric_limits<std::int16_t>::max();
-  const double v = presentation::NumberValue(text);
+  const double v = worksheet::NumberValue(text);
   if (std::isnan(v) || v <= 0) return 0;
   if (v >= kMax) return std::numeric_limits<std::int16_t>::max();
   double whole = std::floor(v);

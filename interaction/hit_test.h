@@ -7,6 +7,15 @@
 
 namespace korvel::interaction {
 
+// The ids LabelToCell gives the seven command boxes (column ids are 0..22).
+inline constexpr std::int16_t kSaveBox = -1;
+inline constexpr std::int16_t kLoadBox = -2;
+inline constexpr std::int16_t kPrintBox = -3;
+inline constexpr std::int16_t kInfoBox = -4;
+inline constexpr std::int16_t kCalcBox = -5;
+inline constexpr std::int16_t kTypeBox = -6;
+inline constexpr std::int16_t kQuitBox = -7;
+
 // ItemLabel of pointer cell (column 1..80, row 1..60); "" on nothing clickable.
 std::string HoverLabel(std::int16_t column, std::int16_t row);
 // id: 1..22 a column, 0 a check point name or nothing, -1..-7 a command; row as labelled.

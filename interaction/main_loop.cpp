@@ -6,15 +6,14 @@
 #include <string>
 #include <string_view>
 
-#include "app/info_screens.h"
-#include "app/program.h"
 #include "files/print_log.h"
 #include "files/worksheet_files.h"
 #include "interaction/editors.h"
 #include "interaction/hit_test.h"
-#include "interaction/mouse.h"
+#include "platform/mouse.h"
 #include "platform/screen.h"
 #include "presentation/cell_display.h"
+#include "presentation/info_screens.h"
 #include "presentation/text.h"
 #include "presentation/worksheet_layout.h"
 #include "worksheet/calculations.h"
@@ -25,8 +24,8 @@ namespace korvel::interaction {
 
 namespace {
 
-using worksheet::RecalcRow;
-using worksheet::UpdateTotals;
+using presentation::RecalcRow;
+using presentation::UpdateTotals;
 
 constexpr std::int16_t kLastLeg = 11;
 
@@ -38,45 +37,46 @@ std::string Fitted(std::string_view text, std::size_t width) {
 }
 
 // Total and remaining distance, remaining fuel, total time, in that order.
-void AllTotals(Program& p) {
-  UpdateTotals(p, worksheet::kLegDist);
-  UpdateTotals(p, worksheet::kFuel);
-  UpdateTotals(p, worksheet::kEte);
+void AllTotals(presentation::Display& p, worksheet::Worksheet& ws) {
+  UpdateTotals(p, ws, worksheet::kLegDist);
+  UpdateTotals(p, ws, worksheet::kFuel);
+  UpdateTotals(p, ws, worksheet::kEte);
 }
 
 // Check point name r; when name 1 now marks a climb, leg 1 follows it at once.
-void EditCheckpoint(Program& p, std::int16_t r) {
-  EditName(p, r);
-  if (r == 1 && p.ws.Name(1).front() == '/') {
-    RecalcRow(p, 1);
-    AllTotals(p);
+// Kept on purpose: clearing the "/" leaves leg 1's climb values until the leg is recalculated.
+void EditCheckpoint(presentation::Display& p, worksheet::Worksheet& ws, std::int16_t r) {
+  EditName(p, ws, r);
+  if (r == 1 && ws.Name(1).front() == '/') {
+    RecalcRow(p, ws, 1);
+    AllTotals(p, ws);
   }
 }
 
 // Cell (id, r): edited in the status field, stored, redrawn, and with Alt+A copied into
 // the same column of every later leg.
-void EditCell(Program& p, std::int16_t id, std::int16_t r) {
-  presentation::ShowCell(p, id, r, 0);
-  float value = p.ws.Cell(id, r);
-  EditNumber(p, value);
-  p.ws.Cell(id, r) = value;
-  presentation::ShowCell(p, id, r, 1);
-  if (id == worksheet::kTas) p.ws.TasEntered = 1;
-  if (id == worksheet::kCas) p.ws.TasEntered = 0;
-  if (p.ws.PropagateDown == -1 && r != 0) {
+void EditCell(presentation::Display& p, worksheet::Worksheet& ws, std::int16_t id, std::int16_t r) {
+  presentation::ShowCell(p, ws, id, r, 0);
+  float value = ws.Cell(id, r);
+  EditNumber(p, ws, value);
+  ws.Cell(id, r) = value;
+  presentation::ShowCell(p, ws, id, r, 1);
+  if (id == worksheet::kTas) ws.TasEntered = 1;
+  if (id == worksheet::kCas) ws.TasEntered = 0;
+  if (ws.PropagateDown == -1 && r != 0) {
     for (std::int16_t k = static_cast<std::int16_t>(r + 1); k <= kLastLeg; ++k) {
-      worksheet::SetCell(p, id, k, p.ws.Cell(id, r));
-      RecalcRow(p, k);
+      presentation::SetCell(p, ws, id, k, ws.Cell(id, r));
+      RecalcRow(p, ws, k);
     }
-    AllTotals(p);
+    AllTotals(p, ws);
   }
 }
 
-void ToggleCalc(Program& p) {
+void ToggleCalc(presentation::Display& p, worksheet::Worksheet& ws) {
   WaitButtonsUp(p);
   MouseHide(p);
-  if (p.ws.CalcMode != 0) {
-    p.ws.CalcMode = 0;
+  if (ws.CalcMode != 0) {
+    ws.CalcMode = 0;
     // Drawn over in the box colour: the caption goes dark while calculation is off.
     presentation::SetTextColor(p, 2);
     presentation::SelectFace(p, 1, 10);
@@ -84,34 +84,34 @@ void ToggleCalc(Program& p) {
     presentation::DrawTextAtPen(p, "Calc");
     MouseShow(p);
   } else {
-    p.ws.CalcMode = -1;
+    ws.CalcMode = -1;
     presentation::SelectFace(p, 1, 10);
     presentation::SetPen(p, 579, 362);
     presentation::SetTextColor(p, 14);
     presentation::DrawTextAtPen(p, "Calc");
     MouseShow(p);
-    worksheet::RecalcAll(p);
+    presentation::RecalcAll(p, ws);
   }
 }
 
-void NextAircraftType(Program& p) {
+void NextAircraftType(presentation::Display& p, worksheet::Worksheet& ws) {
   WaitButtonsUp(p);
   MouseHide(p);
   presentation::SelectFace(p, 1, 12);
   presentation::SetPen(p, 285, 457);
   presentation::SetTextColor(p, 0);
-  presentation::ShowAircraftType(p);
+  presentation::ShowAircraftType(p, ws);
   // 1..4 in turn; a type that names no aircraft starts again at the first.
-  const int next = p.ws.AircraftType + 1;
-  p.ws.AircraftType = static_cast<std::int16_t>(next < 1 || next > 4 ? 1 : next);
+  const int next = ws.AircraftType + 1;
+  ws.AircraftType = static_cast<std::int16_t>(next < 1 || next > 4 ? 1 : next);
   presentation::SetPen(p, 285, 457);
   presentation::SetTextColor(p, 15);
-  presentation::ShowAircraftType(p);
-  RecalcRow(p, 1);
-  AllTotals(p);
+  presentation::ShowAircraftType(p, ws);
+  RecalcRow(p, ws, 1);
+  AllTotals(p, ws);
   MouseShow(p);
   // A type that could not be kept for the next run says so, as a failed Save does.
-  if (!files::WriteAircraftTypeFile(p)) {
+  if (!files::WriteAircraftTypeFile(p.files, ws)) {
     MouseHide(p);
     files::ShowFileMessage(p, "Not saved");
     MouseShow(p);
@@ -121,16 +121,17 @@ void NextAircraftType(Program& p) {
 }  // namespace
 
 // Text cells are opaque, so each write covers the last one; the pointer stays shown for them.
-void ShowStatus(Program& p, std::string_view label) {
+// Kept on purpose: after Load and Info the status stays blank until the pointer cell changes.
+void ShowStatus(presentation::Display& p, const worksheet::Worksheet& ws, std::string_view label) {
   platform::SetPrintColor(p, 15);
   platform::LocateCursor(p, 6, 70);
   platform::PrintText(p, Fitted(label, 11), false);
   platform::SetPrintColor(p, 14);
   platform::LocateCursor(p, 12, 71);
-  platform::PrintText(p, Fitted(p.ws.CurrentFileName, 8), false);
+  platform::PrintText(p, Fitted(ws.CurrentFileName, 8), false);
 }
 
-void MainLoop(Program& p) {
+void MainLoop(presentation::Display& p, worksheet::Worksheet& ws) {
   MouseShow(p);
   std::int16_t row = 0, column = 0, left = 0, right = 0;
   std::int16_t previousRow = 0, previousColumn = 0;
@@ -145,17 +146,17 @@ void MainLoop(Program& p) {
       previousRow = row;
       previousColumn = column;
       label = HoverLabel(column, row);
-      ShowStatus(p, label);
+      ShowStatus(p, ws, label);
     }
     if (left == 0 && right == 0) continue;
 
     std::int16_t id = 0, r = 0;
     LabelToCell(label, id, r);
 
-    if (id == 0 && r > 0) {
-      EditCheckpoint(p, r);
-    } else if (id > 0) {
-      EditCell(p, id, r);
+    if (id == worksheet::kName && r > 0) {
+      EditCheckpoint(p, ws, r);
+    } else if (id > worksheet::kName) {
+      EditCell(p, ws, id, r);
     }
 
     switch (id) {
@@ -173,38 +174,39 @@ void MainLoop(Program& p) {
         // On the climb leg the altitude, temperature and altimeter setting choose the
         // climb's distance, so the total and the remaining distances follow every edit of a
         // leg's inputs (they change nothing when no distance moved).
-        RecalcRow(p, r);
-        AllTotals(p);
+        RecalcRow(p, ws, r);
+        AllTotals(p, ws);
         break;
       case worksheet::kFuel:
-        RecalcRow(p, r);
+        RecalcRow(p, ws, r);
         if (r == 0) {  // the fuel flow: every leg's fuel depends on it
-          for (std::int16_t k = 1; k <= kLastLeg; ++k) RecalcRow(p, k);
+          for (std::int16_t k = 1; k <= kLastLeg; ++k) RecalcRow(p, ws, k);
         }
-        UpdateTotals(p, worksheet::kFuel);
+        UpdateTotals(p, ws, worksheet::kFuel);
         break;
       case worksheet::kFuelRem:
-        if (r == 0) UpdateTotals(p, worksheet::kFuel);
+        if (r == 0) UpdateTotals(p, ws, worksheet::kFuel);
         break;
-      case -1:
-        files::SaveWorksheet(p);
+      case kSaveBox:
+        files::SaveWorksheet(p, ws);
         break;
-      case -2:
-        files::LoadWorksheet(p);
+      case kLoadBox:
+        files::LoadWorksheet(p, ws);
         break;
-      case -3:
+      case kPrintBox:
         files::PrintLog(p);
         break;
-      case -4:
-        app::ShowInfo(p);
+      case kInfoBox:
+        presentation::ShowInfo(p, ws);
         break;
-      case -5:
-        ToggleCalc(p);
+      case kCalcBox:
+        ToggleCalc(p, ws);
         break;
-      case -6:
-        NextAircraftType(p);
+      case kTypeBox:
+        NextAircraftType(p, ws);
         break;
-      case -7:
+      // Kept on purpose: Quit takes both buttons together; one does nothing.
+      case kQuitBox:
         if (left != 0 && right != 0) return;
         break;
       default:

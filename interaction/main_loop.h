@@ -3,17 +3,16 @@
 
 #include <string_view>
 
-namespace korvel {
-struct Program;
-}
+#include "presentation/text.h"
+#include "worksheet/model.h"
 
 namespace korvel::interaction {
 
 // Runs until Quit is clicked with both buttons.
-void MainLoop(Program& p);
+void MainLoop(presentation::Display& p, worksheet::Worksheet& ws);
 // The status area: the first 11 characters of `label` (the item under the pointer) and the
 // first 8 of CurrentFileName. Called by MainLoop when the pointer cell changes, and by the
 // batch print to show what a click on Print shows.
-void ShowStatus(Program& p, std::string_view label);
+void ShowStatus(presentation::Display& p, const worksheet::Worksheet& ws, std::string_view label);
 
 }  // namespace korvel::interaction

@@ -335,8 +335,8 @@ std::string SetRecord(std::span<const FileWrite> files, const std::vector<bool>&
 
 DirectoryFileStore::DirectoryFileStore(std::filesystem::path dir,
                                        std::filesystem::path fontFallbackDir,
-                                       Diagnostics* diagnostics)
-    : dir_(std::move(dir)), fontDir_(std::move(fontFallbackDir)), diagnostics_(diagnostics) {
+                                       ErrorLines* errorLines)
+    : dir_(std::move(dir)), fontDir_(std::move(fontFallbackDir)), errorLines_(errorLines) {
   // A write past the process's file-size limit must fail like a full disk (EFBIG) and leave
   // the program running; by default the kernel ends the process with SIGXFSZ instead. The
   // store does all of the program's writing, so this is the one place that says so.
@@ -345,8 +345,8 @@ DirectoryFileStore::DirectoryFileStore(std::filesystem::path dir,
 }
 
 void DirectoryFileStore::Report(std::string_view line) {
-  if (diagnostics_) {
-    diagnostics_->Line(line);
+  if (errorLines_) {
+    errorLines_->ErrorLine(line);
   } else {
     std::cerr << line << '\n' << std::flush;
   }
@@ -611,6 +611,23 @@ std::vector<std::string> DirectoryFileStore::FontFolders() const {
     if (!dir->empty()) folders.push_back(dir->string());
   }
   return folders;
+}
+
+bool WriteFileAt(DirectoryFileStore& files, const std::string& path,
+                 std::span<const std::uint8_t> data) {
+  const std::filesystem::path target(path);
+  if (!target.has_parent_path()) return files.WriteReplace(path, data);
+  std::filesystem::path dir = target.parent_path();
+  if (dir.is_relative()) dir = files.Directory() / dir;
+  DirectoryFileStore there(dir, {});
+  return there.WriteReplace(target.filename().string(), data);
+}
+
+bool ChangeWorkingDirectory(const std::string& dir, std::string& reason) {
+  std::error_code ec;
+  std::filesystem::current_path(dir, ec);
+  if (ec) reason = ec.message();
+  return !ec;
 }
 
 }  // namespace korvel::platform

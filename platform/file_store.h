@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/error_lines.h"
+
 namespace korvel::platform {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -18,21 +20,6 @@ using Bytes = std::vector<std::uint8_t>;
 struct FileWrite {
   std::string_view name;
   std::span<const std::uint8_t> data;
-};
-
-// Where one-line reports of files that could not be read or written go: standard error in
-// the program, a list in tests.
-class Diagnostics {
- public:
-  virtual ~Diagnostics() = default;
-  virtual void Line(std::string_view line) = 0;
-};
-
-// Keeps the lines (tests, the save driver).
-class MemoryDiagnostics : public Diagnostics {
- public:
-  void Line(std::string_view line) override { lines.emplace_back(line); }
-  std::vector<std::string> lines;
 };
 
 class FileStore {
@@ -54,12 +41,13 @@ class FileStore {
   // Creates or replaces `name` with `data` as a whole: written to a temporary file in the
   // same directory, flushed, then renamed over the old one. False when any step failed;
   // the old file is then untouched.
-  virtual bool WriteReplace(std::string_view name, std::span<const std::uint8_t> data) = 0;
+  [[nodiscard]] virtual bool WriteReplace(std::string_view name,
+                                          std::span<const std::uint8_t> data) = 0;
   // Creates or replaces all of `files` as one unit: afterwards every file holds its new data,
   // or every file is as it was (false). Called for a worksheet's pair and for a print's pair.
   // This default writes them one after the other, which is enough for a store that keeps its
   // files in memory; a store on disk does better.
-  virtual bool WriteReplaceAll(std::span<const FileWrite> files) {
+  [[nodiscard]] virtual bool WriteReplaceAll(std::span<const FileWrite> files) {
     for (const FileWrite& f : files) {
       if (!WriteReplace(f.name, f.data)) return false;
     }
@@ -90,20 +78,21 @@ class FileStore {
 // (from its record) and removes the other leftovers.
 class DirectoryFileStore : public FileStore {
  public:
-  // `diagnostics` receives the report lines; standard error when it is null.
+  // `errorLines` receives the report lines; standard error when it is null.
   DirectoryFileStore(std::filesystem::path dir, std::filesystem::path fontFallbackDir,
-                     Diagnostics* diagnostics = nullptr);
+                     ErrorLines* errorLines = nullptr);
   std::optional<std::string> Find(std::string_view name) override;
   std::optional<Bytes> Read(std::string_view name) override;
   std::optional<Bytes> ReadPrefix(std::string_view name, std::size_t maxBytes) override;
-  bool WriteReplace(std::string_view name, std::span<const std::uint8_t> data) override;
-  bool WriteReplaceAll(std::span<const FileWrite> files) override;
+  [[nodiscard]] bool WriteReplace(std::string_view name,
+                                  std::span<const std::uint8_t> data) override;
+  [[nodiscard]] bool WriteReplaceAll(std::span<const FileWrite> files) override;
   void Report(std::string_view line) override;
   std::optional<Bytes> ReadFont(std::string_view name, std::string& foundName) override;
   bool FontExists(std::string_view name) override;
   std::vector<std::string> FontFolders() const override;
   const std::filesystem::path& Directory() const { return dir_; }
-  void SetDiagnostics(Diagnostics* diagnostics) { diagnostics_ = diagnostics; }
+  void SetErrorLines(ErrorLines* errorLines) { errorLines_ = errorLines; }
   // Undoes half-replaced sets and removes leftover temporary files of killed runs. Done when
   // the store is made and before each set is written.
   void RecoverInterruptedWrites();
@@ -114,7 +103,14 @@ class DirectoryFileStore : public FileStore {
   void ReportError(std::string_view name, int error);
   std::filesystem::path dir_;
   std::filesystem::path fontDir_;
-  Diagnostics* diagnostics_ = nullptr;
+  ErrorLines* errorLines_ = nullptr;
 };
+
+// Creates or replaces the file at `path` (relative to the store's directory unless it is
+// absolute) as a whole, the way every file of the program is written.
+[[nodiscard]] bool WriteFileAt(DirectoryFileStore& files, const std::string& path,
+                               std::span<const std::uint8_t> data);
+// Makes `dir` the working directory; false, with the system's reason, when it cannot be.
+[[nodiscard]] bool ChangeWorkingDirectory(const std::string& dir, std::string& reason);
 
 }  // namespace korvel::platform

@@ -152,9 +152,9 @@ std::vector<FntFont> ParseNe(const Bytes& file, std::size_t& pixelBudget) {
       const std::uint64_t length = static_cast<std::uint64_t>(file.U16(at + 2)) << shift;
       if (offset > file.size() || length > file.size() - offset) throw Damaged{};
       if (fonts.size() == kMaxFonts) throw Damaged{};
-      fonts.push_back(ParseFnt(file.Sub(static_cast<std::size_t>(offset),
-                                        static_cast<std::size_t>(length)),
-                               pixelBudget));
+      fonts.push_back(
+          ParseFnt(file.Sub(static_cast<std::size_t>(offset), static_cast<std::size_t>(length)),
+                   pixelBudget));
     }
   }
   return fonts;

@@ -10,7 +10,7 @@
 namespace korvel::platform {
 
 struct FntGlyph {
-  std::uint16_t width = 0;  // advance and cell width in pixels
+  std::uint16_t width = 0;         // advance and cell width in pixels
   std::vector<std::uint8_t> rows;  // height * width pixels, 1 = ink, row-major
 };
 

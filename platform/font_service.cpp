@@ -6,35 +6,12 @@
 #include <charconv>
 #include <cmath>
 
-#include "app/program.h"
+#include "platform/cp437.h"
 
 namespace korvel::platform {
 namespace {
 
-// Code page 437 codes 128..255 as Latin-1; 0 where the character has no Latin-1 twin (box
-// drawing, shading, Greek and mathematical signs, the peseta and florin signs, the bullet
-// operator 249, which is not the middle dot 250, and the square 254).
-constexpr std::array<std::uint8_t, 128> kCp437Latin1 = {
-    0xC7, 0xFC, 0xE9, 0xE2, 0xE4, 0xE0, 0xE5, 0xE7,  // 128
-    0xEA, 0xEB, 0xE8, 0xEF, 0xEE, 0xEC, 0xC4, 0xC5,  // 136
-    0xC9, 0xE6, 0xC6, 0xF4, 0xF6, 0xF2, 0xFB, 0xF9,  // 144
-    0xFF, 0xD6, 0xDC, 0xA2, 0xA3, 0xA5, 0x00, 0x00,  // 152
-    0xE1, 0xED, 0xF3, 0xFA, 0xF1, 0xD1, 0xAA, 0xBA,  // 160
-    0xBF, 0x00, 0xAC, 0xBD, 0xBC, 0xA1, 0xAB, 0xBB,  // 168
-    0, 0, 0, 0, 0, 0, 0, 0,                          // 176 shades and box drawing
-    0, 0, 0, 0, 0, 0, 0, 0,                          // 184
-    0, 0, 0, 0, 0, 0, 0, 0,                          // 192
-    0, 0, 0, 0, 0, 0, 0, 0,                          // 200
-    0, 0, 0, 0, 0, 0, 0, 0,                          // 208
-    0, 0, 0, 0, 0, 0, 0, 0,                          // 216
-    0x00, 0xDF, 0x00, 0x00, 0x00, 0x00, 0xB5, 0x00,  // 224 alpha, sharp s, .., micro
-    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,  // 232
-    0x00, 0xB1, 0x00, 0x00, 0x00, 0x00, 0xF7, 0x00,  // 240 .., plus-minus, .., division
-    0xB0, 0x00, 0xB7, 0x00, 0x00, 0xB2, 0x00, 0xA0,  // 248 degree, .., middle dot, .., ²
-};
-
-const FntFont* Current(const Program& p) {
-  const FontState& s = p.fonts;
+const FntFont* Current(const FontState& s) {
   if (s.current < 0 || static_cast<std::size_t>(s.current) >= s.registered.size()) return nullptr;
   return &s.registered[static_cast<std::size_t>(s.current)];
 }
@@ -64,49 +41,48 @@ bool PenPixel(float v, int& out) {
   return true;
 }
 
-std::int16_t Clamp16(int v) {
-  return static_cast<std::int16_t>(std::clamp(v, -32768, 32767));
-}
+std::int16_t Clamp16(int v) { return static_cast<std::int16_t>(std::clamp(v, -32768, 32767)); }
 
 }  // namespace
 
 std::uint8_t Cp437ToLatin1(std::uint8_t code) {
   if (code < 128) return code;
-  std::uint8_t latin = kCp437Latin1[code - 128u];
+  std::uint8_t latin = Cp437Latin1Twin(code);
   return latin != 0 ? latin : static_cast<std::uint8_t>('_');
 }
 
-void FontInit(Program& p, std::int16_t maxRegistered, std::int16_t maxLoaded) {
-  FontState& s = p.fonts;
+void FontInit(FontState& fonts, std::int16_t maxRegistered, std::int16_t maxLoaded) {
+  FontState& s = fonts;
   s = FontState{};
   s.maxRegistered = std::max<int>(0, maxRegistered);
   s.maxLoaded = std::max<int>(0, maxLoaded);
 }
 
-std::int16_t FontRegister(Program& p, std::string_view fileName) {
-  FontState& s = p.fonts;
+std::int16_t FontRegister(FontState& fonts, FileStore& files, std::string_view fileName) {
+  FontState& s = fonts;
   std::string found;
   s.registerFault.clear();
-  std::optional<Bytes> data = p.files.ReadFont(fileName, found);
+  std::optional<Bytes> data = files.ReadFont(fileName, found);
   if (!data) {
     s.registerFault = "cannot be read";
     return 0;
   }
-  std::vector<FntFont> fonts = ParseFonFile(*data);
-  if (fonts.empty()) s.registerFault = "holds no bitmap font that can be read";
+  std::vector<FntFont> parsed = ParseFonFile(*data);
+  if (parsed.empty()) s.registerFault = "holds no bitmap font that can be read";
   int added = 0;
-  for (FntFont& f : fonts) {
+  for (FntFont& f : parsed) {
     if (static_cast<int>(s.registered.size()) >= s.maxRegistered) break;
     s.registered.push_back(std::move(f));
     s.registeredFile.push_back(found.empty() ? std::string(fileName) : found);
     ++added;
   }
-  if (added == 0 && s.registerFault.empty()) s.registerFault = "holds fonts beyond the room there is for them";
+  if (added == 0 && s.registerFault.empty())
+    s.registerFault = "holds fonts beyond the room there is for them";
   return static_cast<std::int16_t>(added);
 }
 
-void FontLoadList(Program& p, std::string_view list) {
-  FontState& s = p.fonts;
+void FontLoadList(FontState& fonts, std::string_view list) {
+  FontState& s = fonts;
   s.loaded.clear();
   // Items "N<k>" separated by "/"; an item naming no registered font loads nothing in its
   // place, so the numbers of the items after it stay as listed.
@@ -129,27 +105,28 @@ void FontLoadList(Program& p, std::string_view list) {
   s.current = s.loaded.empty() ? -1 : s.loaded.front();
 }
 
-void FontSetCharset(Program& p, std::int16_t charset) { p.fonts.charset = charset; }
+void FontSetCharset(FontState& fonts, std::int16_t charset) { fonts.charset = charset; }
 
-void FontSelect(Program& p, std::int16_t loadedNumber) {
-  FontState& s = p.fonts;
+void FontSelect(FontState& fonts, std::int16_t loadedNumber) {
+  FontState& s = fonts;
   if (loadedNumber < 1 || static_cast<std::size_t>(loadedNumber) > s.loaded.size()) return;
   int index = s.loaded[static_cast<std::size_t>(loadedNumber - 1)];
   if (index >= 0) s.current = index;
 }
 
-void FontSetColor(Program& p, std::int16_t attribute) {
+void FontSetColor(FontState& fonts, std::int16_t attribute) {
   // The 16-colour screen draws any colour above its last attribute as that attribute.
-  p.fonts.colour = static_cast<std::uint8_t>(std::clamp<int>(attribute, 0, 15));
+  fonts.colour = static_cast<std::uint8_t>(std::clamp<int>(attribute, 0, 15));
 }
 
-void FontSetDirection(Program& p, std::int16_t direction) {
-  p.fonts.direction = direction == 1 ? 1 : 0;
+void FontSetDirection(FontState& fonts, std::int16_t direction) {
+  fonts.direction = direction == 1 ? 1 : 0;
 }
 
-std::int16_t FontDrawText(Program& p, float& x, float& y, std::string_view text) {
-  const FontState& s = p.fonts;
-  const FntFont* f = Current(p);
+std::int16_t FontDrawText(const FontState& fonts, Framebuffer& fb, float& x, float& y,
+                          std::string_view text) {
+  const FontState& s = fonts;
+  const FntFont* f = Current(fonts);
   if (!f) return 0;
   const int width = Width(s, *f, text);
   int px = 0, py = 0;
@@ -166,10 +143,10 @@ std::int16_t FontDrawText(Program& p, float& x, float& y, std::string_view text)
           // columns up from the pen.
           const int gx = s.direction == 1 ? px + r : px + along + col;
           const int gy = s.direction == 1 ? py - along - col : py + r;
-          if (s.clip && (gx < s.clip->left || gx > s.clip->right || gy < s.clip->top ||
-                         gy > s.clip->bottom))
+          if (s.clip &&
+              (gx < s.clip->left || gx > s.clip->right || gy < s.clip->top || gy > s.clip->bottom))
             continue;
-          p.fb.Set(gx, gy, s.colour);
+          fb.Set(gx, gy, s.colour);
         }
       along += g->width;
       if (along > 32767) break;
@@ -182,21 +159,21 @@ std::int16_t FontDrawText(Program& p, float& x, float& y, std::string_view text)
   return Clamp16(width);
 }
 
-void FontSetClip(Program& p, int left, int top, int right, int bottom) {
-  p.fonts.clip = FontClip{left, top, right, bottom};
+void FontSetClip(FontState& fonts, int left, int top, int right, int bottom) {
+  fonts.clip = FontClip{left, top, right, bottom};
 }
 
-void FontClearClip(Program& p) { p.fonts.clip.reset(); }
+void FontClearClip(FontState& fonts) { fonts.clip.reset(); }
 
-std::int16_t FontTextWidth(Program& p, std::string_view text) {
-  const FntFont* f = Current(p);
-  return f ? Clamp16(Width(p.fonts, *f, text)) : 0;
+std::int16_t FontTextWidth(const FontState& fonts, std::string_view text) {
+  const FntFont* f = Current(fonts);
+  return f ? Clamp16(Width(fonts, *f, text)) : 0;
 }
 
-void FontGetInfo(Program& p, FontInfo& info) {
-  const FntFont* f = Current(p);
+void FontGetInfo(const FontState& fonts, FontInfo& info) {
+  const FntFont* f = Current(fonts);
   if (!f) return;
-  const FontState& s = p.fonts;
+  const FontState& s = fonts;
   info.fontNumber = Clamp16(s.current + 1);
   info.ascent = Clamp16(f->ascent);
   info.pointSize = Clamp16(f->points);

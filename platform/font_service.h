@@ -8,11 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_store.h"
 #include "platform/fon_file.h"
-
-namespace korvel {
-struct Program;
-}
+#include "platform/framebuffer.h"
 
 namespace korvel::platform {
 
@@ -43,26 +41,27 @@ struct FontState {
   std::string registerFault;
 };
 
-void FontInit(Program& p, std::int16_t maxRegistered, std::int16_t maxLoaded);
+void FontInit(FontState& fonts, std::int16_t maxRegistered, std::int16_t maxLoaded);
 // Called at start-up with the name the look-up returned. Number of fonts added; 0 when none,
 // and then registerFault says why.
-std::int16_t FontRegister(Program& p, std::string_view fileName);
+std::int16_t FontRegister(FontState& fonts, FileStore& files, std::string_view fileName);
 // "N1/N2/.../N12": loaded font k is registered font Nk; loaded font 1 is current after.
-void FontLoadList(Program& p, std::string_view list);
-void FontSetCharset(Program& p, std::int16_t charset);
-void FontSelect(Program& p, std::int16_t loadedNumber);
-void FontSetColor(Program& p, std::int16_t attribute);
-void FontSetDirection(Program& p, std::int16_t direction);
+void FontLoadList(FontState& fonts, std::string_view list);
+void FontSetCharset(FontState& fonts, std::int16_t charset);
+void FontSelect(FontState& fonts, std::int16_t loadedNumber);
+void FontSetColor(FontState& fonts, std::int16_t attribute);
+void FontSetDirection(FontState& fonts, std::int16_t direction);
 // Sets glyph pixels only, the first glyph's top left at (x, y); moves x (direction 0) or
 // y (direction 1, upward) past the text; returns the width in pixels.
-std::int16_t FontDrawText(Program& p, float& x, float& y, std::string_view text);
+std::int16_t FontDrawText(const FontState& fonts, Framebuffer& fb, float& x, float& y,
+                          std::string_view text);
 // Later text sets only pixels inside the rectangle (edges inclusive); the pen still moves
 // by the whole width. FontClearClip lets text draw anywhere on the screen again.
-void FontSetClip(Program& p, int left, int top, int right, int bottom);
-void FontClearClip(Program& p);
+void FontSetClip(FontState& fonts, int left, int top, int right, int bottom);
+void FontClearClip(FontState& fonts);
 // Sum of the character advances in pixels.
-std::int16_t FontTextWidth(Program& p, std::string_view text);
-void FontGetInfo(Program& p, FontInfo& info);
+std::int16_t FontTextWidth(const FontState& fonts, std::string_view text);
+void FontGetInfo(const FontState& fonts, FontInfo& info);
 
 // The Latin-1 code that draws code page 437 character `code` (128..255) under charset 0:
 // its Latin-1 twin, "_" when it has none; codes below 128 are returned unchanged.

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/error_lines.h"
 #include "platform/framebuffer.h"
 
 namespace korvel::platform {
@@ -25,10 +26,8 @@ struct PointerVisual {
   int y = 0;
 };
 
-class Host {
+class Host : public ErrorLines {
  public:
-  virtual ~Host() = default;
-
   // Opens the 640 x 480 display and shows `fb` from now on. False when there is no real
   // display (no window system, or only an off-screen driver). Called by SetGraphicsMode.
   virtual bool OpenDisplay(const Framebuffer& fb) = 0;
@@ -36,9 +35,9 @@ class Host {
   virtual void CloseDisplay() = 0;
   // One finished line of the text screen; goes to the terminal. Called by PrintText.
   virtual void TextScreenLine(std::string_view line) = 0;
-  // One line for standard error: what failed, and the system's reason, for the person at
-  // the terminal (the text screen's message says what failed in the program's own words).
-  virtual void ErrorLine(std::string_view line) = 0;
+  // ErrorLine (from ErrorLines): one line for standard error, what failed and the system's
+  // reason, for the person at the terminal (the text screen's message says what failed in
+  // the program's own words).
 
   // True when a pointing device is there (the mouse driver answers its reset).
   virtual bool PointerInstalled() = 0;

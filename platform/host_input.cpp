@@ -3,23 +3,10 @@
 
 #include <algorithm>
 
+#include "platform/cp437.h"
+
 namespace korvel::platform {
 namespace {
-
-// Latin-1 characters that code page 437 holds, with their code page 437 codes.
-struct Latin1Entry {
-  std::uint16_t unicode;
-  std::uint8_t cp437;
-};
-constexpr Latin1Entry kLatin1[] = {
-    {0xA0, 255}, {0xA1, 173}, {0xA2, 155}, {0xA3, 156}, {0xA5, 157}, {0xAA, 166}, {0xAB, 174},
-    {0xAC, 170}, {0xB0, 248}, {0xB1, 241}, {0xB2, 253}, {0xB5, 230}, {0xB7, 250}, {0xBA, 167},
-    {0xBB, 175}, {0xBC, 172}, {0xBD, 171}, {0xBF, 168}, {0xC4, 142}, {0xC5, 143}, {0xC6, 146},
-    {0xC7, 128}, {0xC9, 144}, {0xD1, 165}, {0xD6, 153}, {0xDC, 154}, {0xDF, 225}, {0xE0, 133},
-    {0xE1, 160}, {0xE2, 131}, {0xE4, 132}, {0xE5, 134}, {0xE6, 145}, {0xE7, 135}, {0xE8, 138},
-    {0xE9, 130}, {0xEA, 136}, {0xEB, 137}, {0xEC, 141}, {0xED, 161}, {0xEE, 140}, {0xEF, 139},
-    {0xF1, 164}, {0xF2, 149}, {0xF3, 162}, {0xF4, 147}, {0xF6, 148}, {0xF7, 246}, {0xF9, 151},
-    {0xFA, 163}, {0xFB, 150}, {0xFC, 129}, {0xFF, 152}};
 
 // PC scan codes of the letters a..z.
 constexpr std::uint8_t kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
@@ -55,8 +42,11 @@ const std::array<std::string_view, kArrowHeight> kArrow = {{
 
 int Cp437FromCodePoint(std::uint32_t cp) {
   if (cp >= 0x20 && cp < 0x7F) return static_cast<int>(cp);
-  for (const auto& e : kLatin1) {
-    if (e.unicode == cp) return e.cp437;
+  // The Latin-1 characters of the upper half; no character of the lower half is typed.
+  if (cp >= 0xA0 && cp <= 0xFF) {
+    for (int c = 128; c < 256; ++c) {
+      if (kCp437Unicode[static_cast<std::size_t>(c)] == cp) return c;
+    }
   }
   return -1;
 }
@@ -110,6 +100,8 @@ int LetterScanCode(char letter) {
 }
 
 std::string NamedKeyCode(NamedKey key) {
+  // One key per line: a lookup table.
+  // clang-format off
   switch (key) {
     case NamedKey::kNone: return "";
     case NamedKey::kEnter: return "\r";
@@ -128,6 +120,7 @@ std::string NamedKeyCode(NamedKey key) {
     case NamedKey::kDel: return ScanKey(83);
     default: break;
   }
+  // clang-format on
   // F1..F10 are 59..68, in enum order.
   return ScanKey(59 + (static_cast<int>(key) - static_cast<int>(NamedKey::kF1)));
 }
@@ -200,9 +193,15 @@ void Keyboard::Refill() {
     const std::size_t needs = e.kind == Event::Kind::kText ? Cp437FromUtf8(e.text).size() : 1;
     if (room == 0 || (needs > room && !buffer_.Empty())) return;
     switch (e.kind) {
-      case Event::Kind::kDown: buffer_.KeyDown(e.key, e.letter, e.alt, e.order); break;
-      case Event::Kind::kDecimal: buffer_.KeypadDecimal(e.order); break;
-      case Event::Kind::kText: buffer_.Text(e.text, e.order); break;
+      case Event::Kind::kDown:
+        buffer_.KeyDown(e.key, e.letter, e.alt, e.order);
+        break;
+      case Event::Kind::kDecimal:
+        buffer_.KeypadDecimal(e.order);
+        break;
+      case Event::Kind::kText:
+        buffer_.Text(e.text, e.order);
+        break;
     }
     queue_.pop_front();
   }
@@ -242,6 +241,7 @@ PointerState PointerTracker::Poll(std::uint32_t nowMs, bool& fresh) {
   }
   fresh = s.x != lastPolled_.x || s.y != lastPolled_.y || s.left != lastPolled_.left ||
           s.right != lastPolled_.right;
+  // Kept on purpose: a press and release between two polls is never seen.
   lastPolled_ = s;
   return s;
 }

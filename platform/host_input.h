@@ -15,8 +15,31 @@ namespace korvel::platform {
 
 // Keys without a character, as the host recognises them.
 enum class NamedKey {
-  kNone, kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10, kHome, kUp, kPgUp, kLeft, kRight,
-  kEnd, kDown, kPgDn, kIns, kDel, kEnter, kBackspace, kEscape, kTab
+  kNone,
+  kF1,
+  kF2,
+  kF3,
+  kF4,
+  kF5,
+  kF6,
+  kF7,
+  kF8,
+  kF9,
+  kF10,
+  kHome,
+  kUp,
+  kPgUp,
+  kLeft,
+  kRight,
+  kEnd,
+  kDown,
+  kPgDn,
+  kIns,
+  kDel,
+  kEnter,
+  kBackspace,
+  kEscape,
+  kTab
 };
 
 // The code page 437 character of a Unicode code point; -1 when code page 437 has none that

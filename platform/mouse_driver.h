@@ -3,9 +3,7 @@
 
 #include <cstdint>
 
-namespace korvel {
-struct Program;
-}
+#include "platform/host.h"
 
 namespace korvel::platform {
 
@@ -16,11 +14,11 @@ struct MouseDriverState {
 };
 
 // True when a driver is installed (the interrupt vector points at one).
-bool MouseDriverInstalled(Program& p);
+bool MouseDriverInstalled(Host& host);
 // One driver call: function number in ax; results written back into the four registers.
 // Without a driver, or for a function the driver does not know, the registers are left as
 // they are (the call lands on a bare interrupt return).
-void MouseDriverInterrupt(Program& p, std::int16_t& ax, std::int16_t& bx, std::int16_t& cx,
-                          std::int16_t& dx);
+void MouseDriverInterrupt(Host& host, MouseDriverState& d, std::int16_t& ax, std::int16_t& bx,
+                          std::int16_t& cx, std::int16_t& dx);
 
 }  // namespace korvel::platform

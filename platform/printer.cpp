@@ -121,9 +121,8 @@ bool DrawPage(cairo_t* cr, const Page& page) {
       if (page.dots[static_cast<std::size_t>(r * kPageColumns + c)] == 0) continue;
       // A1 pixels sit in native-endian 32-bit words; pixel 0 is the word's low bit on a
       // little-endian machine and its high bit on a big-endian one.
-      const std::uint32_t bit = std::endian::native == std::endian::little
-                                    ? (1u << (c % 32))
-                                    : (0x80000000u >> (c % 32));
+      const std::uint32_t bit =
+          std::endian::native == std::endian::little ? (1u << (c % 32)) : (0x80000000u >> (c % 32));
       line[c / 32] |= bit;
     }
   }
@@ -147,8 +146,8 @@ std::vector<std::uint8_t> RenderJobAsPdf(std::span<const std::uint8_t> job) {
   const std::vector<Page> pages = ParseJob(job);
   std::vector<std::uint8_t> pdf;
   {
-    std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(cairo_pdf_surface_create_for_stream(
-        AppendToVector, &pdf, kPageWidthPt, kPageHeightPt));
+    std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
+        cairo_pdf_surface_create_for_stream(AppendToVector, &pdf, kPageWidthPt, kPageHeightPt));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return {};
     cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE,
                                    "Korvel navigation log");

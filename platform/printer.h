@@ -14,7 +14,7 @@ class PrinterChannel {
   virtual ~PrinterChannel() = default;
   // Sends one whole print job, every byte value unchanged. False when it could not be
   // delivered. Called by PrintLog once per job.
-  virtual bool SendJob(std::span<const std::uint8_t> job) = 0;
+  [[nodiscard]] virtual bool SendJob(std::span<const std::uint8_t> job) = 0;
 };
 
 // Writes the job to "lpt1.prn" (every byte unchanged) and the same page as a PDF to
@@ -23,7 +23,7 @@ class PrinterChannel {
 class FilePrinter : public PrinterChannel {
  public:
   explicit FilePrinter(FileStore& files) : files_(files) {}
-  bool SendJob(std::span<const std::uint8_t> job) override;
+  [[nodiscard]] bool SendJob(std::span<const std::uint8_t> job) override;
 
  private:
   FileStore& files_;
@@ -32,7 +32,7 @@ class FilePrinter : public PrinterChannel {
 // Keeps the jobs in memory (tests, benchmarks).
 class MemoryPrinter : public PrinterChannel {
  public:
-  bool SendJob(std::span<const std::uint8_t> job) override {
+  [[nodiscard]] bool SendJob(std::span<const std::uint8_t> job) override {
     jobs.emplace_back(job.begin(), job.end());
     return !fail;
   }

@@ -8,7 +8,7 @@
 #include <limits>
 #include <vector>
 
-#include "app/program.h"
+#include "platform/machine.h"
 #include "platform/text_glyphs.h"
 
 namespace korvel::platform {
@@ -19,6 +19,8 @@ constexpr int kCellWidth = 8;
 constexpr int kCellHeight = 16;
 constexpr int kTextColumns = kScreenWidth / kCellWidth;  // 80
 constexpr int kTextRows = kScreenHeight / kCellHeight;   // 30
+// Seconds in a day: the clock starts again from 0 at midnight.
+constexpr double kSecondsPerDay = 86400.0;
 constexpr std::uint8_t kCursorLeft = 29;
 
 // Drawing colours are attributes 0..15; anything above is drawn as 15, and a negative
@@ -107,7 +109,7 @@ void ClearTextRows(Framebuffer& fb, int top, int bottom) {
 
 // Moves the text of the window up by one text row and blanks its last row, as a PC's text
 // output does when a line end or a wrap passes the bottom of the window.
-void ScrollWindow(Program& p) {
+void ScrollWindow(Machine& p) {
   const ScreenState& s = p.screen;
   if (s.windowBottom > s.windowTop) {
     const int dst = (s.windowTop - 1) * kCellHeight;
@@ -120,7 +122,7 @@ void ScrollWindow(Program& p) {
   ClearTextRows(p.fb, s.windowBottom, s.windowBottom);
 }
 
-void NextLine(Program& p) {
+void NextLine(Machine& p) {
   ScreenState& s = p.screen;
   s.cursorColumn = 1;
   if (s.cursorRow >= s.windowBottom) {
@@ -132,7 +134,7 @@ void NextLine(Program& p) {
 }
 
 // One character cell at the cursor: the glyph's pixels in the print colour, the rest 0.
-void DrawCell(Program& p, std::uint8_t code) {
+void DrawCell(Machine& p, std::uint8_t code) {
   const auto& glyph = Cp437Glyph(code);
   const int x0 = (p.screen.cursorColumn - 1) * kCellWidth;
   const int y0 = (p.screen.cursorRow - 1) * kCellHeight;
@@ -182,14 +184,14 @@ bool ParsePoint(std::string_view text, int& x, int& y) {
 
 }  // namespace
 
-bool SetGraphicsMode(Program& p) { return p.screen.graphicsMode = p.host.OpenDisplay(p.fb); }
+bool SetGraphicsMode(Machine& p) { return p.screen.graphicsMode = p.host.OpenDisplay(p.fb); }
 
-void SetTextMode(Program& p) {
+void SetTextMode(Machine& p) {
   p.screen.graphicsMode = false;
   p.host.CloseDisplay();
 }
 
-void SetPalette(Program& p, std::int16_t attribute, std::int32_t colour) {
+void SetPalette(Machine& p, std::int16_t attribute, std::int32_t colour) {
   // An attribute outside 0..15 or a level outside 0..63 is refused and changes nothing,
   // as the display adapter's palette call refuses it.
   if (attribute < 0 || attribute > 15 || colour < 0) return;
@@ -204,11 +206,11 @@ void SetPalette(Program& p, std::int16_t attribute, std::int32_t colour) {
   ++p.fb.version;
 }
 
-void DrawLine(Program& p, int x1, int y1, int x2, int y2, int attribute) {
+void DrawLine(Machine& p, int x1, int y1, int x2, int y2, int attribute) {
   Line(p.fb, x1, y1, x2, y2, DrawingAttribute(attribute));
 }
 
-void DrawBox(Program& p, int x1, int y1, int x2, int y2, int attribute) {
+void DrawBox(Machine& p, int x1, int y1, int x2, int y2, int attribute) {
   const std::uint8_t a = DrawingAttribute(attribute);
   Line(p.fb, x1, y1, x2, y1, a);
   Line(p.fb, x2, y1, x2, y2, a);
@@ -216,7 +218,7 @@ void DrawBox(Program& p, int x1, int y1, int x2, int y2, int attribute) {
   Line(p.fb, x1, y2, x1, y1, a);
 }
 
-void FillBox(Program& p, int x1, int y1, int x2, int y2, int attribute) {
+void FillBox(Machine& p, int x1, int y1, int x2, int y2, int attribute) {
   const std::uint8_t a = DrawingAttribute(attribute);
   const int left = std::max(std::min(x1, x2), 0);
   const int right = std::min(std::max(x1, x2), kScreenWidth - 1);
@@ -227,9 +229,9 @@ void FillBox(Program& p, int x1, int y1, int x2, int y2, int attribute) {
   }
 }
 
-int ReadPixel(Program& p, int x, int y) { return p.fb.At(x, y); }
+int ReadPixel(const Machine& p, int x, int y) { return p.fb.At(x, y); }
 
-void FloodFill(Program& p, int x, int y, int fillAttribute, int borderAttribute) {
+void FloodFill(Machine& p, int x, int y, int fillAttribute, int borderAttribute) {
   const std::uint8_t fill = DrawingAttribute(fillAttribute);
   const std::uint8_t border = DrawingAttribute(borderAttribute);
   Framebuffer& fb = p.fb;
@@ -277,7 +279,7 @@ void FloodFill(Program& p, int x, int y, int fillAttribute, int borderAttribute)
   }
 }
 
-void DrawPath(Program& p, std::string_view commands) {
+void DrawPath(Machine& p, std::string_view commands) {
   // Commands are separated by blanks; an unknown or malformed command is skipped. Every
   // move is absolute (a leading sign is just the sign of the number): the program draws no
   // relative moves, which is also why the scale has nothing to act on.
@@ -315,7 +317,7 @@ void DrawPath(Program& p, std::string_view commands) {
   }
 }
 
-void SetTextWindow(Program& p, int top, int bottom) {
+void SetTextWindow(Machine& p, int top, int bottom) {
   top = std::clamp(top, 1, kTextRows);
   bottom = std::clamp(bottom, 1, kTextRows);
   if (top > bottom) std::swap(top, bottom);
@@ -326,20 +328,20 @@ void SetTextWindow(Program& p, int top, int bottom) {
   s.cursorColumn = 1;
 }
 
-void ClearTextWindow(Program& p) {
+void ClearTextWindow(Machine& p) {
   ScreenState& s = p.screen;
   ClearTextRows(p.fb, s.windowTop, s.windowBottom);
   s.cursorRow = s.windowTop;
   s.cursorColumn = 1;
 }
 
-void ClearScreen(Program& p) {
+void ClearScreen(Machine& p) {
   ClearTextRows(p.fb, 1, kTextRows);
   p.screen.cursorRow = p.screen.windowTop;
   p.screen.cursorColumn = 1;
 }
 
-void LocateCursor(Program& p, int row, int column, bool cursorOn) {
+void LocateCursor(Machine& p, int row, int column, bool cursorOn) {
   // Text stays inside the window: a place outside it is brought to its nearest edge.
   ScreenState& s = p.screen;
   s.cursorRow = std::clamp(row, s.windowTop, s.windowBottom);
@@ -347,9 +349,9 @@ void LocateCursor(Program& p, int row, int column, bool cursorOn) {
   s.cursorVisible = cursorOn;
 }
 
-void SetPrintColor(Program& p, int attribute) { p.screen.printColor = DrawingAttribute(attribute); }
+void SetPrintColor(Machine& p, int attribute) { p.screen.printColor = DrawingAttribute(attribute); }
 
-void PrintText(Program& p, std::string_view text, bool lineEnd) {
+void PrintText(Machine& p, std::string_view text, bool lineEnd) {
   ScreenState& s = p.screen;
   if (!s.graphicsMode) {
     // The text screen: lines go to the terminal as they are finished.
@@ -382,14 +384,40 @@ void PrintText(Program& p, std::string_view text, bool lineEnd) {
   if (lineEnd) NextLine(p);
 }
 
-std::string PollKey(Program& p) { return p.host.NextKey(); }
+std::string PollKey(Machine& p) { return p.host.NextKey(); }
 
-float ClockSeconds(Program& p) {
+float ClockSeconds(Machine& p) {
   double seconds = p.host.SecondsSinceMidnight();
   if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
   seconds = std::fmod(seconds, 86400.0);
+  // Kept on purpose: whole 18.2 Hz ticks, so a 0.01 s wait lasts until the next tick.
   const double ticks = std::floor(seconds / kClockTickSeconds);
   return static_cast<float>(ticks * kClockTickSeconds);
+}
+
+void WaitSeconds(Machine& p, float seconds) {
+  // A wait that can never end is no wait.
+  if (!std::isfinite(seconds)) return;
+  const float start = ClockSeconds(p);
+  const float t = static_cast<float>(double{start} + double{seconds});
+  // The clock starts again from 0 at midnight; `offset` unrolls it so that elapsed time
+  // decides. A small step backwards (the clock was set back) counts as no time.
+  float previous = start;
+  double offset = 0;
+  for (;;) {
+    const float now = ClockSeconds(p);
+    if (now < previous) {
+      offset += previous - now > kSecondsPerDay / 2 ? kSecondsPerDay : double{previous} - now;
+    }
+    previous = now;
+    if (double{now} + offset > double{t}) return;
+  }
+}
+
+void SetPaletteRGB(Machine& p, std::int16_t attribute, std::int16_t red, std::int16_t green,
+                   std::int16_t blue) {
+  auto level = [](std::int16_t v) { return v > 63 ? std::int32_t{63} : std::int32_t{v}; };
+  SetPalette(p, attribute, level(red) + 256 * level(green) + 65536 * level(blue));
 }
 
 }  // namespace korvel::platform

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-namespace korvel {
-struct Program;
+namespace korvel::platform {
+struct Machine;
 }
 
 namespace korvel::platform {
@@ -17,42 +17,49 @@ struct ScreenState {
   bool graphicsMode = false;  // true once SetGraphicsMode succeeded
   int windowTop = 1;          // text window rows, 1-based, inclusive
   int windowBottom = 30;
-  int cursorRow = 1;          // text cursor, 1-based
+  int cursorRow = 1;  // text cursor, 1-based
   int cursorColumn = 1;
   bool cursorVisible = false;
   std::uint8_t printColor = 15;  // foreground of text cells
   std::uint8_t pathColor = 15;   // DrawPath "C" attribute; stays between strings
   int pathX = 0;                 // DrawPath pen
   int pathY = 0;
-  std::string textLine;          // the text screen's unfinished line
+  std::string textLine;  // the text screen's unfinished line
 };
 
 // One PC clock tick in seconds: the clock runs at 1193180 / 65536 ticks per second.
 inline constexpr double kClockTickSeconds = 65536.0 / 1193180.0;
 
 // Called by CheckDevices: opens the 640 x 480, 16-colour display. False without a display.
-bool SetGraphicsMode(Program& p);
+bool SetGraphicsMode(Machine& p);
 // Called before fatal messages: text output goes to the terminal from now on.
-void SetTextMode(Program& p);
+void SetTextMode(Machine& p);
 // colour = red + 256 * green + 65536 * blue, each 0..63.
-void SetPalette(Program& p, std::int16_t attribute, std::int32_t colour);
-void DrawLine(Program& p, int x1, int y1, int x2, int y2, int attribute);
-void DrawBox(Program& p, int x1, int y1, int x2, int y2, int attribute);
-void FillBox(Program& p, int x1, int y1, int x2, int y2, int attribute);
+void SetPalette(Machine& p, std::int16_t attribute, std::int32_t colour);
+void DrawLine(Machine& p, int x1, int y1, int x2, int y2, int attribute);
+void DrawBox(Machine& p, int x1, int y1, int x2, int y2, int attribute);
+void FillBox(Machine& p, int x1, int y1, int x2, int y2, int attribute);
 // Attribute 0..15 of the pixel; 0 outside the screen.
-int ReadPixel(Program& p, int x, int y);
-void FloodFill(Program& p, int x, int y, int fillAttribute, int borderAttribute);
-void DrawPath(Program& p, std::string_view commands);
+int ReadPixel(const Machine& p, int x, int y);
+void FloodFill(Machine& p, int x, int y, int fillAttribute, int borderAttribute);
+void DrawPath(Machine& p, std::string_view commands);
 // Text rows top..bottom (1-based) form the text window.
-void SetTextWindow(Program& p, int top, int bottom);
-void ClearTextWindow(Program& p);
-void ClearScreen(Program& p);
-void LocateCursor(Program& p, int row, int column, bool cursorOn = true);
-void SetPrintColor(Program& p, int attribute);
-void PrintText(Program& p, std::string_view text, bool lineEnd);
+void SetTextWindow(Machine& p, int top, int bottom);
+void ClearTextWindow(Machine& p);
+void ClearScreen(Machine& p);
+void LocateCursor(Machine& p, int row, int column, bool cursorOn = true);
+void SetPrintColor(Machine& p, int attribute);
+void PrintText(Machine& p, std::string_view text, bool lineEnd);
 // Never waits: "" when no key, one character, or character 0 and the scan code.
-std::string PollKey(Program& p);
+std::string PollKey(Machine& p);
 // Local seconds since midnight in whole clock ticks, single precision.
-float ClockSeconds(Program& p);
+float ClockSeconds(Machine& p);
+
+// Returns once the clock has moved on by more than `seconds` (elapsed time, across midnight).
+void WaitSeconds(Machine& p, float seconds);
+
+// SetPalette with the three levels apart; levels above 63 are taken as 63.
+void SetPaletteRGB(Machine& p, std::int16_t attribute, std::int16_t red, std::int16_t green,
+                   std::int16_t blue);
 
 }  // namespace korvel::platform

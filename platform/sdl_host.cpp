@@ -62,6 +62,8 @@ int MsToNextTick(double seconds) {
 
 NamedKey NamedKeyOf(SDL_Keycode sym, Uint16 mod) {
   const bool numLock = (mod & KMOD_NUM) != 0;
+  // The keys as lookup tables, one key per line.
+  // clang-format off
   switch (sym) {
     case SDLK_F1: return NamedKey::kF1;
     case SDLK_F2: return NamedKey::kF2;
@@ -106,6 +108,7 @@ NamedKey NamedKeyOf(SDL_Keycode sym, Uint16 mod) {
       default: break;
     }
   }
+  // clang-format on
   return NamedKey::kNone;
 }
 
@@ -253,8 +256,8 @@ bool SdlHost::OpenDisplay(const Framebuffer& fb) {
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ != nullptr) {
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
-                                 SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                 kScreenWidth, kScreenHeight);
   }
   if (texture_ == nullptr) return refuse(sdlReason());
   SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
@@ -395,8 +398,12 @@ void SdlHost::Handle(const SDL_Event& e) {
       break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: closed_ = true; break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: pointer_.ReleaseAll(e.window.timestamp, order); break;
+        case SDL_WINDOWEVENT_CLOSE:
+          closed_ = true;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          pointer_.ReleaseAll(e.window.timestamp, order);
+          break;
         default:  // exposed, resized, shown, restored: measure and draw again
           RefreshOutputSize();
           dirty_ = true;
@@ -489,8 +496,10 @@ void SdlHost::MapPointer(int windowX, int windowY) {
   SDL_GetWindowSize(window_, &ww, &wh);
   SDL_GetRendererOutputSize(renderer_, &ow, &oh);
   // Window coordinates are points; on a high-density screen the output has more pixels.
-  const int ox = ww > 0 ? static_cast<int>(std::floor(static_cast<double>(windowX) * ow / ww)) : windowX;
-  const int oy = wh > 0 ? static_cast<int>(std::floor(static_cast<double>(windowY) * oh / wh)) : windowY;
+  const int ox =
+      ww > 0 ? static_cast<int>(std::floor(static_cast<double>(windowX) * ow / ww)) : windowX;
+  const int oy =
+      wh > 0 ? static_cast<int>(std::floor(static_cast<double>(windowY) * oh / wh)) : windowY;
   int fx = 0;
   int fy = 0;
   OutputToFramebuffer(FitViewport(outputW_, outputH_), ox, oy, fx, fy);

@@ -22,7 +22,7 @@ class WebFileStore : public DirectoryFileStore {
   using DirectoryFileStore::DirectoryFileStore;
   // As the directory's, then the storage is brought up to date; false when either failed.
   // Every write of the store, one file or a pair, comes through here.
-  bool WriteReplaceAll(std::span<const FileWrite> files) override;
+  [[nodiscard]] bool WriteReplaceAll(std::span<const FileWrite> files) override;
   // Every read of the store, whole or bounded, comes through here.
   std::optional<Bytes> ReadPrefix(std::string_view name, std::size_t maxBytes) override;
   // The bytes last written to or read from a name ending in `extension` (".cp", ".nvg"),
@@ -40,7 +40,7 @@ class WebFileStore : public DirectoryFileStore {
 class WebPrinter : public PrinterChannel {
  public:
   explicit WebPrinter(FileStore& files) : files_(files) {}
-  bool SendJob(std::span<const std::uint8_t> job) override;
+  [[nodiscard]] bool SendJob(std::span<const std::uint8_t> job) override;
 
  private:
   FileStore& files_;

@@ -4,9 +4,10 @@
 #include <cstdint>
 #include <string>
 
-namespace korvel {
-struct Program;
-}
+#include "presentation/text.h"
+#include "worksheet/calculations.h"
+#include "worksheet/model.h"
+#include "worksheet/totals.h"
 
 namespace korvel::presentation {
 
@@ -30,9 +31,38 @@ std::int16_t CellEraseColour(std::int16_t c, std::int16_t r);
 // Check point name k (1..12) at its place, in the current face and colour, drawn only inside
 // its band of the check point column: a name read from a file can be wider than the name
 // editor lets one be typed, and must not run over the grid.
-void DrawCheckpointName(Program& p, std::int16_t k);
+void DrawCheckpointName(Display& p, const worksheet::Worksheet& ws, std::int16_t k);
 
-// Draws (flag != 0) or erases (flag 0) cell (c, r); c = 0 is check point name r.
-void ShowCell(Program& p, std::int16_t c, std::int16_t r, std::int16_t flag);
+// Draws (flag != 0) or erases (flag 0) cell (c, r) as showing `value`; c = 0 is check point
+// name r. Changes nothing in the worksheet.
+void ShowCellValue(Display& p, const worksheet::Worksheet& ws, std::int16_t c, std::int16_t r,
+                   float value, std::int16_t flag);
+// Draws (flag != 0) or erases (flag 0) cell (c, r); c = 0 is check point name r. The cell is
+// left holding its stored form.
+void ShowCell(Display& p, worksheet::Worksheet& ws, std::int16_t c, std::int16_t r,
+              std::int16_t flag);
+
+// The worksheet's cell changes followed on the screen: the old text erased, the new drawn.
+class ScreenCells final : public worksheet::CellChanges {
+ public:
+  ScreenCells(Display& p, const worksheet::Worksheet& ws) : p_(p), ws_(ws) {}
+  void EraseCell(std::int16_t c, std::int16_t r, float old) override {
+    ShowCellValue(p_, ws_, c, r, old, 0);
+  }
+  void DrawCell(std::int16_t c, std::int16_t r, float value) override {
+    ShowCellValue(p_, ws_, c, r, value, 1);
+  }
+
+ private:
+  Display& p_;
+  const worksheet::Worksheet& ws_;
+};
+
+// The worksheet's operations with every change shown on the screen.
+void SetCell(Display& p, worksheet::Worksheet& ws, std::int16_t c, std::int16_t r, float v);
+void UpdateTotals(Display& p, worksheet::Worksheet& ws, std::int16_t c);
+void RecalcRow(Display& p, worksheet::Worksheet& ws, std::int16_t row);
+// Legs 1..11, then the totals, with the pointer hidden; waits until both buttons are up.
+void RecalcAll(Display& p, worksheet::Worksheet& ws);
 
 }  // namespace korvel::presentation

@@ -6,8 +6,6 @@
 #include <cmath>
 #include <string>
 
-#include "app/program.h"
-
 namespace korvel::presentation {
 namespace {
 
@@ -26,13 +24,13 @@ std::string_view TrimTrailingBlanks(std::string_view s) {
   return s;
 }
 
-int Width(Program& p, std::string_view s) { return platform::FontTextWidth(p, s); }
+int Width(Display& p, std::string_view s) { return platform::FontTextWidth(p.fonts, s); }
 
 // Widens a line by doubling blanks, walking from its right end when JustifyToggle is 1 and
 // from its left end when it is 0, until the next doubling would pass R. A pass that adds no
 // width (a line without blanks, or a font whose blank is 0 wide) ends the widening: such a
 // line cannot grow, and it is drawn as it is.
-std::string Widen(Program& p, std::string line, int r, int m) {
+std::string Widen(Display& p, std::string line, int r, int m) {
   const bool fromRight = p.text.JustifyToggle == 1;
   const int b = Width(p, " ");
   for (;;) {
@@ -64,15 +62,14 @@ std::string Widen(Program& p, std::string line, int r, int m) {
 }
 
 // One paragraph (a text without carriage returns) as lines H pixels apart.
-void DrawParagraph(Program& p, std::string_view text, int h, int m) {
+void DrawParagraph(Display& p, std::string_view text, int h, int m) {
   const int r = static_cast<std::int16_t>(635 - m);
   std::string t(text);
   bool lastStepStuck = false;
   do {
     std::string line;
     const std::size_t lengthBefore = t.size();
-    if (Width(p, std::string_view(t).substr(0, 200)) + static_cast<double>(p.text.PenX) <=
-        r - 2) {
+    if (Width(p, std::string_view(t).substr(0, 200)) + static_cast<double>(p.text.PenX) <= r - 2) {
       line = TrimTrailingBlanks(t);
       t.clear();
     } else {
@@ -81,9 +78,9 @@ void DrawParagraph(Program& p, std::string_view text, int h, int m) {
       int n = RoundHalfEven(static_cast<float>(length / 2.0));
       float s = static_cast<float>(n / 2.0);
       do {
-        const int x = RoundHalfEven(Width(p, std::string_view(t).substr(
-                                                 0, static_cast<std::size_t>(std::max(n, 0)))) +
-                                    static_cast<double>(p.text.PenX));
+        const int x = RoundHalfEven(
+            Width(p, std::string_view(t).substr(0, static_cast<std::size_t>(std::max(n, 0)))) +
+            static_cast<double>(p.text.PenX));
         if (x > r - 1)
           n = RoundHalfEven(n - static_cast<double>(s));
         else
@@ -103,8 +100,8 @@ void DrawParagraph(Program& p, std::string_view text, int h, int m) {
         }
       line = t.substr(0, take);
       t.erase(0, take);
-      t.erase(0, t.find_first_not_of(' ') == std::string::npos ? t.size()
-                                                               : t.find_first_not_of(' '));
+      t.erase(0,
+              t.find_first_not_of(' ') == std::string::npos ? t.size() : t.find_first_not_of(' '));
       p.text.JustifyToggle = static_cast<std::int16_t>(1 - p.text.JustifyToggle);
       line = Widen(p, std::move(line), r, m);
     }
@@ -117,41 +114,56 @@ void DrawParagraph(Program& p, std::string_view text, int h, int m) {
 
 }  // namespace
 
-void SetPen(Program& p, std::int16_t x, std::int16_t y) {
+void SetPen(Display& p, std::int16_t x, std::int16_t y) {
   p.text.PenX = x;
   p.text.PenY = y;
 }
 
-void SetTextColor(Program& p, std::int16_t attribute) { platform::FontSetColor(p, attribute); }
-
-void SetTextDirection(Program& p, std::int16_t direction) {
-  platform::FontSetDirection(p, direction);
+void SetTextColor(Display& p, std::int16_t attribute) {
+  platform::FontSetColor(p.fonts, attribute);
 }
 
-void SelectFace(Program& p, std::int16_t face, std::int16_t size) {
+void SetTextDirection(Display& p, std::int16_t direction) {
+  platform::FontSetDirection(p.fonts, direction);
+}
+
+void SelectFace(Display& p, std::int16_t face, std::int16_t size) {
   int k = 0;
   switch (size) {
-    case 8: k = 1; break;
-    case 10: k = 2; break;
-    case 12: k = 3; break;
-    case 14: k = 4; break;
-    case 18: k = 5; break;
-    case 24: k = 6; break;
-    default: return;
+    case 8:
+      k = 1;
+      break;
+    case 10:
+      k = 2;
+      break;
+    case 12:
+      k = 3;
+      break;
+    case 14:
+      k = 4;
+      break;
+    case 18:
+      k = 5;
+      break;
+    case 24:
+      k = 6;
+      break;
+    default:
+      return;
   }
   if (face == 2)
     k += 6;
   else if (face != 1)
     return;
-  platform::FontSelect(p, static_cast<std::int16_t>(k));
+  platform::FontSelect(p.fonts, static_cast<std::int16_t>(k));
 }
 
-void DrawTextAtPen(Program& p, std::string_view text) {
-  platform::FontDrawText(p, p.text.PenX, p.text.PenY, text);
+void DrawTextAtPen(Display& p, std::string_view text) {
+  platform::FontDrawText(p.fonts, p.fb, p.text.PenX, p.text.PenY, text);
 }
 
-std::int16_t DrawCentredText(Program& p, std::string_view text) {
-  const int w = platform::FontTextWidth(p, text);
+std::int16_t DrawCentredText(Display& p, std::string_view text) {
+  const int w = platform::FontTextWidth(p.fonts, text);
   p.text.PenX = static_cast<float>(320.0 - w / 2.0);
   if (p.text.PenX < 0) p.text.PenX = 0;
   const std::int16_t result = static_cast<std::int16_t>(RoundHalfEven(p.text.PenX));
@@ -159,9 +171,9 @@ std::int16_t DrawCentredText(Program& p, std::string_view text) {
   return result;
 }
 
-void DrawWrappedText(Program& p, std::string_view text) {
+void DrawWrappedText(Display& p, std::string_view text) {
   platform::FontInfo info;
-  platform::FontGetInfo(p, info);
+  platform::FontGetInfo(p.fonts, info);
   const int h = info.pixelHeight;
   const int m = info.maxWidth;
   // Each carriage return ends a paragraph; the paragraph loses its trailing blanks, and an

@@ -6,9 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace korvel {
-struct Program;
-}
+#include "platform/machine.h"
 
 namespace korvel::presentation {
 
@@ -21,14 +19,20 @@ struct TextState {
   std::int16_t JustifyToggle = 0;
 };
 
-void SetPen(Program& p, std::int16_t x, std::int16_t y);
-void SetTextColor(Program& p, std::int16_t attribute);
-void SetTextDirection(Program& p, std::int16_t direction);
+// What the presentation layer draws with: the platform, and the text pen over it.
+struct Display : platform::Platform {
+  using Platform::Platform;
+  TextState text;
+};
+
+void SetPen(Display& p, std::int16_t x, std::int16_t y);
+void SetTextColor(Display& p, std::int16_t attribute);
+void SetTextDirection(Display& p, std::int16_t direction);
 // face 1 sans-serif, 2 serif; size 8, 10, 12, 14, 18 or 24. Anything else changes nothing.
-void SelectFace(Program& p, std::int16_t face, std::int16_t size);
-void DrawTextAtPen(Program& p, std::string_view text);
+void SelectFace(Display& p, std::int16_t face, std::int16_t size);
+void DrawTextAtPen(Display& p, std::string_view text);
 // Centred on x = 320 at PenY; returns the starting x.
-std::int16_t DrawCentredText(Program& p, std::string_view text);
-void DrawWrappedText(Program& p, std::string_view text);
+std::int16_t DrawCentredText(Display& p, std::string_view text);
+void DrawWrappedText(Display& p, std::string_view text);
 
 }  // namespace korvel::presentation

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/program.h"
 #include "platform/screen.h"
 #include "presentation/cell_display.h"
 #include "presentation/text.h"
@@ -18,21 +17,21 @@ namespace {
 // drawn before them to keep them in their boxes.
 constexpr int kGridAttribute = 4;
 
-void Line(Program& p, int x1, int y1, int x2, int y2) {
+void Line(Display& p, int x1, int y1, int x2, int y2) {
   platform::DrawLine(p, x1, y1, x2, y2, kGridAttribute);
 }
 
-void Fill(Program& p, int x, int y, int attribute) {
+void Fill(Display& p, int x, int y, int attribute) {
   platform::FloodFill(p, x, y, attribute, kGridAttribute);
 }
 
-void Text(Program& p, std::int16_t x, std::int16_t y, std::string_view text) {
+void Text(Display& p, std::int16_t x, std::int16_t y, std::string_view text) {
   SetPen(p, x, y);
   DrawTextAtPen(p, text);
 }
 
 // The check point column: blue name bands under a white heading box.
-void DrawCheckpointColumn(Program& p) {
+void DrawCheckpointColumn(Display& p) {
   Fill(p, 12, 87, 1);
   for (int y = 90; y <= 442; y += 32) Line(p, 10, y, 151, y);
   Fill(p, 12, 87, 15);
@@ -42,7 +41,7 @@ void DrawCheckpointColumn(Program& p) {
 }
 
 // The leg bands with their double lines, and the altitude and wind columns.
-void DrawLegBandsAndWind(Program& p) {
+void DrawLegBandsAndWind(Display& p) {
   Line(p, 151, 106, 550, 106);
   Line(p, 151, 458, 550, 458);
   Fill(p, 153, 103, 15);
@@ -57,6 +56,7 @@ void DrawLegBandsAndWind(Program& p) {
 
   Line(p, 200, 57, 200, 458);
   Text(p, 157, 58, "Ind Alt");
+  // Kept on purpose: the worksheet's own pens; the "t" of "Pres Alt" touches the line at x 200.
   Text(p, 153, 72, "Pres Alt");
   Text(p, 153, 86, "Den Alt");
 
@@ -74,11 +74,13 @@ void DrawLegBandsAndWind(Program& p) {
   SetTextColor(p, 2);
   Text(p, 204, 72, "Dir     Vel");
   // Character 248 is the code page 437 degree sign.
-  Text(p, 204, 88, "Temp \xF8" "F");
+  Text(p, 204, 88,
+       "Temp \xF8"
+       "F");
 }
 
 // The airspeed, course and heading columns up to the compass heading.
-void DrawHeadingColumns(Program& p) {
+void DrawHeadingColumns(Display& p) {
   Line(p, 290, 57, 290, 458);
   Text(p, 262, 64, "CAS");
   Text(p, 262, 87, "TAS");
@@ -105,7 +107,7 @@ void DrawHeadingColumns(Program& p) {
 }
 
 // Distance, ground speed, altimeter, time and fuel headings with the row-0 boxes.
-void DrawDistanceAndFuel(Program& p) {
+void DrawDistanceAndFuel(Display& p) {
   Line(p, 410, 69, 440, 69);
   Line(p, 410, 81, 470, 81);
   Line(p, 410, 93, 440, 93);
@@ -140,19 +142,19 @@ void DrawDistanceAndFuel(Program& p) {
 }
 
 // "Totals", the aircraft type, and the cyan boxes of every computed value.
-void DrawTotalsAndComputedBoxes(Program& p) {
+void DrawTotalsAndComputedBoxes(Display& p, const worksheet::Worksheet& ws) {
   SelectFace(p, 1, 12);
   SetTextColor(p, 14);
   Text(p, 423, 457, "Totals");
   Text(p, 210, 457, "A/C Type: ");
   SetPen(p, 285, 457);
   SetTextColor(p, 15);
-  ShowAircraftType(p);
+  ShowAircraftType(p, ws);
   Fill(p, 472, 460, 3);
   Fill(p, 414, 95, 3);
   // WCA, TH, MH, compass heading, distance remaining, ground speed, ETE, fuel remaining.
-  static constexpr std::array<std::array<int, 2>, 8> kComputedBoxes = {{
-      {297, 94}, {327, 76}, {357, 76}, {387, 85}, {414, 94}, {445, 76}, {473, 85}, {512, 94}}};
+  static constexpr std::array<std::array<int, 2>, 8> kComputedBoxes = {
+      {{297, 94}, {327, 76}, {357, 76}, {387, 85}, {414, 94}, {445, 76}, {473, 85}, {512, 94}}};
   for (int r = 1; r <= 11; ++r) {
     for (const auto& box : kComputedBoxes) Fill(p, box[0], 32 * r + box[1], 3);
   }
@@ -161,19 +163,20 @@ void DrawTotalsAndComputedBoxes(Program& p) {
   Text(p, 557, 55, "Edit:");
 }
 
-void DrawValuesAndNames(Program& p) {
-  for (std::int16_t c = 1; c <= 22; ++c) {
-    for (std::int16_t r = 1; r <= 11; ++r) ShowCell(p, c, r, 1);
+void DrawValuesAndNames(Display& p, worksheet::Worksheet& ws) {
+  for (std::int16_t c = worksheet::kIndAlt; c <= worksheet::kAltSet; ++c) {
+    for (std::int16_t r = 1; r <= 11; ++r) ShowCell(p, ws, c, r, 1);
   }
   SetTextColor(p, 15);
   SelectFace(p, 1, 10);
-  for (std::int16_t k = 1; k <= worksheet::kNames; ++k) DrawCheckpointName(p, k);
+  for (std::int16_t k = 1; k <= worksheet::kNames; ++k) DrawCheckpointName(p, ws, k);
   static constexpr std::array<std::int16_t, 4> kRowZeroColumns = {
       worksheet::kLegDist, worksheet::kEte, worksheet::kFuel, worksheet::kFuelRem};
-  for (std::int16_t c : kRowZeroColumns) ShowCell(p, c, 0, 1);
+  for (std::int16_t c : kRowZeroColumns) ShowCell(p, ws, c, 0, 1);
 }
 
-void DrawCommandBoxes(Program& p) {
+// Kept on purpose: "Calc" is drawn yellow whatever CalcMode says; a click on Calc puts it right.
+void DrawCommandBoxes(Display& p) {
   static constexpr std::array<std::string_view, 7> kCaptions = {"Save", "Load", "Print", "Info",
                                                                 "Calc", "Type", "Quit"};
   SetTextColor(p, 14);
@@ -188,22 +191,22 @@ void DrawCommandBoxes(Program& p) {
 
 }  // namespace
 
-void DrawWorksheet(Program& p) {
+void DrawWorksheet(Display& p, worksheet::Worksheet& ws) {
   platform::DrawPath(p, "C4 S4 BM10,57 M550,57 M550,474 BM10,474 M10,57");
   platform::DrawPath(p, "BM151,57 M151,474 BM10,474 M151,474");
   DrawCheckpointColumn(p);
   DrawLegBandsAndWind(p);
   DrawHeadingColumns(p);
   DrawDistanceAndFuel(p);
-  DrawTotalsAndComputedBoxes(p);
-  DrawValuesAndNames(p);
+  DrawTotalsAndComputedBoxes(p, ws);
+  DrawValuesAndNames(p, ws);
   DrawCommandBoxes(p);
 }
 
-void ShowAircraftType(Program& p) {
+void ShowAircraftType(Display& p, const worksheet::Worksheet& ws) {
   static constexpr std::array<std::string_view, 4> kTypeNames = {"C152", "C172", "Arrow III",
                                                                  "Seminole"};
-  const std::int16_t type = p.ws.AircraftType;
+  const std::int16_t type = ws.AircraftType;
   if (type < 1 || type > 4) return;
   DrawTextAtPen(p, kTypeNames[static_cast<std::size_t>(type - 1)]);
 }

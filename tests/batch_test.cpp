@@ -321,7 +321,8 @@ TEST(BatchFailure, MissingFontsEndTheRunWithTheirMessage) {
   EXPECT_EQ(app::RunBatch(command, noFonts, run.out, run.err), 2);
   EXPECT_EQ(run.out.str(), "");
   // the reason with the folders searched, then the text screen's message.
-  EXPECT_EQ(run.err.str().rfind("HELVE.FON: not found (folders searched: ", 0), 0u) << run.err.str();
+  EXPECT_EQ(run.err.str().rfind("HELVE.FON: not found (folders searched: ", 0), 0u)
+      << run.err.str();
   EXPECT_NE(run.err.str().find("\nA font file is missing: HELVE.FON\n"), std::string::npos)
       << run.err.str();
 }

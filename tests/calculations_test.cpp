@@ -1,5 +1,7 @@
 // Leg calculations: the wind triangle, the airspeed conversions, RecalcRow with its climb leg,
 // RecalcAll, and a seeded sweep of random legs.
+#include "worksheet/calculations.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,8 +13,8 @@
 
 #include "app/program.h"
 #include "presentation/cell_display.h"
+#include "tests/support/recording_cells.h"
 #include "tests/support/test_program.h"
-#include "worksheet/calculations.h"
 #include "worksheet/model.h"
 #include "worksheet/totals.h"
 
@@ -26,12 +28,12 @@ struct Wind {
 
 TEST(WindTriangle, SolvesTheDocumentedCases) {
   const Wind cases[] = {
-      {100, 20, 100, 100, 80, 100, 0},  // head wind
-      {90, 20, 0, 100, 98, 12, 12},     // from the right
-      {270, 20, 0, 100, 98, 348, -12},  // from the left: TH wrapped once
-      {180, 20, 0, 100, 120, 0, 0},     // tail wind
-      {20, 30, 355, 100, 72, 362, 7},   // TH of 360 or more is left unwrapped
-      {90, 20, 45, 0, 0, 45, 0},        // no airspeed
+      {100, 20, 100, 100, 80, 100, 0},           // head wind
+      {90, 20, 0, 100, 98, 12, 12},              // from the right
+      {270, 20, 0, 100, 98, 348, -12},           // from the left: TH wrapped once
+      {180, 20, 0, 100, 120, 0, 0},              // tail wind
+      {20, 30, 355, 100, 72, 362, 7},            // TH of 360 or more is left unwrapped
+      {90, 20, 45, 0, 0, 45, 0},                 // no airspeed
       {90, 0, 12.3f, 100.7f, 100.7f, 12.3f, 0},  // no wind: unrounded
   };
   for (const auto& k : cases) {
@@ -81,7 +83,11 @@ TEST(Airspeed, ConvertsBetweenCalibratedAndTrueAndGivesZeroWithoutAValue) {
 struct Sheet : ::testing::Test {
   testing::TestProgram t;
   Program& p = t.p();
-  Sheet() { SetInitialCells(p.ws); p.ws.AircraftType = 1; }
+  testing::RecordingCells cells;  // the arithmetic alone: no screen follows the changes
+  Sheet() {
+    SetInitialCells(p.ws);
+    p.ws.AircraftType = 1;
+  }
   float& At(int c, int r) { return p.ws.Cell(c, r); }
 };
 
@@ -91,7 +97,7 @@ TEST_F(Sheet, DensityAltitudeAndTrueAirspeedAt5500Feet) {
   At(kTemp, 2) = 59;
   At(kCas, 2) = 100;
   // When the leg is recalculated
-  RecalcRow(p, 2);
+  RecalcRow(cells, p.ws, 2);
   // Then the pressure altitude is 5,500 ft, the density altitude about 1,260 ft above it
   EXPECT_EQ(At(kPresAlt, 2), 5500.0f);
   EXPECT_NEAR(At(kDensAlt, 2), 6760.0f, 25.0f);
@@ -102,7 +108,7 @@ TEST_F(Sheet, IndicatedAltitudeZeroGivesZeroAltitudes) {
   At(kAltSet, 3) = 28.5f;
   At(kTemp, 3) = 100;
   At(kCas, 3) = 100;
-  RecalcRow(p, 3);
+  RecalcRow(cells, p.ws, 3);
   EXPECT_EQ(At(kPresAlt, 3), 0.0f);
   EXPECT_EQ(At(kDensAlt, 3), 0.0f);
   float tas = 0;
@@ -124,7 +130,7 @@ TEST_F(Sheet, AnOrdinaryLegGetsHeadingsTimeFuelAndTheTotal) {
   At(kFuel, 0) = 8;
   At(kEte, 5) = 10;  // another leg's time, already there
   // When it is recalculated
-  RecalcRow(p, 1);
+  RecalcRow(cells, p.ws, 1);
   // Then the heading chain uses the stored forms: TH 12, MH 12 - 15 -> 357, HDG 0
   EXPECT_EQ(At(kWca, 1), 12.0f);
   EXPECT_EQ(At(kTh, 1), 12.0f);
@@ -146,7 +152,7 @@ TEST_F(Sheet, NoAirspeedOrNoFuelFlowGivesZeros) {
   At(kTc, 4) = 77;
   At(kLegDist, 4) = 100;
   At(kFuel, 4) = 9;
-  RecalcRow(p, 4);
+  RecalcRow(cells, p.ws, 4);
   EXPECT_EQ(At(kEstGs, 4), 0.0f);
   EXPECT_EQ(At(kTh, 4), 77.0f);
   EXPECT_EQ(At(kWca, 4), 0.0f);
@@ -159,10 +165,10 @@ TEST_F(Sheet, NothingChangesWhileCalculationIsOffOrForRowsOutsideTheLegs) {
   At(kCas, 1) = 90;
   At(kIndAlt, 11) = 3000;
   const auto before = p.ws.WorksheetGrid;
-  for (std::int16_t r : {0, 12, -1, 400}) RecalcRow(p, r);
+  for (std::int16_t r : {0, 12, -1, 400}) RecalcRow(cells, p.ws, r);
   p.ws.CalcMode = 0;
-  RecalcRow(p, 1);
-  RecalcAll(p);
+  RecalcRow(cells, p.ws, 1);
+  RecalcAll(cells, p.ws);
   EXPECT_EQ(p.ws.WorksheetGrid, before);
 }
 
@@ -174,7 +180,7 @@ TEST_F(Sheet, RecalcAllWithCalculationOffStillBringsTheTotalsUpToDate) {
   At(kFuelRem, 0) = 20;
   At(kFuel, 1) = 4;
   At(kCas, 1) = 90;
-  RecalcAll(p);
+  RecalcAll(cells, p.ws);
   EXPECT_EQ(At(kLegDist, 0), 30.0f);
   EXPECT_EQ(At(kDistRem, 1), 20.0f);
   EXPECT_EQ(At(kEte, 0), 7.0f);
@@ -190,7 +196,7 @@ TEST_F(Sheet, AClimbLegTakesSpeedTimeFuelAndDistanceFromTheTables) {
   At(kTc, 1) = 90;
   p.ws.TasEntered = 1;  // ignored on the climb leg
   // When leg 1 is recalculated
-  RecalcRow(p, 1);
+  RecalcRow(cells, p.ws, 1);
   // Then speed 63.5 (stored 64), time 9 - 1.4, fuel (13 - 2.4) / 10 + 0.8, distance 10.5 - 2.2
   EXPECT_EQ(At(kCas, 1), 64.0f);
   EXPECT_NEAR(At(kEte, 1), 7.6f, 1e-5);
@@ -212,14 +218,14 @@ TEST_F(Sheet, ClimbLegsOfTheOtherTypes) {
   At(kTemp, 1) = 39.2f;
   // C172 from sea level: speed 73.5 -> 74, time 10, fuel 2.75 -> 2.8, distance 12.5 -> 12
   p.ws.AircraftType = 2;
-  RecalcRow(p, 1);
+  RecalcRow(cells, p.ws, 1);
   EXPECT_EQ(At(kCas, 1), 74.0f);
   EXPECT_FLOAT_EQ(At(kEte, 1), 10.0f);
   EXPECT_FLOAT_EQ(At(kFuel, 1), 2.8f);
   EXPECT_EQ(At(kLegDist, 1), 12.0f);
   // Arrow III: speed 90, distance about 14.5 -> 14
   p.ws.AircraftType = 3;
-  RecalcRow(p, 1);
+  RecalcRow(cells, p.ws, 1);
   EXPECT_EQ(At(kCas, 1), 90.0f);
   EXPECT_NEAR(At(kEte, 1), 7.97f, 0.02f);
   EXPECT_EQ(At(kLegDist, 1), 14.0f);
@@ -289,11 +295,11 @@ TEST(ClimbLeg, FiguresStandUpToTheTablesTopAndReadZeroAboveIt) {
   for (const auto& t : pipers) {
     const float cruiseTop =
         HighestFootAtOrBelow(t.top, [&](float a) { return ClimbDensityAltitude(a, hotC); });
-    const float fieldTop = HighestFootAtOrBelow(
-        t.top, [&](float e) { return FieldDensityAltitude(e, 8000, hotC); });
+    const float fieldTop =
+        HighestFootAtOrBelow(t.top, [&](float e) { return FieldDensityAltitude(e, 8000, hotC); });
     const std::string n = t.name;
-    cases.push_back({t.type, 0, cruiseTop, hot, true, t.timeAtTop - t.timeAtZero,
-                     n + " cruise at the top"});
+    cases.push_back(
+        {t.type, 0, cruiseTop, hot, true, t.timeAtTop - t.timeAtZero, n + " cruise at the top"});
     cases.push_back({t.type, 0, cruiseTop + 1, hot, false, 0, n + " cruise just above"});
     cases.push_back({t.type, 0, cruiseTop + 3000, hot, false, 0, n + " cruise well above"});
     cases.push_back({t.type, fieldTop, 8000, hot, true, -1, n + " field at the top"});
@@ -318,20 +324,20 @@ TEST(ClimbLeg, FiguresStandUpToTheTablesTopAndReadZeroAboveIt) {
     ws.Cell(kMagVar, 1) = -10;
     ws.Cell(kLegDist, 2) = 30;
     ws.Cell(kFuelRem, 0) = 40;
-    RecalcAll(p);
+    presentation::RecalcAll(p, p.ws);
     ASSERT_NE(ws.Cell(kLegDist, 1), 0) << k.what;
     // When the field and the altitude change and the leg is worked out again
     ws.SetName(1, "/" + std::to_string(static_cast<int>(k.field)));
     ws.Cell(kIndAlt, 1) = k.cruise;
-    const auto typed = std::make_tuple(ws.Name(1), ws.Cell(kTemp, 1), ws.Cell(kWindDir, 1),
-                                       ws.Cell(kWindVel, 1), ws.Cell(kTc, 1),
-                                       ws.Cell(kMagVar, 1), ws.Cell(kAltSet, 1));
-    RecalcAll(p);
+    const auto typed =
+        std::make_tuple(ws.Name(1), ws.Cell(kTemp, 1), ws.Cell(kWindDir, 1), ws.Cell(kWindVel, 1),
+                        ws.Cell(kTc, 1), ws.Cell(kMagVar, 1), ws.Cell(kAltSet, 1));
+    presentation::RecalcAll(p, p.ws);
     // Then the pilot's entries are as they were
     EXPECT_EQ(ws.Cell(kIndAlt, 1), k.cruise) << k.what;
     EXPECT_EQ(typed, std::make_tuple(ws.Name(1), ws.Cell(kTemp, 1), ws.Cell(kWindDir, 1),
-                                     ws.Cell(kWindVel, 1), ws.Cell(kTc, 1),
-                                     ws.Cell(kMagVar, 1), ws.Cell(kAltSet, 1)))
+                                     ws.Cell(kWindVel, 1), ws.Cell(kTc, 1), ws.Cell(kMagVar, 1),
+                                     ws.Cell(kAltSet, 1)))
         << k.what;
     if (k.figures) {
       // And at or below the top the tables' reading stands
@@ -363,8 +369,8 @@ TEST(ClimbLeg, FiguresStandUpToTheTablesTopAndReadZeroAboveIt) {
 
 TEST(ClimbLeg, NoAircraftTypeOrNoHeightToClimbGivesNoFigures) {
   // Given a climb leg worked out for a C152 from a 1,200 ft field to 5,000 ft
-  for (const auto& [type, cruise] : {std::pair<std::int16_t, float>{0, 5000},
-                                     std::pair<std::int16_t, float>{1, 1200}}) {
+  for (const auto& [type, cruise] :
+       {std::pair<std::int16_t, float>{0, 5000}, std::pair<std::int16_t, float>{1, 1200}}) {
     testing::TestProgram t;
     Program& p = t.p();
     SetInitialCells(p.ws);
@@ -372,12 +378,12 @@ TEST(ClimbLeg, NoAircraftTypeOrNoHeightToClimbGivesNoFigures) {
     p.ws.SetName(1, "/1200");
     p.ws.Cell(kIndAlt, 1) = 5000;
     p.ws.Cell(kTc, 1) = 45;
-    RecalcAll(p);
+    presentation::RecalcAll(p, p.ws);
     ASSERT_GT(p.ws.Cell(kEte, 1), 0);
     // When no aircraft is chosen, or the cruise is at the field's own altitude
     p.ws.AircraftType = type;
     p.ws.Cell(kIndAlt, 1) = cruise;
-    RecalcAll(p);
+    presentation::RecalcAll(p, p.ws);
     // Then the climb has no figures: none of the earlier ones stays
     EXPECT_EQ(p.ws.Cell(kCas, 1), 0) << type;
     EXPECT_EQ(p.ws.Cell(kEte, 1), 0) << type;
@@ -393,8 +399,8 @@ TEST_F(Sheet, OnlyName1BeginningWithASlashMakesAClimb) {
   p.ws.SetName(2, "/1200");
   At(kIndAlt, 1) = 5500;
   At(kIndAlt, 2) = 5500;
-  RecalcRow(p, 1);
-  RecalcRow(p, 2);
+  RecalcRow(cells, p.ws, 1);
+  RecalcRow(cells, p.ws, 2);
   EXPECT_EQ(At(kCas, 1), 0.0f);
   EXPECT_EQ(At(kCas, 2), 0.0f);
   EXPECT_EQ(At(kEte, 1), 0.0f);
@@ -402,18 +408,40 @@ TEST_F(Sheet, OnlyName1BeginningWithASlashMakesAClimb) {
 
 bool InRange(int c, int r, float v) {
   switch (c) {
-    case kIndAlt: case kPresAlt: case kDensAlt: return v >= 0 && v < 100000;
-    case kWindDir: case kTc: case kTh: case kMh: case kHdg: return v >= 0 && v < 360;
-    case kWindVel: case kTas: case kCas: return v >= 0 && v < 1000;
-    case kWca: case kMagVar: case kMagDev: return v > -180 && v < 180;
-    case kLegDist: return r == 0 ? v >= 0 && v < 11000 : v >= 0 && v < 1000;
-    case kDistRem: return v >= 0 && v < 10000;
-    case kEstGs: return v > -1000 && v < 1000;
-    case kEte: return v >= 0;
-    case kFuel: return v >= 0 && v < 1000;
-    case kFuelRem: return v > -1000 && v < 1000;
-    case kAltSet: return v > -99 && v < 99;
-    default: return true;
+    case kIndAlt:
+    case kPresAlt:
+    case kDensAlt:
+      return v >= 0 && v < 100000;
+    case kWindDir:
+    case kTc:
+    case kTh:
+    case kMh:
+    case kHdg:
+      return v >= 0 && v < 360;
+    case kWindVel:
+    case kTas:
+    case kCas:
+      return v >= 0 && v < 1000;
+    case kWca:
+    case kMagVar:
+    case kMagDev:
+      return v > -180 && v < 180;
+    case kLegDist:
+      return r == 0 ? v >= 0 && v < 11000 : v >= 0 && v < 1000;
+    case kDistRem:
+      return v >= 0 && v < 10000;
+    case kEstGs:
+      return v > -1000 && v < 1000;
+    case kEte:
+      return v >= 0;
+    case kFuel:
+      return v >= 0 && v < 1000;
+    case kFuelRem:
+      return v > -1000 && v < 1000;
+    case kAltSet:
+      return v > -99 && v < 99;
+    default:
+      return true;
   }
 }
 
@@ -421,8 +449,8 @@ TEST(RecalcSweep, RandomLegsLeaveEveryCellFiniteAndInItsRange) {
   // Given many random worksheets: ordinary values, extremes, ClearMark, climbs of every type
   std::mt19937 rng(1222);
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-  const float extremes[] = {0.0f, -1.0f, 1e7f, -1e7f, 99999999.0f, -99999.0f, 3e38f, -3e38f,
-                            ClearMark, 145500.0f, 290731.0f, -459.7f, 1e-30f};
+  const float extremes[] = {0.0f,   -1.0f,     1e7f,      -1e7f,     99999999.0f, -99999.0f, 3e38f,
+                            -3e38f, ClearMark, 145500.0f, 290731.0f, -459.7f,     1e-30f};
   for (int sheet = 0; sheet < 300; ++sheet) {
     testing::TestProgram t;
     Program& p = t.p();
@@ -435,18 +463,24 @@ TEST(RecalcSweep, RandomLegsLeaveEveryCellFiniteAndInItsRange) {
         if (r == 0 && c != 17 && c != 18) continue;
         float v = 0;
         switch (rng() % 6) {
-          case 0: v = extremes[rng() % (sizeof extremes / sizeof extremes[0])]; break;
-          case 1: v = 0; break;
-          default: v = (unit(rng) * 2 - 1) * std::pow(10.0f, static_cast<float>(rng() % 6));
+          case 0:
+            v = extremes[rng() % (sizeof extremes / sizeof extremes[0])];
+            break;
+          case 1:
+            v = 0;
+            break;
+          default:
+            v = (unit(rng) * 2 - 1) * std::pow(10.0f, static_cast<float>(rng() % 6));
         }
         // Typed values arrive through an edit: stored, then drawn in their form
         p.ws.Cell(c, r) = v;
-        presentation::ShowCell(p, static_cast<std::int16_t>(c), static_cast<std::int16_t>(r), 1);
+        presentation::ShowCell(p, p.ws, static_cast<std::int16_t>(c), static_cast<std::int16_t>(r),
+                               1);
       }
     }
     // When the whole worksheet is recalculated (twice: the second run starts from forms)
-    RecalcAll(p);
-    RecalcAll(p);
+    presentation::RecalcAll(p, p.ws);
+    presentation::RecalcAll(p, p.ws);
     // Then every cell is finite, in its column's range, and holds the form it shows
     for (int r = 0; r <= 11; ++r) {
       for (int c = 1; c <= 22; ++c) {

@@ -1,5 +1,7 @@
 // Cell display: stored forms, texts, pens and erase colours of every column, and ShowCell's
 // write-back into the grid.
+#include "presentation/cell_display.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -9,10 +11,9 @@
 #include <utility>
 
 #include "app/program.h"
-#include "presentation/cell_display.h"
-#include "presentation/number_format.h"
 #include "tests/support/test_program.h"
 #include "worksheet/model.h"
+#include "worksheet/number_format.h"
 
 namespace korvel::presentation {
 namespace {
@@ -30,18 +31,45 @@ struct FormCase {
 TEST(CellForm, BringsEachColumnIntoItsDisplayedForm) {
   // Given values outside their columns' ranges, negative or with too many decimals
   const FormCase cases[] = {
-      {2, 1, 370, 10, "010"},          {2, 1, 5, 5, "005"},          {6, 1, -90, 90, " 90"},
-      {7, 1, -7, -7, " -7"},           {9, 1, -15, -15, "-15"},      {7, 1, 190, 10, " 10"},
-      {10, 1, -7, 353, "353"},         {12, 1, 365, 5, "  5"},       {8, 1, 362, 2, "  2"},
-      {17, 1, 8.25f, 8.3f, "  8.3"},   {17, 0, 12.45f, 12.4f, " 12.4"},
-      {18, 1, -2.5f, -2.5f, " -2.5 **"}, {18, 0, 20, 20, " 20.0"},
-      {22, 1, 30, 30, "30.00"},        {22, 1, 29.921f, 29.92f, "29.92"},
-      {13, 0, 10250, 10250, "0250"},   {13, 1, -1250, 250, "250"},   {14, 1, -30, 30, "  30"},
-      {15, 1, 1234, 234, "234"},       {1, 1, 5500.7f, 5500, "5500"}, {1, 1, -123456, 23456, "23456"},
-      {19, 1, 6759.6f, 6759, "6759"},  {20, 1, -5, 5, "5"},          {3, 1, 1020, 20, "20"},
-      {4, 1, 59.7f, 59, " 59\xF8" "F"}, {4, 1, -0.5f, -1, "-1\xF8" "F"},
-      {5, 1, 120.5f, 121, "121"},      {21, 1, 1000.4f, 0, "  0"},   {21, 1, -99.4f, 99, " 99"},
-      {16, 1, 75.4f, 75.4f, " 1:15"},  {16, 0, -600, 600, "10:00"},
+      {2, 1, 370, 10, "010"},
+      {2, 1, 5, 5, "005"},
+      {6, 1, -90, 90, " 90"},
+      {7, 1, -7, -7, " -7"},
+      {9, 1, -15, -15, "-15"},
+      {7, 1, 190, 10, " 10"},
+      {10, 1, -7, 353, "353"},
+      {12, 1, 365, 5, "  5"},
+      {8, 1, 362, 2, "  2"},
+      {17, 1, 8.25f, 8.3f, "  8.3"},
+      {17, 0, 12.45f, 12.4f, " 12.4"},
+      {18, 1, -2.5f, -2.5f, " -2.5 **"},
+      {18, 0, 20, 20, " 20.0"},
+      {22, 1, 30, 30, "30.00"},
+      {22, 1, 29.921f, 29.92f, "29.92"},
+      {22, 1, 129.5f, 30.5f, "30.50"},  // kept modulo 99.00 inches
+      {13, 0, 10250, 10250, "0250"},
+      {13, 1, -1250, 250, "250"},
+      {14, 1, -30, 30, "  30"},
+      {15, 1, 1234, 234, "234"},
+      {1, 1, 5500.7f, 5500, "5500"},
+      {1, 1, -123456, 23456, "23456"},
+      {19, 1, 6759.6f, 6759, "6759"},
+      {20, 1, -5, 5, "5"},
+      {3, 1, 1020, 20, "20"},
+      {4, 1, 59.7f, 59,
+       " 59\xF8"
+       "F"},
+      {4, 1, -0.5f, -1,
+       "-1\xF8"
+       "F"},  // floor(v): -0.5 F is -1 F
+      {4, 1, -0.5f, -1,
+       "-1\xF8"
+       "F"},
+      {5, 1, 120.5f, 121, "121"},
+      {21, 1, 1000.4f, 0, "  0"},
+      {21, 1, -99.4f, 99, " 99"},
+      {16, 1, 75.4f, 75.4f, " 1:15"},
+      {16, 0, -600, 600, "10:00"},
   };
   for (const auto& k : cases) {
     // When the form is computed for drawing
@@ -66,11 +94,30 @@ TEST(CellForm, ReadsTheValueBackFromItsSevenDigitTextFirst) {
 }
 
 TEST(CellForm, ClearMarkShowsEachColumnsTextOfZero) {
-  const char* const expected[23] = {nullptr, "0",   "000",   "0",    " 0\xF8" "F",
-                                    "  0",   "  0", "  0",   "  0",    "  0",
-                                    "  0",   "  0", "  0",   "  0",    "   0",
-                                    "  0",   " 0:00", "  0.0", "  0.0", "0",
-                                    "0",     "  0", " 0.00"};
+  const char* const expected[23] = {nullptr,
+                                    "0",
+                                    "000",
+                                    "0",
+                                    " 0\xF8"
+                                    "F",
+                                    "  0",
+                                    "  0",
+                                    "  0",
+                                    "  0",
+                                    "  0",
+                                    "  0",
+                                    "  0",
+                                    "  0",
+                                    "  0",
+                                    "   0",
+                                    "  0",
+                                    " 0:00",
+                                    "  0.0",
+                                    "  0.0",
+                                    "0",
+                                    "0",
+                                    "  0",
+                                    " 0.00"};
   for (std::int16_t c = 1; c <= 22; ++c) {
     const CellForm f = ComputeCellForm(c, 1, ClearMark);
     EXPECT_EQ(f.stored, 0.0f) << c;
@@ -102,8 +149,8 @@ TEST(CellForm, PensFollowTheRowAndTheFixedRowZeroPlaces) {
 
 TEST(CellForm, EraseColoursMatchTheBoxes) {
   for (std::int16_t c = 1; c <= 22; ++c) {
-    const bool dark = c == 7 || c == 8 || c == 10 || c == 12 || c == 14 || c == 15 ||
-                      c == 16 || c == 18;
+    const bool dark =
+        c == 7 || c == 8 || c == 10 || c == 12 || c == 14 || c == 15 || c == 16 || c == 18;
     EXPECT_EQ(CellEraseColour(c, 1), dark ? 3 : 11) << c;
   }
   EXPECT_EQ(CellEraseColour(18, 0), 11);
@@ -114,9 +161,9 @@ TEST(CellForm, EraseColoursMatchTheBoxes) {
 
 TEST(CellForm, ErasingAnAltitudeRemovesTheTextThatWasDrawnAndKeepsTheValue) {
   // Given indicated altitudes up to and past the five digits the box holds
-  const std::pair<float, const char*> cases[] = {
-      {18000, "18000"}, {18001, "18001"}, {20000, "20000"}, {99999, "99999"},
-      {123456, "23456"}, {-20000.5f, "20000"}};
+  const std::pair<float, const char*> cases[] = {{18000, "18000"},  {18001, "18001"},
+                                                 {20000, "20000"},  {99999, "99999"},
+                                                 {123456, "23456"}, {-20000.5f, "20000"}};
   for (const auto& [value, text] : cases) {
     // When one is drawn and then erased for an edit
     const CellForm drawn = ComputeCellForm(1, 3, value);
@@ -128,7 +175,7 @@ TEST(CellForm, ErasingAnAltitudeRemovesTheTextThatWasDrawnAndKeepsTheValue) {
     EXPECT_EQ(erased.x, drawn.x);
     EXPECT_EQ(erased.y, drawn.y);
     EXPECT_EQ(erased.stored, drawn.stored) << value;
-    EXPECT_EQ(Digits(erased.stored), text) << value;
+    EXPECT_EQ(worksheet::Digits(erased.stored), text) << value;
   }
 }
 
@@ -174,10 +221,10 @@ TEST(ShowCell, WritesTheStoredFormBackAndTurnsClearMarkIntoZero) {
   p.ws.Cell(22, 6) = ClearMark;
   p.ws.Cell(1, 2) = 120500.7f;
   // When they are drawn, and the altitude erased
-  ShowCell(p, 2, 4, 1);
-  ShowCell(p, 17, 0, 1);
-  ShowCell(p, 22, 6, 1);
-  ShowCell(p, 1, 2, 0);
+  ShowCell(p, p.ws, 2, 4, 1);
+  ShowCell(p, p.ws, 17, 0, 1);
+  ShowCell(p, p.ws, 22, 6, 1);
+  ShowCell(p, p.ws, 1, 2, 0);
   // Then each cell holds the form its text shows
   EXPECT_EQ(p.ws.Cell(2, 4), 10.0f);
   EXPECT_EQ(p.ws.Cell(17, 0), 12.4f);
@@ -191,10 +238,10 @@ TEST(ShowCell, IndicesOutsideTheWorksheetTouchNothing) {
   worksheet::SetInitialCells(p.ws);
   const auto before = p.ws.WorksheetGrid;
   const auto names = p.ws.CheckpointNames;
-  for (std::int16_t c : {-7, -1, 23, 300}) ShowCell(p, c, 1, 1);
-  for (std::int16_t r : {-1, 12, 400}) ShowCell(p, 5, r, 0);
-  for (std::int16_t r : {0, 13, -2}) ShowCell(p, 0, r, 1);
-  ShowCell(p, 0, 1, 1);  // a name draws without touching the grid
+  for (std::int16_t c : {-7, -1, 23, 300}) ShowCell(p, p.ws, c, 1, 1);
+  for (std::int16_t r : {-1, 12, 400}) ShowCell(p, p.ws, 5, r, 0);
+  for (std::int16_t r : {0, 13, -2}) ShowCell(p, p.ws, 0, r, 1);
+  ShowCell(p, p.ws, 0, 1, 1);  // a name draws without touching the grid
   EXPECT_EQ(p.ws.WorksheetGrid, before);
   EXPECT_EQ(p.ws.CheckpointNames, names);
 }

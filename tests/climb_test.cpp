@@ -1,10 +1,10 @@
 // Climb performance: the four aircraft types' tables, interpolation, allowances, the
 // temperature correction, and altitudes outside the tables.
+#include "worksheet/climb.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "worksheet/climb.h"
 
 namespace korvel::worksheet {
 namespace {
@@ -32,9 +32,9 @@ TEST(ClimbPerformance, ReadsEachTypesTablesBetweenFieldAndCruise) {
       {1, 0, 5500, 25, 63.5f, 9.9f, 2.31f, 11.55f, 1e-5f},  // 10 C above standard
       {2, 0, 5500, 4, 73.5f, 10, 2.75f, 12.5f, 1e-5f},
       {3, 0, 5500, 4, 90, 7.97f, 4.74f, 14.5f, 0.05f},
-      {2, 3000, 7000, 15, 72, 9, 2.4f, 12, 1e-5f},           // 15 C: no correction
-      {1, -1500, 1000, 0, 66, 1, 1.0f, 2, 1e-5f},            // negative field reads entry 0
-      {4, 0, 0, 15, 88, 0, 0, 0, 0},                         // both altitudes 0
+      {2, 3000, 7000, 15, 72, 9, 2.4f, 12, 1e-5f},  // 15 C: no correction
+      {1, -1500, 1000, 0, 66, 1, 1.0f, 2, 1e-5f},   // negative field reads entry 0
+      {4, 0, 0, 15, 88, 0, 0, 0, 0},                // both altitudes 0
   };
   for (const auto& k : cases) {
     // When the climb is read
@@ -77,16 +77,15 @@ TEST(ClimbPerformance, DescendingGivesNegativeTimeAndDistance) {
 TEST(ClimbPerformance, AltitudesAboveTheLastEntryHaveNoClimbData) {
   // Given cruise (or field) altitudes above the tables' last non-zero entry
   const Case cases[] = {
-      {1, 0, 12001, 0, 0, 0, 0, 0, 0}, {2, 0, 12500, 0, 0, 0, 0, 0, 0},
-      {1, 12001, 0, 0, 0, 0, 0, 0, 0}, {3, 0, 16000, -20, 0, 0, 0, 0, 0},
-      {4, 0, 19000, 0, 0, 0, 0, 0, 0}, {1, 0, 1e30f, 0, 0, 0, 0, 0, 0},
+      {1, 0, 12001, 0, 0, 0, 0, 0, 0},  {2, 0, 12500, 0, 0, 0, 0, 0, 0},
+      {1, 12001, 0, 0, 0, 0, 0, 0, 0},  {3, 0, 16000, -20, 0, 0, 0, 0, 0},
+      {4, 0, 19000, 0, 0, 0, 0, 0, 0},  {1, 0, 1e30f, 0, 0, 0, 0, 0, 0},
       {3, 0, 200000, 0, 0, 0, 0, 0, 0},
   };
   for (const auto& k : cases) {
     // When the climb is read
     Climb c{1, 1, 1, 1};
-    ClimbPerformance(k.type, k.field, k.cruise, k.temperature, c.speed, c.time, c.fuel,
-                     c.distance);
+    ClimbPerformance(k.type, k.field, k.cruise, k.temperature, c.speed, c.time, c.fuel, c.distance);
     // Then every result is 0: no climb data
     EXPECT_EQ(c.speed, 0.0f) << k.type << " " << k.cruise;
     EXPECT_EQ(c.time, 0.0f) << k.type << " " << k.cruise;

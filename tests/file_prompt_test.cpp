@@ -1,8 +1,9 @@
 // The file name prompt: what it accepts and returns, what it shows, and how it clears up.
+#include "files/file_prompt.h"
+
 #include <gtest/gtest.h>
 
-#include "files/file_prompt.h"
-#include "interaction/mouse.h"
+#include "platform/mouse.h"
 #include "platform/screen.h"
 #include "tests/files_test_support.h"
 
@@ -42,18 +43,33 @@ TEST(PromptFileName, KeysGiveTheNameAndTheRememberedName) {
   const std::string bs = "\b";
   const Case cases[] = {
       {"lower case is taken as upper", "", {"t", "r", "i", "p", "1"}, "TRIP1", "TRIP1", "TRIP1"},
-      {"the whole accepted set", "", {"!", "#", "$", "'", "(", ")", "-", "z"}, "!#$'()-Z",
-       "!#$'()-Z", "!#$'()-Z"},
-      {"a ninth character is refused", "", {"a", "b", "c", "d", "e", "f", "g", "h", "i"},
-       "ABCDEFGH", "ABCDEFGH", "ABCDEFGH"},
+      {"the whole accepted set",
+       "",
+       {"!", "#", "$", "'", "(", ")", "-", "z"},
+       "!#$'()-Z",
+       "!#$'()-Z",
+       "!#$'()-Z"},
+      {"a ninth character is refused",
+       "",
+       {"a", "b", "c", "d", "e", "f", "g", "h", "i"},
+       "ABCDEFGH",
+       "ABCDEFGH",
+       "ABCDEFGH"},
       {"Enter at once re-uses the name", "TRIP1", {}, "TRIP1", "TRIP1", "TRIP1"},
       {"Backspace drops the last character", "TRIP1", {bs, bs, "X"}, "TRIX", "TRIX", "TRIX"},
       {"Enter on an emptied field", "AB", {bs, bs, bs}, "", "", ""},
-      {"CLEAR goes on but is not remembered", "TRIP1", {bs, bs, bs, bs, bs, "c", "l", "e", "a", "r"},
-       "CLEAR", "", "CLEAR"},
-      {"keys outside the set change nothing", "",
+      {"CLEAR goes on but is not remembered",
+       "TRIP1",
+       {bs, bs, bs, bs, bs, "c", "l", "e", "a", "r"},
+       "CLEAR",
+       "",
+       "CLEAR"},
+      {"keys outside the set change nothing",
+       "",
        {"A", Scan(72), Scan(75), Scan(59), ".", "_", "%", "*", "@", "~", " ", "\t", "\xE9", "B"},
-       "AB", "AB", "AB"},
+       "AB",
+       "AB",
+       "AB"},
   };
   for (const Case& c : cases) {
     // Given a remembered name and the keys typed, then Enter,
@@ -62,7 +78,7 @@ TEST(PromptFileName, KeysGiveTheNameAndTheRememberedName) {
     for (const auto& k : c.keys) t.host.Key(k).Wait(0.02);
     t.host.Key("\r");
     // When the prompt runs,
-    const std::string result = files::PromptFileName(t.p);
+    const std::string result = files::PromptFileName(t.p, t.p.ws);
     // Then it returns the name, remembers it, showed it upper case before Enter,
     EXPECT_EQ(result, c.result) << c.what;
     EXPECT_EQ(t.p.ws.CurrentFileName, c.remembered) << c.what;
@@ -81,7 +97,7 @@ TEST(PromptFileName, LabelShowsWhileTheFieldIsOpen) {
   // Given an open prompt, When Enter is about to be read,
   MessageProgram t;
   t.host.Key("\r");
-  files::PromptFileName(t.p);
+  files::PromptFileName(t.p, t.p.ws);
   // Then "Enter filename" stands in attribute 10 at pen (552, 120).
   testing::TestProgram ref;
   testing::PrepareScreen(ref.p());
@@ -98,11 +114,11 @@ TEST(PromptFileName, LabelShowsWhileTheFieldIsOpen) {
 TEST(PromptFileName, AClickAcceptsButTheOpeningClickDoesNot) {
   // Given the button that opened the prompt still held, then "ab" typed and a click,
   MessageProgram t;
-  interaction::MouseReset(t.p);
+  platform::MouseReset(t.p);
   t.host.Buttons(true, false).Wait(0.1).Buttons(false, false).Wait(0.05);
   t.host.Type("ab").Click(100, 100);
   // When the prompt runs, Then the held button is waited out and the click accepts "AB".
-  EXPECT_EQ(files::PromptFileName(t.p), "AB");
+  EXPECT_EQ(files::PromptFileName(t.p, t.p.ws), "AB");
   EXPECT_EQ(t.p.ws.CurrentFileName, "AB");
 }
 
@@ -112,7 +128,7 @@ TEST(PromptFileName, EscapeCancelsAndKeepsTheName) {
   t.p.ws.CurrentFileName = "TRIP1";
   t.host.Key("x").Wait(0.02).Key("\x1b");
   // Then the result is "" and the name stays.
-  EXPECT_EQ(files::PromptFileName(t.p), "");
+  EXPECT_EQ(files::PromptFileName(t.p, t.p.ws), "");
   EXPECT_EQ(t.p.ws.CurrentFileName, "TRIP1");
 }
 

@@ -1,5 +1,7 @@
 // The directory file store: look-up without regard to case, names that cannot leave the
 // directory, whole replacement, and the font look-up with its fallback directory.
+#include "platform/file_store.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
@@ -9,7 +11,6 @@
 
 #include <algorithm>
 
-#include "platform/file_store.h"
 #include "tests/files_test_support.h"
 
 namespace korvel {
@@ -80,9 +81,8 @@ TEST_F(StoreFixture, NamesNeverLeaveTheDirectory) {
   const auto outside = dir.parent_path() / (dir.filename().string() + "-outside");
   WriteBytes(outside, {9});
   const std::string up = "../" + outside.filename().string();
-  for (const std::string& name :
-       {up, std::string("a/b"), std::string("."), std::string(".."), std::string(""),
-        std::string("a\0b", 3), outside.string()}) {
+  for (const std::string& name : {up, std::string("a/b"), std::string("."), std::string(".."),
+                                  std::string(""), std::string("a\0b", 3), outside.string()}) {
     // When it is named with a path, Then nothing is found, read or written.
     EXPECT_EQ(store.Find(name), std::nullopt) << name;
     EXPECT_EQ(store.Read(name), std::nullopt) << name;
@@ -210,7 +210,7 @@ TEST_F(StoreFixture, LeftoversOfAKilledRunAreNeverTakenForFilesAndGoAway) {
   EXPECT_EQ(store.Find(".trip3.cp"), std::nullopt);
   // and a store made over the directory puts the pair back as it was, removes TRIP2.cp and
   // every leftover, keeps what is not its own, and says what it undid.
-  platform::MemoryDiagnostics said;
+  platform::MemoryErrorLines said;
   platform::DirectoryFileStore next(dir, fonts, &said);
   EXPECT_EQ(ReadBytes(dir / "TRIP1.cp"), oldCp);
   EXPECT_EQ(ReadBytes(dir / "TRIP1.nvg"), oldNvg);
@@ -263,8 +263,8 @@ TEST_F(StoreFixture, ASecondFileThatCannotBeReplacedPutsTheFirstBack) {
   ::chmod((dir / "TRIP1.cp").c_str(), 0640);
   const Immutable locked(dir / "TRIP1.nvg");
   if (!locked.ok()) GTEST_SKIP() << "files cannot be made immutable here";
-  platform::MemoryDiagnostics said;
-  store.SetDiagnostics(&said);
+  platform::MemoryErrorLines said;
+  store.SetErrorLines(&said);
   // When a new pair is written,
   const Bytes newCp(607, 3), newNvg(1111, 4);
   const platform::FileWrite pair[] = {{"TRIP1.cp", newCp}, {"TRIP1.nvg", newNvg}};
@@ -290,8 +290,8 @@ TEST_F(StoreFixture, ReadPrefixStopsAtItsBound) {
   EXPECT_EQ(Bytes(front->begin(), front->begin() + 5), (Bytes{' ', '2', ' ', 13, 10}));
   EXPECT_EQ(store.ReadPrefix("short.cp", 4096), (Bytes{1, 2, 3}));
   // A named pipe is refused at once (no writer would ever come), and says so.
-  platform::MemoryDiagnostics said;
-  store.SetDiagnostics(&said);
+  platform::MemoryErrorLines said;
+  store.SetErrorLines(&said);
   ASSERT_EQ(::mkfifo((dir / "pipe.nvg").c_str(), 0666), 0);
   EXPECT_EQ(store.ReadPrefix("pipe.nvg", 4096), std::nullopt);
   EXPECT_EQ(said.lines, (std::vector<std::string>{"pipe.nvg: not a regular file"}));

@@ -83,10 +83,10 @@ class WatchingHost : public ScriptedHost {
 // The graphics screen on, and the two font files registered and loaded as start-up does.
 inline void PrepareScreen(Program& p) {
   platform::SetGraphicsMode(p);
-  platform::FontInit(p, 12, 12);
-  platform::FontRegister(p, "HELVE.FON");
-  platform::FontRegister(p, "TMSRE.FON");
-  platform::FontLoadList(p, "N1/N2/N3/N4/N5/N6/N7/N8/N9/N10/N11/N12");
+  platform::FontInit(p.fonts, 12, 12);
+  platform::FontRegister(p.fonts, p.files, "HELVE.FON");
+  platform::FontRegister(p.fonts, p.files, "TMSRE.FON");
+  platform::FontLoadList(p.fonts, "N1/N2/N3/N4/N5/N6/N7/N8/N9/N10/N11/N12");
   presentation::SetTextDirection(p, 0);
 }
 
@@ -109,7 +109,7 @@ struct MessageProgram {
 
   std::filesystem::path dir;
   WatchingHost host;
-  platform::MemoryDiagnostics diagnostics;  // the store's report lines
+  platform::MemoryErrorLines diagnostics;  // the store's report lines
   platform::DirectoryFileStore files;
   platform::MemoryPrinter printer;
   Program p;
@@ -137,7 +137,7 @@ inline void ExpectMessageShownOn(MessageProgram& t, const platform::Framebuffer&
   {
     // The message is seen while the program waits on the clock for two seconds.
     TestProgram clock;
-    app::WaitSeconds(clock.p(), 0.1f);
+    platform::WaitSeconds(clock.p(), 0.1f);
     if (clock.host.Elapsed() < 0.1) {
       GTEST_SKIP() << "WaitSeconds does not wait yet; message \"" << text << "\" unchecked";
     }

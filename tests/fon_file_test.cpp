@@ -1,11 +1,12 @@
 // The .FON reader: the two generated font files, a font file made by another tool, both FNT
 // versions built byte by byte, and damaged files.
+#include "platform/fon_file.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 
-#include "platform/fon_file.h"
 #include "tests/font_fixture.h"
 
 namespace korvel::platform {
@@ -18,7 +19,8 @@ std::vector<std::string> Picture(const FntFont& f, const FntGlyph& g) {
   std::vector<std::string> rows;
   for (int y = 0; y < f.pixelHeight; ++y) {
     std::string row;
-    for (int x = 0; x < g.width; ++x) row += g.rows[static_cast<std::size_t>(y * g.width + x)] ? '#' : '.';
+    for (int x = 0; x < g.width; ++x)
+      row += g.rows[static_cast<std::size_t>(y * g.width + x)] ? '#' : '.';
     rows.push_back(row);
   }
   return rows;
@@ -64,10 +66,10 @@ TEST_P(GeneratedFontFile, HoldsTheSixSizesInOrderWithTheirMetrics) {
     EXPECT_EQ(f.faceName, want.face);
     EXPECT_EQ(f.firstChar, 32);
     EXPECT_EQ(f.lastChar, 255);
-    EXPECT_EQ(f.copyright,
-              std::string(want.source) + ": (c) 2010 Google, 2012 Red Hat. OFL-1.1");
+    EXPECT_EQ(f.copyright, std::string(want.source) + ": (c) 2010 Google, 2012 Red Hat. OFL-1.1");
     int widest = 0;
-    for (int c = 32; c <= 255; ++c) widest = std::max<int>(widest, f.Glyph(static_cast<std::uint8_t>(c))->width);
+    for (int c = 32; c <= 255; ++c)
+      widest = std::max<int>(widest, f.Glyph(static_cast<std::uint8_t>(c))->width);
     EXPECT_EQ(widest, f.maxWidth);
     // Codes 127..159 have no glyph of their own: they are the default character, "_".
     EXPECT_EQ(f.firstChar + f.defaultChar, '_');
@@ -81,13 +83,20 @@ TEST_P(GeneratedFontFile, HoldsTheSixSizesInOrderWithTheirMetrics) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fonts, GeneratedFontFile,
-    ::testing::Values(GeneratedFile{"HELVE.FON", "Korvel Sans", "Liberation Sans",
-                                    {14, 16, 19, 21, 28, 36}, {11, 13, 16, 19, 24, 32}},
-                      GeneratedFile{"TMSRE.FON", "Korvel Serif", "Liberation Serif",
-                                    {14, 15, 19, 22, 28, 36}, {11, 13, 15, 18, 23, 29}}),
-    [](const auto& param) { return std::string(param.param.name).substr(0, 5); });
+INSTANTIATE_TEST_SUITE_P(Fonts, GeneratedFontFile,
+                         ::testing::Values(GeneratedFile{"HELVE.FON",
+                                                         "Korvel Sans",
+                                                         "Liberation Sans",
+                                                         {14, 16, 19, 21, 28, 36},
+                                                         {11, 13, 16, 19, 24, 32}},
+                                           GeneratedFile{"TMSRE.FON",
+                                                         "Korvel Serif",
+                                                         "Liberation Serif",
+                                                         {14, 15, 19, 22, 28, 36},
+                                                         {11, 13, 15, 18, 23, 29}}),
+                         [](const auto& param) {
+                           return std::string(param.param.name).substr(0, 5);
+                         });
 
 TEST(GeneratedFontFile, InkLeftOfTheOriginIsMovedIntoTheCell) {
   // Given the 10-point serif, whose "j" hooks one column left of its origin
@@ -214,7 +223,9 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"CutInTheLastGlyph", [](SmallFon& f) { Truncate(f, f.data.size() - 20); }},
         Damage{"NeOffsetPastTheEnd", [](SmallFon& f) { Put32(f.data, 0x3C, 0xFFFFFFF0u); }},
         Damage{"NeOffsetAtTheLastByte",
-               [](SmallFon& f) { Put32(f.data, 0x3C, static_cast<std::uint32_t>(f.data.size() - 1)); }},
+               [](SmallFon& f) {
+                 Put32(f.data, 0x3C, static_cast<std::uint32_t>(f.data.size() - 1));
+               }},
         Damage{"NeOffsetNotAtNe", [](SmallFon& f) { Put32(f.data, 0x3C, 0x10); }},
         Damage{"ResourceTableOffsetPastTheEnd",
                [](SmallFon& f) { Put16(f.data, SmallFon::kNe + 0x24, 0xFFFF); }},
@@ -222,13 +233,15 @@ INSTANTIATE_TEST_SUITE_P(
                [](SmallFon& f) { Put16(f.data, SmallFon::kFirstFont, 0xFFFF); }},
         Damage{"FontResourceLongerThanTheFile",
                [](SmallFon& f) { Put16(f.data, SmallFon::kFirstFont + 12 + 2, 0x7FFF); }},
-        Damage{"AlignmentShiftAbsurd", [](SmallFon& f) { Put16(f.data, SmallFon::kResourceTable, 40); }},
+        Damage{"AlignmentShiftAbsurd",
+               [](SmallFon& f) { Put16(f.data, SmallFon::kResourceTable, 40); }},
         Damage{"AbsurdResourceCount",
                [](SmallFon& f) { Put16(f.data, SmallFon::kFontType + 2, 0xFFFF); }},
         Damage{"ZeroSizedFontResource",
                [](SmallFon& f) { Put16(f.data, SmallFon::kFirstFont + 2, 0); }},
         Damage{"FontSizeOnlyItsHeader", [](SmallFon& f) { Put32(f.data, f.fntAt[1] + 2, 118); }},
-        Damage{"FontSizePastTheResource", [](SmallFon& f) { Put32(f.data, f.fntAt[1] + 2, 0x10000); }},
+        Damage{"FontSizePastTheResource",
+               [](SmallFon& f) { Put32(f.data, f.fntAt[1] + 2, 0x10000); }},
         Damage{"ZeroSizedGlyphTable",
                [](SmallFon& f) {
                  // every glyph 0 pixels wide: nothing to draw with
@@ -239,10 +252,12 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"ZeroPixelHeight", [](SmallFon& f) { Put16(f.data, f.fntAt[0] + 88, 0); }},
         Damage{"AbsurdPixelHeight", [](SmallFon& f) { Put16(f.data, f.fntAt[0] + 88, 0xFFFF); }},
         Damage{"AbsurdGlyphWidth", [](SmallFon& f) { Put16(f.data, f.fntAt[1] + 118, 0xFFFF); }},
-        Damage{"GlyphOffsetPastTheEnd", [](SmallFon& f) { Put16(f.data, f.fntAt[1] + 118 + 2, 0xFFFF); }},
+        Damage{"GlyphOffsetPastTheEnd",
+               [](SmallFon& f) { Put16(f.data, f.fntAt[1] + 118 + 2, 0xFFFF); }},
         Damage{"GlyphOffset32PastTheEnd",
                [](SmallFon& f) { Put32(f.data, f.fntAt[0] + 148 + 2, 0xFFFFFFFFu); }},
-        Damage{"FaceNamePastTheEnd", [](SmallFon& f) { Put32(f.data, f.fntAt[0] + 105, 0xFFFFFFu); }},
+        Damage{"FaceNamePastTheEnd",
+               [](SmallFon& f) { Put32(f.data, f.fntAt[0] + 105, 0xFFFFFFu); }},
         Damage{"UnknownVersion", [](SmallFon& f) { Put16(f.data, f.fntAt[1], 0x0100); }},
         Damage{"VectorFont", [](SmallFon& f) { Put16(f.data, f.fntAt[1] + 66, 1); }},
         Damage{"ColourGlyphs", [](SmallFon& f) { Put32(f.data, f.fntAt[0] + 118, 0x20); }}),

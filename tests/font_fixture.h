@@ -47,7 +47,7 @@ struct SmallFontSpec {
   std::uint16_t height = 5;
   std::uint8_t first = ' ';
   std::vector<std::uint16_t> widths = {3, 9, 2};  // ' ', '!' spans two strips, '"'
-  std::uint8_t defaultChar = 1;                    // relative to first
+  std::uint8_t defaultChar = 1;                   // relative to first
 };
 
 inline bool SmallInk(int code, int x, int y) { return (x * 3 + y * 5 + code) % 4 == 0; }
@@ -59,7 +59,8 @@ inline Bytes MakeSmallFnt(const SmallFontSpec& s) {
   Bytes b(header + (count + 1) * entry, 0);
   Put16(b, 0, s.version);
   const char copyright[] = "Test font";
-  for (std::size_t i = 0; i + 1 < sizeof copyright; ++i) b[6 + i] = static_cast<std::uint8_t>(copyright[i]);
+  for (std::size_t i = 0; i + 1 < sizeof copyright; ++i)
+    b[6 + i] = static_cast<std::uint8_t>(copyright[i]);
   Put16(b, 68, s.points);
   Put16(b, 70, 96);
   Put16(b, 72, 96);
@@ -164,11 +165,11 @@ struct FontProgram {
     files.fonts["HELVE.FON"] = ReadBinaryFile(FontDirectory() / "HELVE.FON");
     files.fonts["TMSRE.FON"] = ReadBinaryFile(FontDirectory() / "TMSRE.FON");
     if (!load) return;
-    platform::FontInit(p, 12, 12);
-    platform::FontRegister(p, "HELVE.FON");
-    platform::FontRegister(p, "TMSRE.FON");
-    platform::FontLoadList(p, "N1/N2/N3/N4/N5/N6/N7/N8/N9/N10/N11/N12");
-    platform::FontSetCharset(p, 0);
+    platform::FontInit(p.fonts, 12, 12);
+    platform::FontRegister(p.fonts, p.files, "HELVE.FON");
+    platform::FontRegister(p.fonts, p.files, "TMSRE.FON");
+    platform::FontLoadList(p.fonts, "N1/N2/N3/N4/N5/N6/N7/N8/N9/N10/N11/N12");
+    platform::FontSetCharset(p.fonts, 0);
   }
   // Pixels that are not attribute 0.
   int InkedPixels() const {

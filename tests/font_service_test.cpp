@@ -1,11 +1,12 @@
 // The font service: registration, loading and selection, drawing in both directions, the
 // code page 437 charset, measuring and the font information.
+#include "platform/font_service.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "platform/font_service.h"
 #include "tests/font_fixture.h"
 
 namespace korvel::platform {
@@ -19,26 +20,26 @@ TEST(FontRegister, CountsTheFontsOfEachFileAndNoneOfABadOne) {
   Bytes cut = t.files.fonts["HELVE.FON"];
   cut.resize(cut.size() / 2);
   t.files.fonts["CUT.FON"] = cut;
-  FontInit(t.p, 12, 12);
+  FontInit(t.p.fonts, 12, 12);
   // When they are registered, then each sound file adds its six fonts, in file order
-  EXPECT_EQ(FontRegister(t.p, "MISSING.FON"), 0);
-  EXPECT_EQ(FontRegister(t.p, "CUT.FON"), 0);
-  EXPECT_EQ(FontRegister(t.p, "HELVE.FON"), 6);
-  EXPECT_EQ(FontRegister(t.p, "TMSRE.FON"), 6);
+  EXPECT_EQ(FontRegister(t.p.fonts, t.p.files, "MISSING.FON"), 0);
+  EXPECT_EQ(FontRegister(t.p.fonts, t.p.files, "CUT.FON"), 0);
+  EXPECT_EQ(FontRegister(t.p.fonts, t.p.files, "HELVE.FON"), 6);
+  EXPECT_EQ(FontRegister(t.p.fonts, t.p.files, "TMSRE.FON"), 6);
   ASSERT_EQ(t.p.fonts.registered.size(), 12u);
   EXPECT_EQ(t.p.fonts.registered[0].faceName, "Korvel Sans");
   EXPECT_EQ(t.p.fonts.registered[6].faceName, "Korvel Serif");
   // And a third file finds no room left
-  EXPECT_EQ(FontRegister(t.p, "HELVE.FON"), 0);
+  EXPECT_EQ(FontRegister(t.p.fonts, t.p.files, "HELVE.FON"), 0);
 }
 
 TEST(FontLoadList, LoadsRegisteredFontKAsFontKAndMakesFontOneCurrent) {
   // Given the twelve fonts loaded as start-up does, after font 9 had been selected
   FontProgram t;
-  FontSelect(t.p, 9);
-  FontLoadList(t.p, "N1/N2/N3/N4/N5/N6/N7/N8/N9/N10/N11/N12");
+  FontSelect(t.p.fonts, 9);
+  FontLoadList(t.p.fonts, "N1/N2/N3/N4/N5/N6/N7/N8/N9/N10/N11/N12");
   FontInfo info;
-  FontGetInfo(t.p, info);
+  FontGetInfo(t.p.fonts, info);
   // Then font 1, the 8-point sans-serif, is current
   EXPECT_EQ(info.fontNumber, 1);
   EXPECT_EQ(info.pointSize, 8);
@@ -47,12 +48,16 @@ TEST(FontLoadList, LoadsRegisteredFontKAsFontKAndMakesFontOneCurrent) {
   EXPECT_EQ(info.faceName, "Korvel Sans");
   EXPECT_EQ(info.fileName, "HELVE.FON");
   // And every loaded number selects the registered font of that number; others change nothing
-  struct Case { std::int16_t n; int height; const char* face; };
-  for (Case c : {Case{12, 36, "Korvel Serif"}, Case{0, 36, "Korvel Serif"},
-                 Case{13, 36, "Korvel Serif"}, Case{6, 36, "Korvel Sans"},
-                 Case{-1, 36, "Korvel Sans"}, Case{7, 14, "Korvel Serif"}}) {
-    FontSelect(t.p, c.n);
-    FontGetInfo(t.p, info);
+  struct Case {
+    std::int16_t n;
+    int height;
+    const char* face;
+  };
+  for (Case c :
+       {Case{12, 36, "Korvel Serif"}, Case{0, 36, "Korvel Serif"}, Case{13, 36, "Korvel Serif"},
+        Case{6, 36, "Korvel Sans"}, Case{-1, 36, "Korvel Sans"}, Case{7, 14, "Korvel Serif"}}) {
+    FontSelect(t.p.fonts, c.n);
+    FontGetInfo(t.p.fonts, info);
     EXPECT_EQ(info.pixelHeight, c.height) << c.n;
     EXPECT_EQ(info.faceName, c.face) << c.n;
   }
@@ -62,14 +67,14 @@ TEST(FontLoadList, LoadsRegisteredFontKAsFontKAndMakesFontOneCurrent) {
 TEST(FontDrawText, LeftToRightPutsTheCellTopLeftAtThePenAndMovesXByTheWidth) {
   // Given font 1 in attribute 14
   FontProgram t;
-  FontSetColor(t.p, 14);
+  FontSetColor(t.p.fonts, 14);
   float x = 100, y = 50;
   // When "__" is drawn
-  std::int16_t w = FontDrawText(t.p, x, y, "__");
+  std::int16_t w = FontDrawText(t.p.fonts, t.p.fb, x, y, "__");
   // Then the two rows of ink join at y = 62 from x = 100 to 111, nothing else is drawn,
   // and the pen stands at the end
   EXPECT_EQ(w, 12);
-  EXPECT_EQ(FontTextWidth(t.p, "__"), 12);
+  EXPECT_EQ(FontTextWidth(t.p.fonts, "__"), 12);
   EXPECT_EQ(t.InkedPixels(), 12);
   for (int px = 100; px <= 111; ++px) EXPECT_EQ(t.p.fb.At(px, 62), 14) << px;
   EXPECT_FLOAT_EQ(x, 112);
@@ -79,11 +84,11 @@ TEST(FontDrawText, LeftToRightPutsTheCellTopLeftAtThePenAndMovesXByTheWidth) {
 TEST(FontDrawText, UpwardTurnsGlyphsAQuarterLeftAndMovesYUp) {
   // Given font 1 and direction 1
   FontProgram t;
-  FontSetColor(t.p, 14);
-  FontSetDirection(t.p, 1);
+  FontSetColor(t.p.fonts, 14);
+  FontSetDirection(t.p.fonts, 1);
   float x = 100, y = 50;
   // When "__" is drawn
-  std::int16_t w = FontDrawText(t.p, x, y, "__");
+  std::int16_t w = FontDrawText(t.p.fonts, t.p.fb, x, y, "__");
   // Then glyph rows run right (row 12 is x = 112) and columns run up from the pen
   EXPECT_EQ(w, 12);
   EXPECT_EQ(t.InkedPixels(), 12);
@@ -96,11 +101,11 @@ TEST(FontDrawText, TurnedTextIsTheSameGlyphPixelsTransposed) {
   // Given a text drawn left to right and the same text drawn upward
   FontProgram across, up;
   float ax = 200, ay = 100, ux = 200, uy = 300;
-  FontSelect(across.p, 4);
-  FontSelect(up.p, 4);
-  FontSetDirection(up.p, 1);
-  FontDrawText(across.p, ax, ay, "Rg");
-  FontDrawText(up.p, ux, uy, "Rg");
+  FontSelect(across.p.fonts, 4);
+  FontSelect(up.p.fonts, 4);
+  FontSetDirection(up.p.fonts, 1);
+  FontDrawText(across.p.fonts, across.p.fb, ax, ay, "Rg");
+  FontDrawText(up.p.fonts, up.p.fb, ux, uy, "Rg");
   // Then pixel (200 + i, 100 + j) of the first is pixel (200 + j, 300 - i) of the second
   ASSERT_GT(across.InkedPixels(), 20);
   EXPECT_EQ(across.InkedPixels(), up.InkedPixels());
@@ -115,8 +120,8 @@ TEST(FontDrawText, SetsGlyphPixelsOnlyAndAttributeZeroErasesExactly) {
   t.p.fb.pixels.fill(7);
   float x = 20, y = 20;
   // When a text is drawn in colour 16, then only its ink changes, drawn as 15
-  FontSetColor(t.p, 16);
-  FontDrawText(t.p, x, y, "Korvel");
+  FontSetColor(t.p.fonts, 16);
+  FontDrawText(t.p.fonts, t.p.fb, x, y, "Korvel");
   int changed = 0;
   for (auto px : t.p.fb.pixels) {
     EXPECT_TRUE(px == 7 || px == 15);
@@ -126,10 +131,10 @@ TEST(FontDrawText, SetsGlyphPixelsOnlyAndAttributeZeroErasesExactly) {
   // And on a clear screen the same text drawn again in attribute 0 leaves nothing
   FontProgram clear;
   x = 20;
-  FontDrawText(clear.p, x, y, "Korvel");
+  FontDrawText(clear.p.fonts, clear.p.fb, x, y, "Korvel");
   x = 20;
-  FontSetColor(clear.p, 0);
-  FontDrawText(clear.p, x, y, "Korvel");
+  FontSetColor(clear.p.fonts, 0);
+  FontDrawText(clear.p.fonts, clear.p.fb, x, y, "Korvel");
   EXPECT_EQ(clear.InkedPixels(), 0);
 }
 
@@ -137,12 +142,12 @@ TEST(FontDrawText, RoundsThePenHalvesToEvenAndSurvivesAnyPen) {
   FontProgram t;
   // Given pens at x = 100.5 and 101.5, then the "_" starts at 100 and at 102
   float x = 100.5f, y = 10;
-  FontDrawText(t.p, x, y, "_");
+  FontDrawText(t.p.fonts, t.p.fb, x, y, "_");
   EXPECT_EQ(t.p.fb.At(100, 22), 15);
   EXPECT_EQ(t.p.fb.At(106, 22), 0);
   EXPECT_FLOAT_EQ(x, 106.5f);
   x = 101.5f, y = 40;
-  FontDrawText(t.p, x, y, "_");
+  FontDrawText(t.p.fonts, t.p.fb, x, y, "_");
   EXPECT_EQ(t.p.fb.At(101, 52), 0);
   EXPECT_EQ(t.p.fb.At(102, 52), 15);
   // Given pens that are NaN, infinite or beyond any screen position, then nothing is drawn
@@ -152,38 +157,40 @@ TEST(FontDrawText, RoundsThePenHalvesToEvenAndSurvivesAnyPen) {
   const float inf = std::numeric_limits<float>::infinity();
   for (auto [px, py] : {std::pair{nan, 10.0f}, std::pair{10.0f, inf}, std::pair{1e30f, 1.0f},
                         std::pair{-1e9f, 5.0f}, std::pair{40000.0f, 0.0f}}) {
-    EXPECT_EQ(FontDrawText(far.p, px, py, "__"), 12);
+    EXPECT_EQ(FontDrawText(far.p.fonts, far.p.fb, px, py, "__"), 12);
   }
   EXPECT_EQ(far.InkedPixels(), 0);
   // And a pen partly off the screen draws the part on it
   x = -3, y = -12;
-  FontDrawText(far.p, x, y, "_");
+  FontDrawText(far.p.fonts, far.p.fb, x, y, "_");
   EXPECT_EQ(far.InkedPixels(), 3);
 }
 
 TEST(FontSetCharset, ReadsCodePage437AsLatin1) {
-  struct Case { int cp437, latin1; };
+  struct Case {
+    int cp437, latin1;
+  };
   // Accented letters, currency, the degree sign, and characters without a twin as "_"
-  for (Case c : {Case{65, 65}, Case{127, 127}, Case{128, 0xC7}, Case{130, 0xE9}, Case{154, 0xDC},
-                 Case{155, 0xA2}, Case{158, '_'}, Case{159, '_'}, Case{165, 0xD1},
-                 Case{169, '_'}, Case{171, 0xBD}, Case{176, '_'}, Case{196, '_'}, Case{219, '_'},
-                 Case{224, '_'}, Case{225, 0xDF}, Case{230, 0xB5}, Case{241, 0xB1},
-                 Case{246, 0xF7}, Case{248, 0xB0}, Case{249, '_'}, Case{250, 0xB7},
-                 Case{253, 0xB2}, Case{254, '_'}, Case{255, 0xA0}})
+  for (Case c :
+       {Case{65, 65},    Case{127, 127},  Case{128, 0xC7}, Case{130, 0xE9}, Case{154, 0xDC},
+        Case{155, 0xA2}, Case{158, '_'},  Case{159, '_'},  Case{165, 0xD1}, Case{169, '_'},
+        Case{171, 0xBD}, Case{176, '_'},  Case{196, '_'},  Case{219, '_'},  Case{224, '_'},
+        Case{225, 0xDF}, Case{230, 0xB5}, Case{241, 0xB1}, Case{246, 0xF7}, Case{248, 0xB0},
+        Case{249, '_'},  Case{250, 0xB7}, Case{253, 0xB2}, Case{254, '_'},  Case{255, 0xA0}})
     EXPECT_EQ(Cp437ToLatin1(static_cast<std::uint8_t>(c.cp437)), c.latin1) << c.cp437;
 }
 
 TEST(FontSetCharset, DrawsTheLatin1GlyphOfACodePage437Character) {
   // Given font 3 and charset 0
   FontProgram t;
-  FontSelect(t.p, 3);
+  FontSelect(t.p.fonts, 3);
   const FntFont& f = t.p.fonts.registered[2];
   // Then the degree sign 248 measures and draws as the font's 176, and a box-drawing
   // character as "_"
-  EXPECT_EQ(FontTextWidth(t.p, "\xF8"), f.Glyph(0xB0)->width);
-  EXPECT_EQ(FontTextWidth(t.p, "\xC4"), FontTextWidth(t.p, "_"));
+  EXPECT_EQ(FontTextWidth(t.p.fonts, "\xF8"), f.Glyph(0xB0)->width);
+  EXPECT_EQ(FontTextWidth(t.p.fonts, "\xC4"), FontTextWidth(t.p.fonts, "_"));
   float x = 0, y = 0;
-  FontDrawText(t.p, x, y, "\xF8");
+  FontDrawText(t.p.fonts, t.p.fb, x, y, "\xF8");
   const FntGlyph& degree = *f.Glyph(0xB0);
   int ink = 0;
   for (int r = 0; r < f.pixelHeight; ++r)
@@ -200,20 +207,22 @@ TEST(FontTextWidth, CodesWithoutAGlyphMeasureAsTheDefaultCharacter) {
   // Given font 1, whose default character is "_"
   FontProgram t;
   // Then control codes and DEL are as wide as "_", and the empty text is 0 wide
-  EXPECT_EQ(FontTextWidth(t.p, std::string_view("\x01\x7F", 2)), 2 * FontTextWidth(t.p, "_"));
-  EXPECT_EQ(FontTextWidth(t.p, ""), 0);
-  EXPECT_EQ(FontTextWidth(t.p, "ab"), FontTextWidth(t.p, "a") + FontTextWidth(t.p, "b"));
+  EXPECT_EQ(FontTextWidth(t.p.fonts, std::string_view("\x01\x7F", 2)),
+            2 * FontTextWidth(t.p.fonts, "_"));
+  EXPECT_EQ(FontTextWidth(t.p.fonts, ""), 0);
+  EXPECT_EQ(FontTextWidth(t.p.fonts, "ab"),
+            FontTextWidth(t.p.fonts, "a") + FontTextWidth(t.p.fonts, "b"));
 }
 
 TEST(FontService, WithoutLoadedFontsDrawsAndMeasuresNothing) {
   // Given no fonts registered or loaded
   FontProgram t(false);
-  FontInit(t.p, 12, 12);
-  FontLoadList(t.p, "N1/N2");
+  FontInit(t.p.fonts, 12, 12);
+  FontLoadList(t.p.fonts, "N1/N2");
   float x = 5, y = 5;
   // Then text has no width, draws nothing and leaves the pen
-  EXPECT_EQ(FontDrawText(t.p, x, y, "abc"), 0);
-  EXPECT_EQ(FontTextWidth(t.p, "abc"), 0);
+  EXPECT_EQ(FontDrawText(t.p.fonts, t.p.fb, x, y, "abc"), 0);
+  EXPECT_EQ(FontTextWidth(t.p.fonts, "abc"), 0);
   EXPECT_FLOAT_EQ(x, 5);
   EXPECT_EQ(t.InkedPixels(), 0);
 }

@@ -1,5 +1,7 @@
 // Hover labels and their decoding: named cases, and a sweep of every pixel of the screen
 // against the pixel extents of the worksheet's clickable items.
+#include "interaction/hit_test.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,8 +10,6 @@
 #include <set>
 #include <string>
 #include <utility>
-
-#include "interaction/hit_test.h"
 
 namespace korvel {
 namespace {
@@ -41,19 +41,19 @@ TEST(HitTest, PointerCellsGiveTheirLabelsAndCells) {
       {10, 13, "ChkPt 1", 0, 1},
       {10, 59, "ChkPt 12", 0, 12},
       {10, 60, "", 0, 0},
-      {1, 30, "", 0, 0},          // left of the names column
-      {50, 20, "", 0, 0},         // a computed cell
-      {61, 20, "", 0, 0},         // estimated ground speed / time, computed
-      {53, 8, "", 0, 0},          // the total distance, computed
+      {1, 30, "", 0, 0},   // left of the names column
+      {50, 20, "", 0, 0},  // a computed cell
+      {61, 20, "", 0, 0},  // estimated ground speed / time, computed
+      {53, 8, "", 0, 0},   // the total distance, computed
       {66, 10, "GPH", 17, 0},
       {66, 11, "GPH", 17, 0},
-      {66, 12, "", 0, 0},         // between the fuel flow and leg 1
+      {66, 12, "", 0, 0},  // between the fuel flow and leg 1
       {66, 59, "Tot Fuel", 18, 0},
       {66, 60, "Tot Fuel", 18, 0},
       {66, 40, "Fuel 7", 17, 7},
       {59, 58, "Alt Set 11", 22, 11},
       {75, 26, "Save", -1, 0},
-      {75, 30, "", 0, 0},         // between Save and Load
+      {75, 30, "", 0, 0},  // between Save and Load
       {72, 31, "Load", -2, 0},
       {78, 39, "Print", -3, 0},
       {75, 44, "Info", -4, 0},
@@ -79,13 +79,13 @@ TEST(HitTest, LabelsDecodeByNameAndRoundedNumber) {
       {"Fuel 7", {17, 7}},
       {"  fuel   7  ", {17, 7}},  // upper-cased and trimmed on both parts
       {"leg dist 3", {13, 3}},
-      {"Fuel Rem 4", {18, 4}},   // a column name that no hover label produces
-      {"TAS 2.5", {5, 2}},       // halves go to the even row
+      {"Fuel Rem 4", {18, 4}},  // a column name that no hover label produces
+      {"TAS 2.5", {5, 2}},      // halves go to the even row
       {"TAS 3.5", {5, 4}},
       {"TAS 2.51", {5, 3}},
-      {"TAS 4x", {5, 4}},        // the number ends where it stops being one
+      {"TAS 4x", {5, 4}},  // the number ends where it stops being one
       {"ChkPt 7", {0, 7}},
-      {"Nowhere 4", {0, 4}},     // an unknown name keeps the row
+      {"Nowhere 4", {0, 4}},  // an unknown name keeps the row
       {"GPH 9", {17, 0}},
       {"tot fuel", {18, 0}},
       {"ChkPt 99999999", {0, 32767}},  // held at the 16-bit limit, not wrapped
@@ -109,16 +109,26 @@ std::optional<std::pair<int, int>> ItemAtPixel(int x, int y) {
     const bool upper = (y - 109) % 32 < 16;
     auto in = [x](int a, int b) { return x >= a && x <= b; };
     int id = 0;
-    if (in(148, 195)) id = 1;
-    else if (in(196, 227)) id = upper ? 2 : 4;
-    else if (in(228, 259)) id = upper ? 3 : 4;
-    else if (in(260, 291)) id = upper ? 21 : 5;
-    else if (in(292, 323)) id = 6;
-    else if (in(324, 348)) id = 9;
-    else if (in(349, 380)) id = 11;
-    else if (in(413, 435)) id = 13;
-    else if (in(436, 467)) id = 22;
-    else if (in(500, 547)) id = 17;
+    if (in(148, 195))
+      id = 1;
+    else if (in(196, 227))
+      id = upper ? 2 : 4;
+    else if (in(228, 259))
+      id = upper ? 3 : 4;
+    else if (in(260, 291))
+      id = upper ? 21 : 5;
+    else if (in(292, 323))
+      id = 6;
+    else if (in(324, 348))
+      id = 9;
+    else if (in(349, 380))
+      id = 11;
+    else if (in(413, 435))
+      id = 13;
+    else if (in(436, 467))
+      id = 22;
+    else if (in(500, 547))
+      id = 17;
     if (id != 0) return std::make_pair(id, leg);
   }
   const int row = PointerCell(y);

@@ -1,10 +1,13 @@
 // The window host's rules without a window: keys, button changes between polls, geometry.
+#include "platform/host_input.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/host_input.h"
+#include "platform/cp437.h"
+#include "platform/font_service.h"
 
 namespace korvel::platform {
 namespace {
@@ -77,16 +80,16 @@ TEST(HostKeys, TextBecomesCodePage437) {
   };
   const Case cases[] = {
       {"Az9 .-", "Az9 .-"},
-      {"\xC3\xA9", "\x82"},                 // e acute
+      {"\xC3\xA9", "\x82"},                          // e acute
       {"\xC3\x84\xC3\xB6\xC3\x9F", "\x8E\x94\xE1"},  // A umlaut, o umlaut, sharp s
-      {"\xC2\xB0", "\xF8"},                 // degree sign
-      {"\xE2\x82\xAC", ""},                 // euro sign: code page 437 has none
-      {"\xC5\x81", ""},                     // L with stroke: not Latin-1
-      {"\x7F\x01", ""},                     // controls
-      {"\xC3", ""},                         // cut short
-      {"\xC0\xAF", ""},                     // overlong "/"
-      {"\x80z", "z"},                       // stray continuation byte
-      {"\xF0\x9F\x98\x80x", "x"},           // emoji dropped, the rest kept
+      {"\xC2\xB0", "\xF8"},                          // degree sign
+      {"\xE2\x82\xAC", ""},                          // euro sign: code page 437 has none
+      {"\xC5\x81", ""},                              // L with stroke: not Latin-1
+      {"\x7F\x01", ""},                              // controls
+      {"\xC3", ""},                                  // cut short
+      {"\xC0\xAF", ""},                              // overlong "/"
+      {"\x80z", "z"},                                // stray continuation byte
+      {"\xF0\x9F\x98\x80x", "x"},                    // emoji dropped, the rest kept
   };
   for (const Case& c : cases) EXPECT_EQ(Cp437FromUtf8(c.utf8), c.cp437) << c.utf8;
 }
@@ -225,7 +228,7 @@ TEST(HostGeometry, LargestWholeScaleLetterboxed) {
     int w, h, scale, x, y;
   };
   const Case cases[] = {
-      {1280, 960, 2, 0, 0}, {1280, 1024, 2, 0, 32}, {1920, 1080, 2, 320, 60},
+      {1280, 960, 2, 0, 0}, {1280, 1024, 2, 0, 32},  {1920, 1080, 2, 320, 60},
       {640, 480, 1, 0, 0},  {600, 400, 1, -20, -40}, {2560, 1440, 3, 320, 0},
   };
   for (const Case& c : cases) {
@@ -253,6 +256,29 @@ TEST(HostGeometry, OutputPixelsMapBackIntoTheFramebuffer) {
   OutputToFramebuffer(v, 319, 59, x, y);  // just left of and above the picture
   EXPECT_EQ(x, 0);
   EXPECT_EQ(y, 0);
+}
+
+TEST(Cp437, TheKeyboardTheFontCharsetAndTheTextCellsReadOneTable) {
+  // A Latin-1 character typed is the code page 437 code the fonts draw as that character
+  // again, and whose text-cell glyph is made from it; one the code page lacks is not typed.
+  int typed = 0;
+  for (std::uint32_t cp = 0xA0; cp <= 0xFF; ++cp) {
+    const int code = Cp437FromCodePoint(cp);
+    if (code < 0) {
+      for (int c = 128; c < 256; ++c) EXPECT_NE(Cp437ToLatin1(static_cast<std::uint8_t>(c)), cp);
+      continue;
+    }
+    ++typed;
+    ASSERT_GE(code, 128) << cp;
+    EXPECT_EQ(Cp437ToLatin1(static_cast<std::uint8_t>(code)), cp) << cp;
+    EXPECT_EQ(kCp437Unicode[static_cast<std::size_t>(code)], cp) << cp;
+  }
+  EXPECT_EQ(typed, 53);  // the Latin-1 characters code page 437 holds
+  // The printable ASCII range is itself in all three
+  for (std::uint32_t cp = 0x20; cp < 0x7F; ++cp) {
+    EXPECT_EQ(Cp437FromCodePoint(cp), static_cast<int>(cp));
+    EXPECT_EQ(kCp437Unicode[cp], cp);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The introduction and the information page: how their texts are joined and laid out, the
 // colour fade and the waits of the introduction, and the return from the information page.
+#include "presentation/info_screens.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,11 +11,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/info_screens.h"
 #include "app/program.h"
 #include "platform/font_service.h"
 #include "platform/framebuffer.h"
 #include "platform/screen.h"
+#include "presentation/cell_display.h"
 #include "presentation/text.h"
 #include "presentation/worksheet_layout.h"
 #include "tests/screen_setup.h"
@@ -40,7 +42,7 @@ TEST_P(JoinTextTest, JoinsItemsAsRunningText) {
   // Given a list of items
   const JoinCase& c = GetParam();
   // When it is joined
-  const std::string t = app::JoinText(c.items);
+  const std::string t = presentation::JoinText(c.items);
   // Then the text is as expected
   EXPECT_EQ(t, c.joined) << c.what;
 }
@@ -50,9 +52,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         JoinCase{"only the end marker", {"XXX"}, ""},
         JoinCase{"items of a paragraph are joined by one blank, with one before the first",
-                 {"     One", "two", "XXX"}, "      One two"},
+                 {"     One", "two", "XXX"},
+                 "      One two"},
         JoinCase{"a paragraph end, an empty line, and the next indent follows directly",
-                 {"a~", "~", "     b~", "XXX"}, " a\r\r     b\r"},
+                 {"a~", "~", "     b~", "XXX"},
+                 " a\r\r     b\r"},
         JoinCase{"items after the end marker are not shown", {"a", "XXX", "b"}, " a"},
         JoinCase{"a list without the end marker ends with its last item", {"a~"}, " a\r"},
         JoinCase{"a marker inside an item is a break too", {"a~b", "c", "XXX"}, " a\rb c"}),
@@ -136,26 +140,29 @@ TEST_P(TextShapeTest, ParagraphsIndentsMarkersAndClosingLine) {
   EXPECT_EQ(paragraphs.back().items.front(), shape.closing);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, TextShapeTest,
-    ::testing::Values(TextShape{"Introduction", &app::IntroductionText, {4, 6, 7},
-                                "Press any key when you are ready to begin.~"},
-                      TextShape{"Info", &app::InfoText, {5, 6, 5, 3},
-                                "Press any key to return to the worksheet.~"}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, TextShapeTest,
+                         ::testing::Values(TextShape{"Introduction",
+                                                     &presentation::IntroductionText,
+                                                     {4, 6, 7},
+                                                     "Press any key when you are ready to begin.~"},
+                                           TextShape{"Info",
+                                                     &presentation::InfoText,
+                                                     {5, 6, 5, 3},
+                                                     "Press any key to return to the worksheet.~"}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(InfoTexts, NameTheToolsTheBookTheTrackerAndTheVersion) {
   // Given the two texts joined
-  const std::string intro = app::JoinText(app::IntroductionText());
-  const std::string info = app::JoinText(app::InfoText());
+  const std::string intro = presentation::JoinText(presentation::IntroductionText());
+  const std::string info = presentation::JoinText(presentation::InfoText());
   // Then they speak of what they must, and contact goes through the issue tracker only
   for (std::string_view word :
        {"C++20"sv, "SDL2"sv, "FreeType"sv, "Liberation Sans"sv, "Liberation Serif"sv,
         "SIL Open Font License"sv, "ICAO Doc 7488"sv, "FAA-H-8083-25"sv, "issue tracker"sv}) {
     EXPECT_NE(intro.find(word), std::string::npos) << word;
   }
-  for (std::string_view word : {"issue tracker"sv, "Version 1.0, 22 December 2026"sv,
-                                "Quit"sv, "both mouse"sv, "handbook"sv}) {
+  for (std::string_view word : {"issue tracker"sv, "Version 1.0, 22 December 2026"sv, "Quit"sv,
+                                "both mouse"sv, "handbook"sv}) {
     EXPECT_NE(info.find(word), std::string::npos) << word;
   }
   for (const std::string* t : {&intro, &info}) {
@@ -182,11 +189,11 @@ TEST_P(PageFits, LastLineEndsAboveTheBottomRow) {
   ASSERT_TRUE(testing::PrepareWorksheetScreen(t.p()));
   presentation::SelectFace(t.p(), 2, 12);
   platform::FontInfo info;
-  platform::FontGetInfo(t.p(), info);
+  platform::FontGetInfo(t.p().fonts, info);
   ASSERT_GT(info.pixelHeight, 0);
   // When the text is laid out from its screen's pen
   presentation::SetPen(t.p(), GetParam().penX, GetParam().penY);
-  presentation::DrawWrappedText(t.p(), app::JoinText(GetParam().list()));
+  presentation::DrawWrappedText(t.p(), presentation::JoinText(GetParam().list()));
   // Then the closing line (followed by the empty line of the final break) ends above y 479
   const int closingTop = static_cast<int>(t.p().text.PenY) - 2 * info.pixelHeight;
   EXPECT_LT(closingTop + info.pixelHeight - 1, 479) << "closing line at y " << closingTop;
@@ -201,8 +208,9 @@ TEST_P(PageFits, LastLineEndsAboveTheBottomRow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, PageFits,
-                         ::testing::Values(PageCase{"Introduction", &app::IntroductionText, 10, 105},
-                                           PageCase{"Info", &app::InfoText, 1, 54}),
+                         ::testing::Values(PageCase{"Introduction", &presentation::IntroductionText,
+                                                    10, 105},
+                                           PageCase{"Info", &presentation::InfoText, 1, 54}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 // A scripted host that keeps a copy of the screen as it is when the program first asks for
@@ -244,7 +252,7 @@ TEST(Introduction, KeysTypedBeforeTheFadeInEndsAreDiscarded) {
   ScreenProgram s;
   s.host.Key("a").Wait(1.0).Key("b").Wait(4.0).Key("c");
   // When the introduction runs
-  app::ShowIntroduction(s.p);
+  presentation::ShowIntroduction(s.p);
   // Then only the late key ended it, and all three were taken from the keyboard
   EXPECT_GE(s.host.Elapsed(), 5.0 + kFade - kTick + 1.0);
   EXPECT_LT(s.host.Elapsed(), 5.0 + kFade + 1.0 + 2 * kTick);
@@ -256,7 +264,7 @@ TEST(Introduction, AButtonHeldDuringTheFadeInEndsItAtOnce) {
   ScreenProgram s;
   s.host.Wait(1.0).Buttons(true, false).Wait(30).Buttons(false, false);
   // When the introduction runs
-  app::ShowIntroduction(s.p);
+  presentation::ShowIntroduction(s.p);
   // Then it ends right after the fade-in: fade out and the one-second pause, no waiting
   EXPECT_LT(s.host.Elapsed(), 2 * kFade + 1.0 + 2 * kTick);
   EXPECT_FALSE(s.host.ScriptDone());
@@ -273,7 +281,7 @@ TEST(Introduction, ShowsItsPageInYellowAndLeavesTheWindowClearAndYellowRestored)
   const platform::Framebuffer before = s.p.fb;
   s.host.Wait(4.0).Key(" ");
   // When the introduction runs to the end
-  app::ShowIntroduction(s.p);
+  presentation::ShowIntroduction(s.p);
   // Then the waiting page showed the text in attribute 14 faded up to yellow, and no
   // "Standby..." any more
   ASSERT_TRUE(s.host.page.has_value());
@@ -307,13 +315,19 @@ TEST(InfoPage, ReturnsWhenBothButtonsAreUpAndRedrawsEveryValue) {
   ScreenProgram s;
   testing::FillSampleWorksheet(s.p);
   platform::ClearTextWindow(s.p);
-  presentation::DrawWorksheet(s.p);
+  presentation::DrawWorksheet(s.p, s.p.ws);
   const platform::Framebuffer worksheet = s.p.fb;
   // And a click on the page that presses one button, then both, and lets them go one by one
-  s.host.Wait(0.5).Buttons(true, false).Wait(0.5).Buttons(true, true).Wait(1.0)
-      .Buttons(false, true).Wait(1.0).Buttons(false, false);
+  s.host.Wait(0.5)
+      .Buttons(true, false)
+      .Wait(0.5)
+      .Buttons(true, true)
+      .Wait(1.0)
+      .Buttons(false, true)
+      .Wait(1.0)
+      .Buttons(false, false);
   // When the information page is shown
-  app::ShowInfo(s.p);
+  presentation::ShowInfo(s.p, s.p.ws);
   // Then the page was shown
   ASSERT_TRUE(s.host.page.has_value());
   KORVEL_EXPECT_MATCHES_GOLDEN(*s.host.page, "info_page");
@@ -335,11 +349,11 @@ TEST(InfoPage, AKeyEndsItAndTheWorksheetIsRecalculated) {
   ScreenProgram s;
   s.p.ws.TasEntered = 1;
   enterLeg(s.p);
-  presentation::DrawWorksheet(s.p);
+  presentation::DrawWorksheet(s.p, s.p.ws);
   // And a key typed on the page
   s.host.Wait(0.5).Key("q");
   // When the information page is shown
-  app::ShowInfo(s.p);
+  presentation::ShowInfo(s.p, s.p.ws);
   // Then the key ended it at once and was taken
   EXPECT_GE(s.host.Elapsed(), 0.5);
   EXPECT_LT(s.host.Elapsed(), 1.0);
@@ -350,9 +364,9 @@ TEST(InfoPage, AKeyEndsItAndTheWorksheetIsRecalculated) {
   ScreenProgram reference;
   reference.p.ws.TasEntered = 1;
   enterLeg(reference.p);
-  worksheet::RecalcAll(reference.p);
+  presentation::RecalcAll(reference.p, reference.p.ws);
   platform::ClearTextWindow(reference.p);
-  presentation::DrawWorksheet(reference.p);
+  presentation::DrawWorksheet(reference.p, reference.p.ws);
   EXPECT_TRUE(s.p.fb.pixels == reference.p.fb.pixels);
 }
 

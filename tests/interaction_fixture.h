@@ -16,8 +16,8 @@
 #include <string_view>
 
 #include "app/program.h"
-#include "interaction/mouse.h"
 #include "platform/font_service.h"
+#include "platform/mouse.h"
 #include "platform/screen.h"
 #include "platform/text_glyphs.h"
 #include "presentation/text.h"
@@ -137,21 +137,22 @@ inline std::string ReadText(const platform::Framebuffer& fb, int row, int column
 struct LiveProgram {
   explicit LiveProgram(bool drawWorksheet = true) : files(t.files), p(host, files, t.printer) {
     host.idleLimit = 5;
-    interaction::MouseReset(p);
+    platform::MouseReset(p);
     platform::SetGraphicsMode(p);
     platform::SetTextWindow(p, 4, 30);
     platform::ClearTextWindow(p);
-    platform::FontInit(p, 12, 12);
-    if (platform::FontRegister(p, "HELVE.FON") == 0 || platform::FontRegister(p, "TMSRE.FON") == 0) {
+    platform::FontInit(p.fonts, 12, 12);
+    if (platform::FontRegister(p.fonts, p.files, "HELVE.FON") == 0 ||
+        platform::FontRegister(p.fonts, p.files, "TMSRE.FON") == 0) {
       ADD_FAILURE() << "the font files of the build were not found";
     }
-    platform::FontLoadList(p, "N1/N2/N3/N4/N5/N6/N7/N8/N9/N10/N11/N12");
-    platform::FontSetCharset(p, 0);
+    platform::FontLoadList(p.fonts, "N1/N2/N3/N4/N5/N6/N7/N8/N9/N10/N11/N12");
+    platform::FontSetCharset(p.fonts, 0);
     presentation::SetTextDirection(p, 0);
     worksheet::SetInitialCells(p.ws);
     p.ws.AircraftType = 1;
-    interaction::MouseSetWindow(p, 8, 2, 60, 80);
-    if (drawWorksheet) presentation::DrawWorksheet(p);
+    platform::MouseSetWindow(p, 8, 2, 60, 80);
+    if (drawWorksheet) presentation::DrawWorksheet(p, p.ws);
   }
   TestProgram t;
   ProbeHost host;

@@ -1,5 +1,7 @@
 // The main loop driven as a pilot would: clicks on cells and boxes, typed values, and the
 // grid, the settings and the screen afterwards.
+#include "interaction/main_loop.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 
 #include "app/startup.h"
 #include "files/print_log.h"
-#include "interaction/main_loop.h"
 #include "presentation/cell_display.h"
 #include "presentation/text.h"
 #include "tests/files_test_support.h"
@@ -56,8 +57,7 @@ void ClickOn(ScriptedHost& host, Spot s) {
 }
 
 // Click an entry cell, type `text`, end with `end` (Enter unless told).
-void Enter(ScriptedHost& host, Spot s, const std::string& text,
-           const std::string& end = "\r") {
+void Enter(ScriptedHost& host, Spot s, const std::string& text, const std::string& end = "\r") {
   ClickOn(host, s);
   host.Type(text, 0.02).Key(end).Wait(0.1);
 }
@@ -66,7 +66,7 @@ void Enter(ScriptedHost& host, Spot s, const std::string& text,
 void RunUntilQuit(LiveProgram& live) {
   live.host.Wait(0.1);
   live.host.ClickBoth(ScriptedHost::CellX(kQuit.column), ScriptedHost::CellY(kQuit.row));
-  interaction::MainLoop(live.p);
+  interaction::MainLoop(live.p, live.p.ws);
   live.host.probe = nullptr;
 }
 
@@ -76,7 +76,7 @@ void RunUntilQuit(LiveProgram& live) {
 void ExpectScreenIsFreshDrawing(LiveProgram& live, bool darkCalc) {
   LiveProgram ref(false);
   ref.p.ws = live.p.ws;
-  presentation::DrawWorksheet(ref.p);
+  presentation::DrawWorksheet(ref.p, ref.p.ws);
   if (darkCalc) {
     presentation::SetTextColor(ref.p, 2);
     presentation::SelectFace(ref.p, 1, 10);
@@ -125,7 +125,7 @@ void StaleWorksheet(LiveProgram& live) {
     ws.Cell(worksheet::kLegDist, k) = static_cast<float>(10 * k);
     ws.Cell(worksheet::kFuel, k) = 1;
   }
-  presentation::DrawWorksheet(live.p);
+  presentation::DrawWorksheet(live.p, live.p.ws);
 }
 
 TEST(MainLoop, TasWithAltACopiesDownAndRecalculatesLegByLeg) {
@@ -252,9 +252,10 @@ TEST(MainLoop, WithCalcOffOnlyTotalsFollowAnEdit) {
   RunUntilQuit(live);
   // Then the wind changed nothing else, and the distance moved the totals and remainders
   EXPECT_EQ(live.p.ws.CalcMode, 0);
-  const std::vector<std::pair<int, int>> expected = {
-      {worksheet::kLegDist, 0}, {worksheet::kDistRem, 1}, {worksheet::kWindVel, 2},
-      {worksheet::kLegDist, 2}};
+  const std::vector<std::pair<int, int>> expected = {{worksheet::kLegDist, 0},
+                                                     {worksheet::kDistRem, 1},
+                                                     {worksheet::kWindVel, 2},
+                                                     {worksheet::kLegDist, 2}};
   EXPECT_EQ(Changed(before, live.p.ws.WorksheetGrid), expected);
   EXPECT_EQ(live.p.ws.Cell(worksheet::kLegDist, 0), 35);
   EXPECT_EQ(live.p.ws.Cell(worksheet::kDistRem, 1), 35);
@@ -311,8 +312,8 @@ void ClimbingTrip(LiveProgram& live) {
   ws.Cell(worksheet::kIndAlt, 1) = 5500;
   ws.Cell(worksheet::kAltSet, 1) = 30.12f;
   for (int k = 2; k <= 4; ++k) ws.Cell(worksheet::kLegDist, k) = 25;
-  worksheet::RecalcAll(live.p);
-  presentation::DrawWorksheet(live.p);
+  presentation::RecalcAll(live.p, live.p.ws);
+  presentation::DrawWorksheet(live.p, live.p.ws);
 }
 
 TEST(MainLoop, AClimbAltitudeEditMovesTheTotalDistanceOnScreenAndInPrint) {
@@ -338,7 +339,7 @@ TEST(MainLoop, AClimbAltitudeEditMovesTheTotalDistanceOnScreenAndInPrint) {
   ASSERT_EQ(live.t.printer.jobs.size(), 1u);
   LiveProgram ref(false);
   ref.p.ws = live.p.ws;
-  presentation::DrawWorksheet(ref.p);
+  presentation::DrawWorksheet(ref.p, ref.p.ws);
   const std::vector<std::uint8_t> expected = files::BuildPrintJob(ref.p);
   const std::vector<std::uint8_t>& printed = live.t.printer.jobs[0];
   ASSERT_EQ(printed.size(), expected.size());
@@ -346,8 +347,7 @@ TEST(MainLoop, AClimbAltitudeEditMovesTheTotalDistanceOnScreenAndInPrint) {
   for (std::size_t band = 400 / 8; band < 448 / 8; ++band) {
     const auto from = static_cast<std::ptrdiff_t>(3 + band * kBand);
     const auto to = from + static_cast<std::ptrdiff_t>(kBand);
-    EXPECT_TRUE(std::equal(printed.begin() + from, printed.begin() + to,
-                           expected.begin() + from))
+    EXPECT_TRUE(std::equal(printed.begin() + from, printed.begin() + to, expected.begin() + from))
         << "band " << band;
   }
 }
@@ -376,12 +376,11 @@ TEST(MainLoop, EveryEditKeepsTheDistancesAddingUpWithCalcOnOrOff) {
       Enter(live.host, e.spot, e.keys);
       RunUntilQuit(live);
       // (the buttons that quit come up before the script goes on)
-      interaction::WaitButtonsUp(live.p);
+      platform::WaitButtonsUp(live.p);
       live.host.FromNow();
       // Then after each one the total is the sum of the legs and the remainders its
       // running difference
-      ExpectDistancesAddUp(live.p.ws,
-                           std::string(e.what) + (calcOn ? ", Calc on" : ", Calc off"));
+      ExpectDistancesAddUp(live.p.ws, std::string(e.what) + (calcOn ? ", Calc on" : ", Calc off"));
       climbDistances.push_back(live.p.ws.Cell(worksheet::kLegDist, 1));
     }
     // And with Calc on the climb distance moved with the altitude (24 - 2 nm), the hot day
@@ -402,8 +401,8 @@ TEST(MainLoop, OpeningAHighAltitudeForAnEditKeepsIt) {
     live.p.ws.AircraftType = type;
     live.p.ws.Cell(worksheet::kIndAlt, 2) = 20000;
     live.p.ws.Cell(worksheet::kCas, 2) = 120;
-    worksheet::RecalcAll(live.p);
-    presentation::DrawWorksheet(live.p);
+    presentation::RecalcAll(live.p, live.p.ws);
+    presentation::DrawWorksheet(live.p, live.p.ws);
     const float tas = live.p.ws.Cell(worksheet::kTas, 2);
     ASSERT_GT(tas, 160) << type;
     // When its altitude cell is opened and Enter pressed at once
@@ -433,8 +432,8 @@ TEST(MainLoop, AClimbAboveTheTablesShowsNoClimbFiguresAndTheTotalsFollow) {
   ws.Cell(worksheet::kTc, 1) = 90;
   ws.Cell(worksheet::kLegDist, 2) = 40;
   ws.Cell(worksheet::kFuelRem, 0) = 30;
-  worksheet::RecalcAll(live.p);
-  presentation::DrawWorksheet(live.p);
+  presentation::RecalcAll(live.p, live.p.ws);
+  presentation::DrawWorksheet(live.p, live.p.ws);
   const Grid at11000 = ws.WorksheetGrid;
   ASSERT_GT(ws.Cell(worksheet::kLegDist, 1), 0);
   // When the altitude becomes 12,500 ft, above the tables
@@ -453,7 +452,7 @@ TEST(MainLoop, AClimbAboveTheTablesShowsNoClimbFiguresAndTheTotalsFollow) {
   EXPECT_EQ(ws.Cell(worksheet::kFuelRem, 1), 30);
   ExpectScreenIsFreshDrawing(live);
   // And back at 11,000 ft every figure is what it was: nothing the pilot typed was lost
-  interaction::WaitButtonsUp(live.p);
+  platform::WaitButtonsUp(live.p);
   live.host.FromNow();
   Enter(live.host, IndAlt(1), "\b\b\b\b\b11000");
   RunUntilQuit(live);
@@ -466,7 +465,7 @@ TEST(MainLoop, ClimbMarkOnNameOneRecalculatesLegOneAndClearingItDoesNot) {
   LiveProgram live(false);
   live.p.ws.AircraftType = 1;
   live.p.ws.Cell(worksheet::kIndAlt, 1) = 5500;
-  presentation::DrawWorksheet(live.p);
+  presentation::DrawWorksheet(live.p, live.p.ws);
   // When name 1 becomes "/1200", and later loses its "/"
   ClickOn(live.host, Checkpoint(1));
   live.host.Type("/1200").Key("\r").Wait(0.2);
@@ -503,7 +502,7 @@ TEST(MainLoop, TypeBoxStepsTheAircraftAndRemembersIt) {
     // Given an aircraft type
     LiveProgram live(false);
     live.p.ws.AircraftType = from;
-    presentation::DrawWorksheet(live.p);
+    presentation::DrawWorksheet(live.p, live.p.ws);
     // When the Type box is clicked
     ClickOn(live.host, kType);
     RunUntilQuit(live);
@@ -520,8 +519,8 @@ TEST(MainLoop, TypeThatCannotBeKeptShowsNotSaved) {
   // Given a directory named actyp.nav where the type is kept (and no worksheet drawn, so
   // the message place holds only the message),
   LiveProgram live(false);
-  platform::MemoryDiagnostics said;
-  live.t.files.SetDiagnostics(&said);
+  platform::MemoryErrorLines said;
+  live.t.files.SetErrorLines(&said);
   std::filesystem::create_directory(live.t.dir / "actyp.nav");
   const auto expected = testing::ReferenceMessage("Not saved");
   std::vector<bool> best;
@@ -551,10 +550,13 @@ TEST(MainLoop, QuitNeedsBothButtons) {
   live.host.idleLimit = 2;
   ClickOn(live.host, kQuit);
   live.host.Move(ScriptedHost::CellX(kQuit.column), ScriptedHost::CellY(kQuit.row))
-      .Wait(0.05).Buttons(false, true).Wait(0.5).Buttons(false, false);
+      .Wait(0.05)
+      .Buttons(false, true)
+      .Wait(0.5)
+      .Buttons(false, false);
   // When the loop runs, then it does not return: the script runs out first
   try {
-    interaction::MainLoop(live.p);
+    interaction::MainLoop(live.p, live.p.ws);
     ADD_FAILURE() << "the loop returned on one button";
   } catch (const platform::ProgramExit& e) {
     EXPECT_EQ(e.status, ScriptedHost::kScriptExhausted);

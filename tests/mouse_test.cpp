@@ -1,6 +1,6 @@
 // The mouse module over the emulated driver: cell rounding, buttons, show/hide nesting, the
 // pointer window, and a machine without a mouse.
-#include "interaction/mouse.h"
+#include "platform/mouse.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 namespace korvel {
 namespace {
 
-using namespace interaction;
+using namespace platform;
 
 struct Status {
   std::int16_t row = 0, column = 0, left = 0, right = 0;

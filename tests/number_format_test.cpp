@@ -1,18 +1,18 @@
 // Number texts: the 7-digit form, its reading, fixed decimals and the time text.
+#include "worksheet/number_format.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <random>
-#include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 
-#include "presentation/number_format.h"
-
-namespace korvel::presentation {
+namespace korvel::worksheet {
 namespace {
 
 struct TextCase {
@@ -23,13 +23,26 @@ struct TextCase {
 TEST(NumberText, WritesSevenSignificantDigitsInFixedOrExponentForm) {
   // Given the examples of the number form, and the edges of the fixed form
   const TextCase cases[] = {
-      {5.0f, " 5"},          {-12.0f, "-12"},         {0.0f, " 0"},
-      {0.5f, " .5"},         {0.05f, " .05"},         {12.5f, " 12.5"},
-      {29.92f, " 29.92"},    {1e7f, " 1E+07"},        {1e8f + 1.0f, " 1E+08"},
-      {1.25e-6f, " 1.25E-06"}, {9999999.0f, " 9999999"}, {1e-7f, " .0000001"},
-      {1.5e-7f, " 1.5E-07"}, {12.3499994f, " 12.35"},  {-0.25f, "-.25"},
-      {123456789.0f, " 1.234568E+08"}, {FLT_MAX, " 3.402823E+38"},
-      {1e-40f, " 9.999946E-41"}, {2.0f / 3.0f, " .6666667"}, {100.0f, " 100"},
+      {5.0f, " 5"},
+      {-12.0f, "-12"},
+      {0.0f, " 0"},
+      {0.5f, " .5"},
+      {0.05f, " .05"},
+      {12.5f, " 12.5"},
+      {29.92f, " 29.92"},
+      {1e7f, " 1E+07"},
+      {1e8f + 1.0f, " 1E+08"},
+      {1.25e-6f, " 1.25E-06"},
+      {9999999.0f, " 9999999"},
+      {1e-7f, " .0000001"},
+      {1.5e-7f, " 1.5E-07"},
+      {12.3499994f, " 12.35"},
+      {-0.25f, "-.25"},
+      {123456789.0f, " 1.234568E+08"},
+      {FLT_MAX, " 3.402823E+38"},
+      {1e-40f, " 9.999946E-41"},
+      {2.0f / 3.0f, " .6666667"},
+      {100.0f, " 100"},
   };
   for (const auto& c : cases) {
     // When it is written / Then the text is the documented one
@@ -51,7 +64,7 @@ TEST(NumberText, RoundsEverySingleToTheSameDigitsAsAnExactConversion) {
     // Then it spells the 7-digit rounding that printf makes of the exact binary value
     ASSERT_EQ(NumberValue(NumberText(x)), std::strtod(exact, nullptr)) << exact;
   }
-  EXPECT_EQ(NumberText(10000005.0f), " 1E+07");   // a tie goes to the even digit
+  EXPECT_EQ(NumberText(10000005.0f), " 1E+07");  // a tie goes to the even digit
   EXPECT_EQ(NumberText(10000015.0f), " 1.000002E+07");
 }
 
@@ -68,11 +81,26 @@ struct ValueCase {
 
 TEST(NumberValue, ReadsTheNumberAtTheStartAndStopsWhereItCannotContinue) {
   const ValueCase cases[] = {
-      {"", 0},           {"   ", 0},         {" 29.92", 29.92},   {"-12", -12},
-      {"+7", 7},         {".5", 0.5},        {"-", 0},            {".", 0},
-      {"12.5.3", 12.5},  {"1 2", 1},         {"1200    ", 1200},  {"1E+07", 1e7},
-      {"1.25E-06", 1.25e-6}, {"3e2x", 300},  {"12E", 12},         {"12E+", 12},
-      {"12e-", 12},      {"abc", 0},         {"  -0.05", -0.05},  {"007", 7},
+      {"", 0},
+      {"   ", 0},
+      {" 29.92", 29.92},
+      {"-12", -12},
+      {"+7", 7},
+      {".5", 0.5},
+      {"-", 0},
+      {".", 0},
+      {"12.5.3", 12.5},
+      {"1 2", 1},
+      {"1200    ", 1200},
+      {"1E+07", 1e7},
+      {"1.25E-06", 1.25e-6},
+      {"3e2x", 300},
+      {"12E", 12},
+      {"12E+", 12},
+      {"12e-", 12},
+      {"abc", 0},
+      {"  -0.05", -0.05},
+      {"007", 7},
       {"1.5D3", 1.5},
   };
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(NumberValue(c.text), c.value) << c.text;
@@ -123,9 +151,9 @@ TEST(FormatNumber, WritesExactlyTheRequestedDecimals) {
     const char* text;
   };
   const Case cases[] = {
-      {12, 1, "12.0"}, {0.5f, 1, "0.5"}, {2.5f, 2, "2.50"}, {-3.5f, 1, "-3.5"},
-      {0, 2, "0.00"},  {30, 2, "30.00"}, {29.92f, 2, "29.92"}, {8.3f, 1, "8.3"},
-      {-2.5f, 1, "-2.5"}, {0, 1, "0.0"}, {999.9f, 1, "999.9"}, {0.05f, 2, "0.05"},
+      {12, 1, "12.0"},    {0.5f, 1, "0.5"}, {2.5f, 2, "2.50"},    {-3.5f, 1, "-3.5"},
+      {0, 2, "0.00"},     {30, 2, "30.00"}, {29.92f, 2, "29.92"}, {8.3f, 1, "8.3"},
+      {-2.5f, 1, "-2.5"}, {0, 1, "0.0"},    {999.9f, 1, "999.9"}, {0.05f, 2, "0.05"},
       {7, 0, "7."},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatNumber(c.x, c.d), c.text) << c.x << "," << c.d;
@@ -142,9 +170,8 @@ TEST(TimeText, ShowsWholeMinutesAsHoursAndMinutes) {
     float minutes;
     const char* text;
   };
-  const Case cases[] = {{75.4f, " 1:15"}, {600, "10:00"}, {59.6f, " 1:00"}, {0, " 0:00"},
-                        {-75.4f, " 1:15"}, {0.4f, " 0:00"}, {0.5f, " 0:01"},
-                        {6000, "00:00"}};
+  const Case cases[] = {{75.4f, " 1:15"},  {600, "10:00"},  {59.6f, " 1:00"}, {0, " 0:00"},
+                        {-75.4f, " 1:15"}, {0.4f, " 0:00"}, {0.5f, " 0:01"},  {6000, "00:00"}};
   for (const auto& c : cases) EXPECT_EQ(TimeText(c.minutes), c.text) << c.minutes;
   // A time far beyond any flight still gives a five-character text.
   EXPECT_EQ(TimeText(1e30f).size(), 5u);
@@ -167,4 +194,4 @@ TEST(ToSingle, IsAlwaysFinite) {
 }
 
 }  // namespace
-}  // namespace korvel::presentation
+}  // namespace korvel::worksheet

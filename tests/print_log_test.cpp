@@ -1,12 +1,13 @@
 // The print job byte for byte: framing, the column bytes, the printed attributes, Escape
 // between bands, and PrintLog's delivery and failure message.
+#include "files/print_log.h"
+
 #include <gtest/gtest.h>
 
-#include "files/print_log.h"
 #include "presentation/worksheet_layout.h"
+#include "tests/files_test_support.h"
 #include "tests/screen_setup.h"
 #include "tests/support/golden.h"
-#include "tests/files_test_support.h"
 
 namespace korvel {
 namespace {
@@ -56,9 +57,9 @@ TEST(PrintJob, OnePixelIsOneNeedleOfOneColumn) {
     std::uint8_t byte;
   };
   const Case cases[] = {
-      {3, 0, 0, 479, 16},     // top row is the last column; pixel 3 of a band is bit 4
-      {0, 479, 0, 0, 128},    // bottom row is the first column; the band's left pixel bit 7
-      {639, 200, 79, 279, 1}, // the right pixel of the last band is bit 0
+      {3, 0, 0, 479, 16},      // top row is the last column; pixel 3 of a band is bit 4
+      {0, 479, 0, 0, 128},     // bottom row is the first column; the band's left pixel bit 7
+      {639, 200, 79, 279, 1},  // the right pixel of the last band is bit 0
   };
   for (const Case& c : cases) {
     // Given one white pixel, When the job is built, Then exactly one byte is set.
@@ -111,7 +112,7 @@ TEST(PrintJob, FilledWorksheetMatchesItsGoldenJob) {
   ASSERT_TRUE(testing::PrepareWorksheetScreen(t.p()));
   testing::FillSampleWorksheet(t.p());
   platform::ClearTextWindow(t.p());
-  presentation::DrawWorksheet(t.p());
+  presentation::DrawWorksheet(t.p(), t.p().ws);
   KORVEL_EXPECT_MATCHES_GOLDEN(t.p().fb, "worksheet_filled");
   // When it is printed,
   const Bytes job = files::BuildPrintJob(t.p());

@@ -1,16 +1,16 @@
 // The file printer: lpt1.prn byte for byte, and lpt1.pdf checked by rendering it back with
 // poppler and comparing every dot with the bands of the job.
+#include "platform/printer.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <sstream>
 
 #include "files/print_log.h"
-#include "platform/printer.h"
 #include "tests/files_test_support.h"
 
 namespace korvel {
@@ -93,8 +93,8 @@ TEST(FilePrinter, EveryFullDiskKeepsTheOldPrintOrWritesTheNewOne) {
   const rlim_t last = std::max<rlim_t>(1718, pdfSize + 1);
   for (rlim_t limit = 0; limit <= last; ++limit) {
     testing::TestProgram t;
-    platform::MemoryDiagnostics said;
-    t.files.SetDiagnostics(&said);
+    platform::MemoryErrorLines said;
+    t.files.SetErrorLines(&said);
     testing::WriteBytes(t.dir / "lpt1.prn", oldPrn);
     testing::WriteBytes(t.dir / "lpt1.pdf", oldPdf);
     platform::FilePrinter printer(t.files);

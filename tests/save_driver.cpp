@@ -47,22 +47,22 @@ worksheet::Worksheet MakeWorksheet(bool second) {
 
 // One Save of `ws` as TRIP1 through the prompt; true when no file failure was reported.
 bool Save(platform::DirectoryFileStore& files, const worksheet::Worksheet& ws) {
-  platform::MemoryDiagnostics diagnostics;
-  files.SetDiagnostics(&diagnostics);
+  platform::MemoryErrorLines diagnostics;
+  files.SetErrorLines(&diagnostics);
   testing::ScriptedHost host;
   platform::MemoryPrinter printer;
   Program p(host, files, printer);
   p.ws = ws;
   host.Type("TRIP1").Key("\r");
-  files::SaveWorksheet(p);
-  files.SetDiagnostics(nullptr);
+  files::SaveWorksheet(p, p.ws);
+  files.SetErrorLines(nullptr);
   for (const auto& line : diagnostics.lines) std::fprintf(stderr, "%s\n", line.c_str());
   return diagnostics.lines.empty();
 }
 
 // What Load makes of the TRIP1 pair in `dir`, from a fresh program.
 worksheet::Worksheet Loaded(const std::filesystem::path& dir, bool& reported) {
-  platform::MemoryDiagnostics diagnostics;
+  platform::MemoryErrorLines diagnostics;
   platform::DirectoryFileStore files(dir, "", &diagnostics);
   // What making the store undid is said, but it is no failure of Load.
   for (const auto& line : diagnostics.lines) std::fprintf(stderr, "%s\n", line.c_str());
@@ -72,7 +72,7 @@ worksheet::Worksheet Loaded(const std::filesystem::path& dir, bool& reported) {
   Program p(host, files, printer);
   p.ws.SetName(5, "NOT LOADED");  // a Load that changes nothing keeps this
   host.Type("TRIP1").Key("\r");
-  files::LoadWorksheet(p);
+  files::LoadWorksheet(p, p.ws);
   reported = !diagnostics.lines.empty();
   for (const auto& line : diagnostics.lines) std::fprintf(stderr, "%s\n", line.c_str());
   return p.ws;
@@ -143,8 +143,8 @@ int main(int argc, char** argv) {
     for (bool second = true;; second = !second) Save(files, MakeWorksheet(second));
   }
   if (mode == "print") {
-    platform::MemoryDiagnostics diagnostics;
-    files.SetDiagnostics(&diagnostics);
+    platform::MemoryErrorLines diagnostics;
+    files.SetErrorLines(&diagnostics);
     testing::ScriptedHost host;
     platform::FilePrinter printer(files);
     Program p(host, files, printer);

@@ -5,9 +5,10 @@
 #include <cstdint>
 
 #include "app/program.h"
-#include "interaction/mouse.h"
 #include "platform/font_service.h"
+#include "platform/mouse.h"
 #include "platform/screen.h"
+#include "presentation/cell_display.h"
 #include "presentation/text.h"
 #include "worksheet/calculations.h"
 #include "worksheet/model.h"
@@ -24,15 +25,15 @@ inline void SetColour(Program& p, std::int16_t attribute, int r, int g, int b) {
 // cells. The title band is left at attribute 0.
 // False when the fonts could not be registered.
 inline bool PrepareWorksheetScreen(Program& p) {
-  interaction::MouseReset(p);
+  platform::MouseReset(p);
   if (!platform::SetGraphicsMode(p)) return false;
-  platform::FontInit(p, 12, 12);
-  const int helve = platform::FontRegister(p, "HELVE.FON");
-  const int tmsre = platform::FontRegister(p, "TMSRE.FON");
+  platform::FontInit(p.fonts, 12, 12);
+  const int helve = platform::FontRegister(p.fonts, p.files, "HELVE.FON");
+  const int tmsre = platform::FontRegister(p.fonts, p.files, "TMSRE.FON");
   platform::SetTextWindow(p, 4, 30);
   platform::ClearTextWindow(p);
-  platform::FontLoadList(p, "N1/N2/N3/N4/N5/N6/N7/N8/N9/N10/N11/N12");
-  platform::FontSetCharset(p, 0);
+  platform::FontLoadList(p.fonts, "N1/N2/N3/N4/N5/N6/N7/N8/N9/N10/N11/N12");
+  platform::FontSetCharset(p.fonts, 0);
   presentation::SetTextDirection(p, 0);
   presentation::SetPen(p, 0, 0);
   SetColour(p, 2, 0, 0, 0);
@@ -83,7 +84,7 @@ inline void FillSampleWorksheet(Program& p) {
   }
   ws.Cell(kFuel, 0) = 8.5f;
   ws.Cell(kFuelRem, 0) = 10.0f;
-  RecalcAll(p);
+  presentation::RecalcAll(p, p.ws);
 }
 
 }  // namespace korvel::testing

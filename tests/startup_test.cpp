@@ -1,5 +1,7 @@
 // Start-up and shutdown under the scripted host: the fatal messages, the title screen after
 // its fade, the palette rules, waits across midnight, and the farewell.
+#include "app/startup.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "app/program.h"
-#include "app/startup.h"
 #include "tests/font_fixture.h"
 #include "tests/support/golden.h"
 #include "tests/support/test_program.h"
@@ -18,8 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::Rgb6;
-using testing::ScriptedHost;
 using testing::ExitStatusOf;
+using testing::ScriptedHost;
 using testing::TestProgram;
 
 const std::vector<std::string> kNoMouse = {
@@ -92,18 +93,24 @@ TEST(StartUpFatal, MissingOrDamagedFontFilesEndWithTheirMessage) {
   };
   const Case cases[] = {
       {"none", {}, "A font file is missing: HELVE.FON", "HELVE.FON: not found"},
-      {"only the first", {{"HELVE.FON", ReadFile(helve)}}, "A font file is missing: TMSRE.FON",
+      {"only the first",
+       {{"HELVE.FON", ReadFile(helve)}},
+       "A font file is missing: TMSRE.FON",
        "TMSRE.FON: not found"},
-      {"garbage", {{"HELVE.FON", std::vector<char>(300, 'x')}},
+      {"garbage",
+       {{"HELVE.FON", std::vector<char>(300, 'x')}},
        "A font file is corrupted: HELVE.FON",
        "HELVE.FON: damaged font file: holds no bitmap font that can be read"},
-      {"empty", {{"HELVE.FON", {}}}, "A font file is corrupted: HELVE.FON",
+      {"empty",
+       {{"HELVE.FON", {}}},
+       "A font file is corrupted: HELVE.FON",
        "HELVE.FON: damaged font file: holds no bitmap font that can be read"},
       {"lower-case names, the second cut short",
        {{"helve.fon", ReadFile(helve)}, {"tmsre.fon", truncated}},
        "A font file is corrupted: TMSRE.FON",
        "TMSRE.FON: damaged font file: holds no bitmap font that can be read"},
-      {"three fonts of a face", {{"HELVE.FON", smallFon({8, 10, 12})}},
+      {"three fonts of a face",
+       {{"HELVE.FON", smallFon({8, 10, 12})}},
        "A font file is corrupted: HELVE.FON",
        std::string("HELVE.FON: damaged font file: holds 3 fonts (8, 10, 12 points), ") + kSix},
       {"the second file one font short",
@@ -112,7 +119,8 @@ TEST(StartUpFatal, MissingOrDamagedFontFilesEndWithTheirMessage) {
        std::string("TMSRE.FON: damaged font file: holds 5 fonts (8, 10, 12, 14, 18 points), ") +
            kSix},
       {"six fonts, two sizes swapped",
-       {{"HELVE.FON", smallFon({8, 10, 14, 12, 18, 24})}}, "A font file is corrupted: HELVE.FON",
+       {{"HELVE.FON", smallFon({8, 10, 14, 12, 18, 24})}},
+       "A font file is corrupted: HELVE.FON",
        std::string("HELVE.FON: damaged font file: holds 6 fonts (8, 10, 14, 12, 18, 24 points), ") +
            kSix},
   };
@@ -132,8 +140,8 @@ TEST(StartUpFatal, MissingOrDamagedFontFilesEndWithTheirMessage) {
     EXPECT_EQ(t.host.framebuffer, nullptr);
     // and the terminal gets one line naming the file, what is wrong, and where it looked.
     EXPECT_EQ(t.host.errorLines,
-              (std::vector<std::string>{c.error + " (folders searched: " + t.dir.string() +
-                                        ", " + noFonts.string() + ")"}));
+              (std::vector<std::string>{c.error + " (folders searched: " + t.dir.string() + ", " +
+                                        noFonts.string() + ")"}));
     fs::remove_all(noFonts);
   }
 }
@@ -198,9 +206,8 @@ TEST(StartUp, PaletteLevelsAboveTheTopAreTakenAsTheTop) {
   };
   for (const Case& c : cases) {
     TestProgram t;
-    app::SetPaletteRGB(t.p(), c.attribute, c.r, c.g, c.b);
-    EXPECT_EQ(t.p().fb.palette[static_cast<std::size_t>(c.attribute)], c.expected)
-        << c.attribute;
+    platform::SetPaletteRGB(t.p(), c.attribute, c.r, c.g, c.b);
+    EXPECT_EQ(t.p().fb.palette[static_cast<std::size_t>(c.attribute)], c.expected) << c.attribute;
   }
 }
 
@@ -210,7 +217,7 @@ TEST(StartUp, WaitAcrossMidnightLastsAsLongAsAnyOther) {
     TestProgram t;
     t.host.startOfDay = startOfDay;
     const double before = t.host.Elapsed();
-    app::WaitSeconds(t.p(), 1.0f);
+    platform::WaitSeconds(t.p(), 1.0f);
     return t.host.Elapsed() - before;
   };
   const double noon = waited(12 * 3600.0);
@@ -223,9 +230,9 @@ TEST(StartUp, WaitAcrossMidnightLastsAsLongAsAnyOther) {
 
 TEST(StartUp, WaitOfNoFiniteLengthReturns) {
   TestProgram t;
-  app::WaitSeconds(t.p(), std::numeric_limits<float>::quiet_NaN());
-  app::WaitSeconds(t.p(), std::numeric_limits<float>::infinity());
-  app::WaitSeconds(t.p(), -5.0f);
+  platform::WaitSeconds(t.p(), std::numeric_limits<float>::quiet_NaN());
+  platform::WaitSeconds(t.p(), std::numeric_limits<float>::infinity());
+  platform::WaitSeconds(t.p(), -5.0f);
   EXPECT_LT(t.host.Elapsed(), 0.1);
 }
 

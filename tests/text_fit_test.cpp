@@ -102,7 +102,7 @@ class TextFit : public ::testing::Test {
     ClearWholeScreen(p());
     p().ws.Cell(c, r) = value;
     std::int16_t flag = -1;
-    presentation::ShowCell(p(), c, r, flag);
+    presentation::ShowCell(p(), p().ws, c, r, flag);
     return ScanInk(p(), 0);
   }
 

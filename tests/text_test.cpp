@@ -1,10 +1,11 @@
 // The graphic text helpers: face selection, centred text, and justified, word-wrapped text.
+#include "presentation/text.h"
+
 #include <gtest/gtest.h>
 
 #include <utility>
 #include <vector>
 
-#include "presentation/text.h"
 #include "tests/font_fixture.h"
 
 namespace korvel::presentation {
@@ -14,7 +15,7 @@ using testing::FontProgram;
 
 platform::FontInfo Info(Program& p) {
   platform::FontInfo info;
-  platform::FontGetInfo(p, info);
+  platform::FontGetInfo(p.fonts, info);
   return info;
 }
 
@@ -36,7 +37,11 @@ Pixels Expected(std::int16_t face, std::int16_t size, const std::vector<Drawn>& 
 
 TEST(SelectFace, MapsFaceAndSizeToTheTwelveFonts) {
   FontProgram t;
-  struct Case { std::int16_t face, size; int points; const char* name; };
+  struct Case {
+    std::int16_t face, size;
+    int points;
+    const char* name;
+  };
   for (Case c : {Case{1, 8, 8, "Korvel Sans"}, Case{1, 24, 24, "Korvel Sans"},
                  Case{2, 10, 10, "Korvel Serif"}, Case{2, 18, 18, "Korvel Serif"},
                  Case{1, 14, 14, "Korvel Sans"}}) {
@@ -51,8 +56,8 @@ TEST(SelectFace, AnUnknownSizeOrFaceLeavesTheFont) {
   FontProgram t;
   SelectFace(t.p, 2, 12);
   // When a size or face that does not exist is asked for, then the font stays
-  for (auto [face, size] : {std::pair<std::int16_t, std::int16_t>{1, 16}, {3, 8}, {0, 10},
-                            {2, 0}, {-1, 24}, {1, -8}}) {
+  for (auto [face, size] :
+       {std::pair<std::int16_t, std::int16_t>{1, 16}, {3, 8}, {0, 10}, {2, 0}, {-1, 24}, {1, -8}}) {
     SelectFace(t.p, face, size);
     EXPECT_EQ(Info(t.p).pointSize, 12) << face << "/" << size;
     EXPECT_EQ(Info(t.p).faceName, "Korvel Serif") << face << "/" << size;
@@ -63,7 +68,7 @@ TEST(DrawCentredText, CentresOnX320AndRoundsHalvesToEven) {
   // Given the 10-point sans-serif, whose "x" is 7 pixels wide
   FontProgram t;
   SelectFace(t.p, 1, 10);
-  ASSERT_EQ(platform::FontTextWidth(t.p, "x"), 7);
+  ASSERT_EQ(platform::FontTextWidth(t.p.fonts, "x"), 7);
   SetPen(t.p, 99, 200);
   // When "x" is centred, then it starts at 316.5, reported as 316, and is drawn there
   EXPECT_EQ(DrawCentredText(t.p, "x"), 316);
@@ -78,13 +83,13 @@ TEST(DrawCentredText, TextWiderThanTheScreenStartsAtZero) {
   FontProgram t;
   SelectFace(t.p, 1, 24);
   const std::string wide(40, 'W');
-  ASSERT_GT(platform::FontTextWidth(t.p, wide), 640);
+  ASSERT_GT(platform::FontTextWidth(t.p.fonts, wide), 640);
   SetPen(t.p, 300, 100);
   // When it is centred, then it starts at x = 0
   EXPECT_EQ(DrawCentredText(t.p, wide), 0);
   Pixels e = Expected(1, 24, {{0, 100, wide}});
   EXPECT_EQ(t.p.fb.pixels, e);
-  EXPECT_FLOAT_EQ(t.p.text.PenX, platform::FontTextWidth(t.p, wide));
+  EXPECT_FLOAT_EQ(t.p.text.PenX, platform::FontTextWidth(t.p.fonts, wide));
 }
 
 TEST(DrawWrappedText, TextThatFitsIsDrawnAtThePenAndThePenGoesToTheNextLine) {
@@ -104,12 +109,16 @@ TEST(DrawWrappedText, TextThatFitsIsDrawnAtThePenAndThePenGoesToTheNextLine) {
 }
 
 TEST(DrawWrappedText, CarriageReturnsEndParagraphsAndAFinalOneLeavesAnEmptyLine) {
-  struct Case { const char* text; std::vector<Drawn> lines; float penY; };
+  struct Case {
+    const char* text;
+    std::vector<Drawn> lines;
+    float penY;
+  };
   // The farewell's form too: a blank, two carriage returns, a text.
-  for (const Case& c : {Case{"Hello  \r", {{30, 100, "Hello"}}, 132},
-                        Case{"One\r\rTwo", {{30, 100, "One"}, {10, 132, "Two"}}, 148},
-                        Case{" \r\rPress any key", {{10, 132, "Press any key"}}, 148},
-                        Case{"", {}, 116}}) {
+  for (const Case& c :
+       {Case{"Hello  \r", {{30, 100, "Hello"}}, 132},
+        Case{"One\r\rTwo", {{30, 100, "One"}, {10, 132, "Two"}}, 148},
+        Case{" \r\rPress any key", {{10, 132, "Press any key"}}, 148}, Case{"", {}, 116}}) {
     SCOPED_TRACE(c.text);
     // Given the pen at (30, 100) in the 10-point sans-serif
     FontProgram t;
@@ -130,7 +139,7 @@ TEST(DrawWrappedText, JustifiesEveryLineButTheLastAlternatingTheSideItWidensFrom
   SelectFace(t.p, 2, 12);
   ASSERT_EQ(Info(t.p).pixelHeight, 19);
   ASSERT_EQ(Info(t.p).maxWidth, 15);
-  ASSERT_EQ(platform::FontTextWidth(t.p, " "), 4);
+  ASSERT_EQ(platform::FontTextWidth(t.p.fonts, " "), 4);
   SetPen(t.p, 10, 100);
   // When a paragraph of four lines is wrapped
   DrawWrappedText(t.p,
@@ -156,7 +165,7 @@ TEST(DrawWrappedText, JustifiesEveryLineButTheLastAlternatingTheSideItWidensFrom
   Pixels e = Expected(2, 12, lines);
   EXPECT_EQ(t.p.fb.pixels, e);
   for (std::size_t i = 0; i < 3; ++i)
-    EXPECT_GT(platform::FontTextWidth(t.p, lines[i].text) + 4, 620) << i;
+    EXPECT_GT(platform::FontTextWidth(t.p.fonts, lines[i].text) + 4, 620) << i;
   EXPECT_FLOAT_EQ(t.p.text.PenX, 10);
   EXPECT_FLOAT_EQ(t.p.text.PenY, 176);
   EXPECT_EQ(t.p.text.JustifyToggle, 1);
@@ -171,8 +180,8 @@ TEST(DrawWrappedText, AWordLongerThanALineIsCutAndTheRestGoesOn) {
   DrawWrappedText(t.p, std::string(150, 'x') + " end");
   // Then the first line is the 89 characters the break search settles on, not widened (it
   // has no blank to double), and the rest follows on the next line
-  Pixels e = Expected(1, 10, {{10, 300, std::string(89, 'x')},
-                                   {10, 316, std::string(61, 'x') + " end"}});
+  Pixels e =
+      Expected(1, 10, {{10, 300, std::string(89, 'x')}, {10, 316, std::string(61, 'x') + " end"}});
   EXPECT_EQ(t.p.fb.pixels, e);
   EXPECT_FLOAT_EQ(t.p.text.PenX, 10);
   EXPECT_FLOAT_EQ(t.p.text.PenY, 332);
@@ -185,9 +194,9 @@ TEST(DrawWrappedText, AFontWithABlankOfNoWidthStillEnds) {
   testing::SmallFontSpec shape;
   shape.widths = {0, 9, 2};
   t.files.fonts["ZERO.FON"] = testing::MakeSmallFon({testing::MakeSmallFnt(shape)}).data;
-  platform::FontInit(t.p, 12, 12);
-  ASSERT_EQ(platform::FontRegister(t.p, "ZERO.FON"), 1);
-  platform::FontLoadList(t.p, "N1");
+  platform::FontInit(t.p.fonts, 12, 12);
+  ASSERT_EQ(platform::FontRegister(t.p.fonts, t.p.files, "ZERO.FON"), 1);
+  platform::FontLoadList(t.p.fonts, "N1");
   SetPen(t.p, 10, 10);
   std::string text;
   for (int i = 0; i < 100; ++i) text += "!! ";
@@ -196,11 +205,11 @@ TEST(DrawWrappedText, AFontWithABlankOfNoWidthStillEnds) {
   // Then it ends, every "!" is drawn once, on lines 5 pixels apart
   FontProgram one(false);
   one.files.fonts = t.files.fonts;
-  platform::FontInit(one.p, 12, 12);
-  platform::FontRegister(one.p, "ZERO.FON");
-  platform::FontLoadList(one.p, "N1");
+  platform::FontInit(one.p.fonts, 12, 12);
+  platform::FontRegister(one.p.fonts, one.p.files, "ZERO.FON");
+  platform::FontLoadList(one.p.fonts, "N1");
   float x = 0, y = 0;
-  platform::FontDrawText(one.p, x, y, "!");
+  platform::FontDrawText(one.p.fonts, one.p.fb, x, y, "!");
   EXPECT_EQ(t.InkedPixels(), 200 * one.InkedPixels());
   EXPECT_FLOAT_EQ(t.p.text.PenX, 10);
   EXPECT_GE(t.p.text.PenY, 10 + 3 * 5);

@@ -1,15 +1,18 @@
 // SetCell's compare, erase, store and draw, and the running totals and remainders.
+#include "worksheet/totals.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "app/program.h"
 #include "presentation/cell_display.h"
 #include "tests/font_fixture.h"
+#include "tests/support/recording_cells.h"
 #include "tests/support/test_program.h"
 #include "worksheet/model.h"
-#include "worksheet/totals.h"
 
 namespace korvel::worksheet {
 namespace {
@@ -28,7 +31,7 @@ TEST_F(Totals, DistancesGiveTheTotalAndTheRemainderAfterEachLeg) {
   At(kLegDist, 3) = 30;
   At(kDistRem, 7) = 99;  // a stale value
   // When the distances are totalled
-  UpdateTotals(p, kLegDist);
+  presentation::UpdateTotals(p, p.ws, kLegDist);
   // Then the total is 60 and the remainders 50, 30, 0, then 0 on every later leg
   EXPECT_EQ(At(kLegDist, 0), 60.0f);
   const float remaining[] = {50, 30, 0, 0, 0, 0, 0, 0, 0, 0, 0};
@@ -38,7 +41,7 @@ TEST_F(Totals, DistancesGiveTheTotalAndTheRemainderAfterEachLeg) {
 TEST_F(Totals, RemaindersCountDownFromTheTotalAsItIsStored) {
   // Given legs whose total passes the 11000 of the total's display
   for (int k = 1; k <= 11; ++k) At(kLegDist, k) = 999;
-  UpdateTotals(p, kLegDist);
+  presentation::UpdateTotals(p, p.ws, kLegDist);
   // Then the stored total is 10989 and the remainders count down from it
   EXPECT_EQ(At(kLegDist, 0), 10989.0f);
   EXPECT_EQ(At(kDistRem, 1), 9990.0f);
@@ -49,26 +52,25 @@ TEST_F(Totals, FuelRemainingRepeatsAfterTheLastLegAndMayGoNegative) {
   At(kFuelRem, 0) = 20;
   At(kFuel, 1) = 4;
   At(kFuel, 2) = 6;
-  UpdateTotals(p, kFuel);
+  presentation::UpdateTotals(p, p.ws, kFuel);
   EXPECT_EQ(At(kFuelRem, 1), 16.0f);
   for (int k = 2; k <= 11; ++k) EXPECT_EQ(At(kFuelRem, k), 10.0f) << k;
   At(kFuel, 3) = 12.5f;
-  UpdateTotals(p, kFuel);
+  presentation::UpdateTotals(p, p.ws, kFuel);
   EXPECT_EQ(At(kFuelRem, 3), -2.5f);
-  EXPECT_EQ(presentation::ComputeCellForm(kFuelRem, 3, At(kFuelRem, 3)).text,
-            " -2.5 **");
+  EXPECT_EQ(presentation::ComputeCellForm(kFuelRem, 3, At(kFuelRem, 3)).text, " -2.5 **");
 }
 
 TEST_F(Totals, TimesAddUpAndOtherColumnsChangeNothing) {
   At(kEte, 1) = 30;
   At(kEte, 4) = 12.5f;
   At(kEte, 11) = 7;
-  UpdateTotals(p, kEte);
+  presentation::UpdateTotals(p, p.ws, kEte);
   EXPECT_EQ(At(kEte, 0), 49.5f);
   At(kLegDist, 1) = 10;
   At(kFuel, 1) = 1;
   const auto before = p.ws.WorksheetGrid;
-  for (std::int16_t c : {0, 1, 12, 14, 15, 18, 22, -1, 99}) UpdateTotals(p, c);
+  for (std::int16_t c : {0, 1, 12, 14, 15, 18, 22, -1, 99}) presentation::UpdateTotals(p, p.ws, c);
   EXPECT_EQ(p.ws.WorksheetGrid, before);
 }
 
@@ -78,8 +80,8 @@ TEST_F(Totals, SetCellWithTheStoredValueCallsNoDisplayAtAll) {
   At(kIndAlt, 2) = 20000;
   p.ws.AircraftType = 1;
   // When SetCell is given exactly those values
-  SetCell(p, kFuel, 0, 12.45f);
-  SetCell(p, kIndAlt, 2, 20000);
+  presentation::SetCell(p, p.ws, kFuel, 0, 12.45f);
+  presentation::SetCell(p, p.ws, kIndAlt, 2, 20000);
   // Then neither was erased nor drawn: no form was written back
   EXPECT_EQ(At(kFuel, 0), 12.45f);
   EXPECT_EQ(At(kIndAlt, 2), 20000.0f);
@@ -90,18 +92,18 @@ TEST_F(Totals, SetCellWithANewValueStoresItsDisplayedForm) {
   p.ws.AircraftType = 1;
   At(kIndAlt, 2) = 20000;
   // When a new value is set
-  SetCell(p, kIndAlt, 2, 21000.7f);
+  presentation::SetCell(p, p.ws, kIndAlt, 2, 21000.7f);
   // Then the erase pass's reduction was overwritten by the store, and the draw left the form
   EXPECT_EQ(At(kIndAlt, 2), 21000.0f);
   // And non-finite values and cells outside the grid never reach it
-  SetCell(p, kFuel, 3, std::numeric_limits<float>::quiet_NaN());
+  presentation::SetCell(p, p.ws, kFuel, 3, std::numeric_limits<float>::quiet_NaN());
   EXPECT_EQ(At(kFuel, 3), 0.0f);
-  SetCell(p, kEte, 3, std::numeric_limits<float>::infinity());
+  presentation::SetCell(p, p.ws, kEte, 3, std::numeric_limits<float>::infinity());
   EXPECT_TRUE(std::isfinite(At(kEte, 3)));
   const auto before = p.ws.WorksheetGrid;
-  SetCell(p, 23, 0, 5);
-  SetCell(p, 1, 12, 5);
-  SetCell(p, -1, 1, 5);
+  presentation::SetCell(p, p.ws, 23, 0, 5);
+  presentation::SetCell(p, p.ws, 1, 12, 5);
+  presentation::SetCell(p, p.ws, -1, 1, 5);
   EXPECT_EQ(p.ws.WorksheetGrid, before);
 }
 
@@ -118,18 +120,18 @@ TEST(SetCellScreen, AChangeErasesTheOldTextAndDrawsTheNewOnce) {
   for (Program* q : {&shown.p, &expected.p}) PaintBox(*q, 400, 120, 450, 160, 11);
   Program& p = shown.p;
   p.ws.Cell(kLegDist, 2) = 123;
-  presentation::ShowCell(p, kLegDist, 2, 1);
+  presentation::ShowCell(p, p.ws, kLegDist, 2, 1);
   expected.p.ws.Cell(kLegDist, 2) = 87;
-  presentation::ShowCell(expected.p, kLegDist, 2, 1);
+  presentation::ShowCell(expected.p, expected.p.ws, kLegDist, 2, 1);
   ASSERT_NE(p.fb.pixels, expected.p.fb.pixels);
 
   // When the same value is set, nothing on the screen changes
   const auto version = p.fb.version;
-  SetCell(p, kLegDist, 2, 123);
+  presentation::SetCell(p, p.ws, kLegDist, 2, 123);
   EXPECT_EQ(p.fb.version, version);
 
   // When a new value is set, the screen shows the new text and nothing of the old
-  SetCell(p, kLegDist, 2, 87);
+  presentation::SetCell(p, p.ws, kLegDist, 2, 87);
   EXPECT_EQ(p.fb.pixels, expected.p.fb.pixels);
   EXPECT_EQ(p.ws.Cell(kLegDist, 2), 87.0f);
 }
@@ -142,13 +144,40 @@ TEST(SetCellScreen, AnAltitudeAbove18000FeetIsErasedWithoutATrace) {
     PaintBox(*q, 150, 90, 200, 120, 11);
   }
   shown.p.ws.Cell(kIndAlt, 1) = 20000;
-  presentation::ShowCell(shown.p, kIndAlt, 1, 1);
+  presentation::ShowCell(shown.p, shown.p.ws, kIndAlt, 1, 1);
   expected.p.ws.Cell(kIndAlt, 1) = 3500;
-  presentation::ShowCell(expected.p, kIndAlt, 1, 1);
+  presentation::ShowCell(expected.p, expected.p.ws, kIndAlt, 1, 1);
   // When it changes to 3500 ft
-  SetCell(shown.p, kIndAlt, 1, 3500);
+  presentation::SetCell(shown.p, shown.p.ws, kIndAlt, 1, 3500);
   // Then no digit of '20000' is left
   EXPECT_EQ(shown.p.fb.pixels, expected.p.fb.pixels);
+}
+
+TEST(CellChanges, EachChangeIsAnEraseOfTheOldTextThenADrawOfTheNewWithNoScreen) {
+  // Given a worksheet with no screen, whose cells are followed by a recording
+  Worksheet ws;
+  SetInitialCells(ws);
+  testing::RecordingCells cells;
+  using Change = testing::RecordingCells::Change;
+  // When a cell gets a new value, then the value it holds, then a value outside the grid
+  SetCell(cells, ws, kWindDir, 3, 370.6f);
+  SetCell(cells, ws, kWindDir, 3, ws.Cell(kWindDir, 3));
+  SetCell(cells, ws, 23, 3, 1.0f);
+  // Then only the first is reported: the old text erased, then the new one drawn, and the
+  // cell keeps its stored form (whole degrees below 360)
+  const std::vector<Change> expected = {{true, kWindDir, 3, 0.0f}, {false, kWindDir, 3, 370.6f}};
+  EXPECT_EQ(cells.changes, expected);
+  EXPECT_EQ(ws.Cell(kWindDir, 3), 10.0f);
+  // And the totals report their changes in the order they are stored
+  cells.changes.clear();
+  ws.Cell(kLegDist, 1) = 10;
+  ws.Cell(kLegDist, 2) = 5;
+  UpdateTotals(cells, ws, kLegDist);
+  const std::vector<Change> totals = {{true, kLegDist, 0, 0.0f},
+                                      {false, kLegDist, 0, 15.0f},
+                                      {true, kDistRem, 1, 0.0f},
+                                      {false, kDistRem, 1, 5.0f}};
+  EXPECT_EQ(cells.changes, totals);
 }
 
 }  // namespace

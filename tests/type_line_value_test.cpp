@@ -18,11 +18,21 @@ TEST(AircraftTypeLineValue, ReadsTheLongestNumberAtTheFront) {
   };
   const double inf = std::numeric_limits<double>::infinity();
   const Case cases[] = {
-      {" 3 \r\n", 3},          {"  -3.5x", -3.5},        {".5", 0.5},
-      {"7.", 7},               {".", 0},                 {"+", 0},
-      {"2.5D1", 25},           {"2.5e", 2.5},            {"2.5e+", 2.5},
-      {"1e999", inf},          {"-1e999", -inf},         {"1e-999", 0},
-      {"4.9e-324", 4.9e-324},  {"0.1", 0.1},             {"\t12\r\n", 12},
+      {" 3 \r\n", 3},
+      {"  -3.5x", -3.5},
+      {".5", 0.5},
+      {"7.", 7},
+      {".", 0},
+      {"+", 0},
+      {"2.5D1", 25},
+      {"2.5e", 2.5},
+      {"2.5e+", 2.5},
+      {"1e999", inf},
+      {"-1e999", -inf},
+      {"1e-999", 0},
+      {"4.9e-324", 4.9e-324},
+      {"0.1", 0.1},
+      {"\t12\r\n", 12},
   };
   for (const Case& c : cases) {
     const std::string line(c.line);

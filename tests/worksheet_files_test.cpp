@@ -1,5 +1,7 @@
 // The worksheet files byte for byte, Load's checks of damaged files, safe saves, and the
 // aircraft-type file.
+#include "files/worksheet_files.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,12 +13,11 @@
 #include <iterator>
 
 #include "app/startup.h"
-#include "files/worksheet_files.h"
 #include "platform/screen.h"
-#include "tests/support/test_program.h"
 #include "presentation/worksheet_layout.h"
 #include "tests/files_test_support.h"
 #include "tests/screen_setup.h"
+#include "tests/support/test_program.h"
 
 namespace korvel {
 namespace {
@@ -29,7 +30,12 @@ using testing::WriteBytes;
 
 // The header of a memory image: marker, segment 0, offset 0, little-endian length.
 Bytes Header(std::uint16_t length) {
-  return {253, 0, 0, 0, 0, static_cast<std::uint8_t>(length & 0xFF),
+  return {253,
+          0,
+          0,
+          0,
+          0,
+          static_cast<std::uint8_t>(length & 0xFF),
           static_cast<std::uint8_t>(length >> 8)};
 }
 
@@ -167,7 +173,7 @@ TEST(SaveWorksheet, WritesTheFixtureBytes) {
   testing::TestProgram t;
   FillTrip1(t.p().ws);
   t.host.Type("trip1").Key("\r");
-  files::SaveWorksheet(t.p());
+  files::SaveWorksheet(t.p(), t.p().ws);
   // Then TRIP1.cp and TRIP1.nvg hold the fixture bytes, and nothing else is left behind.
   EXPECT_EQ(ReadBytes(t.dir / "TRIP1.cp"), Trip1NameFile());
   EXPECT_EQ(ReadBytes(t.dir / "TRIP1.nvg"), Trip1GridFile());
@@ -198,7 +204,7 @@ TEST(SaveWorksheet, ShowsTheNameInEightCells) {
     platform::LocateCursor(t.p, 12, 71);
     platform::PrintText(t.p, "LONGNAME", false);
     t.host.Type(c.typed).Key("\r");
-    files::SaveWorksheet(t.p);
+    files::SaveWorksheet(t.p, t.p.ws);
     // Then the eight cells show the new name padded with blanks, all of the old one gone.
     testing::TestProgram ref;
     platform::SetGraphicsMode(ref.p());
@@ -213,7 +219,7 @@ TEST(SaveWorksheet, ShowsTheNameInEightCells) {
 TEST(SaveWorksheet, EscapeWritesNothing) {
   testing::TestProgram t;
   t.host.Type("trip1").Key("\x1b");
-  files::SaveWorksheet(t.p());
+  files::SaveWorksheet(t.p(), t.p().ws);
   EXPECT_TRUE(std::filesystem::is_empty(t.dir));
 }
 
@@ -230,7 +236,7 @@ TEST(LoadWorksheet, GivesBackEveryNameAndValueOfTheFixtures) {
     t.p().ws.CalcMode = 0;  // the legs keep their values; only the totals follow
     // When it is loaded by its name,
     t.host.Type("Trip1").Key("\r");
-    files::LoadWorksheet(t.p());
+    files::LoadWorksheet(t.p(), t.p().ws);
     // Then the worksheet holds exactly what the files hold, with the total distance and the
     // remaining distances brought up to date.
     worksheet::Worksheet expected;
@@ -244,8 +250,8 @@ TEST(LoadWorksheet, GivesBackEveryNameAndValueOfTheFixtures) {
 
 TEST(LoadWorksheet, KeepsIndicatedAltitudesAsShownWhateverTheAircraft) {
   // Given saved indicated altitudes, high ones among them
-  const float saved[] = {20000, 18001 + 499, 18000, 36002, 99999, 100000 + 250, 0.5f, -0.25f,
-                         1.5f, 45000.7f};
+  const float saved[] = {20000,        18001 + 499, 18000,  36002, 99999,
+                         100000 + 250, 0.5f,        -0.25f, 1.5f,  45000.7f};
   // the shown form of each: whole feet below 100,000 (fractions of a foot are not shown)
   const float shown[] = {20000, 18500, 18000, 36002, 99999, 250, 0, 0, 1, 45000};
   for (std::int16_t type : {0, 1, 2, 3, 4}) {
@@ -259,7 +265,7 @@ TEST(LoadWorksheet, KeepsIndicatedAltitudesAsShownWhateverTheAircraft) {
     t.p().ws.CalcMode = -1;
     // When they are loaded with that aircraft type,
     t.host.Type("ALTS").Key("\r");
-    files::LoadWorksheet(t.p());
+    files::LoadWorksheet(t.p(), t.p().ws);
     // Then each keeps its shown value, and the legs are worked out at that altitude
     for (int r = 1; r <= 10; ++r) {
       const float got = t.p().ws.Cell(worksheet::kIndAlt, r);
@@ -278,20 +284,20 @@ TEST(LoadWorksheet, AHighAltitudeIsShownAsTheCellHoldsIt) {
   testing::TestProgram t;
   ASSERT_TRUE(testing::PrepareWorksheetScreen(t.p()));
   t.p().ws.AircraftType = 1;
-  presentation::DrawWorksheet(t.p());
+  presentation::DrawWorksheet(t.p(), t.p().ws);
   worksheet::Worksheet ws;
   ws.Cell(worksheet::kIndAlt, 1) = 20000;
   WriteBytes(t.dir / "HIGH.cp", files::EncodeMemoryImage(files::NameData(ws)));
   WriteBytes(t.dir / "HIGH.nvg", files::EncodeMemoryImage(files::GridData(ws)));
   // When it is loaded,
   t.host.Type("HIGH").Key("\r");
-  files::LoadWorksheet(t.p());
+  files::LoadWorksheet(t.p(), t.p().ws);
   ASSERT_EQ(t.p().ws.Cell(worksheet::kIndAlt, 1), 20000.0f);
   // Then the leg's altitude box looks exactly as the same worksheet drawn afresh
   testing::TestProgram fresh;
   ASSERT_TRUE(testing::PrepareWorksheetScreen(fresh.p()));
   fresh.p().ws = t.p().ws;
-  presentation::DrawWorksheet(fresh.p());
+  presentation::DrawWorksheet(fresh.p(), fresh.p().ws);
   for (int y = 107; y <= 136; ++y) {
     for (int x = 152; x <= 199; ++x) {
       ASSERT_EQ(t.p().fb.At(x, y), fresh.p().fb.At(x, y)) << "pixel " << x << "," << y;
@@ -349,7 +355,7 @@ TEST(LoadWorksheet, DamagedOrMissingFilesLeaveTheWorksheetUnchanged) {
     if (c.nvg) WriteBytes(t.dir / "BAD.nvg", *c.nvg);
     // When it is loaded,
     t.host.Type("bad").Key("\r");
-    files::LoadWorksheet(t.p);
+    files::LoadWorksheet(t.p, t.p.ws);
     // Then nothing changed, the message says so, and one line says what is wrong.
     ExpectSameWorksheet(t.p.ws, before);
     testing::ExpectMessageShown(t, c.message);
@@ -399,12 +405,12 @@ TEST(FileReads, GoNoFurtherThanTheFormatsUse) {
   Program p(host, files, printer);
   p.ws.CalcMode = 0;
   // When start-up reads the type and the pair is loaded,
-  files::ReadAircraftTypeFile(p);
+  files::ReadAircraftTypeFile(p.files, p.ws);
   EXPECT_EQ(p.ws.AircraftType, 3);
   EXPECT_LE(files.largest, 4096u);
   files.largest = 0;
   host.Type("TRIP1").Key("\r");
-  files::LoadWorksheet(p);
+  files::LoadWorksheet(p, p.ws);
   // Then the worksheet is TRIP1's, no file was read whole, and no read went beyond the
   // 1111 bytes of a grid file.
   EXPECT_EQ(p.ws.Name(2).substr(0, 13), "LEXINGTON RES");
@@ -413,7 +419,6 @@ TEST(FileReads, GoNoFurtherThanTheFormatsUse) {
   EXPECT_EQ(files.largest, 1111u);
   std::filesystem::remove_all(dir);
 }
-
 
 std::vector<std::string> DirectoryEntries(const std::filesystem::path& dir) {
   std::vector<std::string> names;
@@ -429,8 +434,8 @@ TEST(SaveWorksheet, EveryFullDiskKeepsTheOldPairOrWritesTheNewOne) {
   for (rlim_t limit = 0; limit <= 1718; ++limit) {
     // Given an earlier save of TRIP1 and a disk that takes `limit` bytes per file,
     testing::TestProgram t;
-    platform::MemoryDiagnostics diagnostics;
-    t.files.SetDiagnostics(&diagnostics);
+    platform::MemoryErrorLines diagnostics;
+    t.files.SetErrorLines(&diagnostics);
     WriteBytes(t.dir / "TRIP1.cp", oldCp);
     WriteBytes(t.dir / "TRIP1.nvg", oldNvg);
     FillTrip1(t.p().ws);
@@ -438,7 +443,7 @@ TEST(SaveWorksheet, EveryFullDiskKeepsTheOldPairOrWritesTheNewOne) {
     t.host.Type("TRIP1").Key("\r");
     {
       testing::FileSizeLimit fsize(limit);
-      files::SaveWorksheet(t.p());
+      files::SaveWorksheet(t.p(), t.p().ws);
     }
     // Then both files are new when the grid file (1111 bytes) fits, else both are old;
     // one line names the file that did not fit; no temporary file is left.
@@ -465,7 +470,7 @@ TEST(SaveWorksheet, FullDiskShowsNotSaved) {
     testing::FileSizeLimit limit(700);
     // When the worksheet is saved again,
     t.host.Type("TRIP1").Key("\r");
-    files::SaveWorksheet(t.p);
+    files::SaveWorksheet(t.p, t.p.ws);
   }
   // Then the pair is the old one, byte for byte, and "Not saved" shows.
   EXPECT_EQ(ReadBytes(t.dir / "TRIP1.cp"), Bytes(607, 1));
@@ -495,7 +500,7 @@ TEST(SaveWorksheet, NothingIsSavedWhereAFileCannotBe) {
     // When a worksheet is saved as TRIP1,
     FillTrip1(t.p.ws);
     t.host.Type("TRIP1").Key("\r");
-    files::SaveWorksheet(t.p);
+    files::SaveWorksheet(t.p, t.p.ws);
     // Then "Not saved" shows with the reason, and nothing in the directory changed.
     EXPECT_EQ(t.diagnostics.lines, (std::vector<std::string>{c.report})) << c.what;
     EXPECT_EQ(ReadBytes(t.dir / "TRIP1.cp"), Bytes(607, 1)) << c.what;
@@ -532,7 +537,7 @@ TEST(AircraftTypeFile, StartUpReadsTheFirstLine) {
     // Given an aircraft-type file (or none), When start-up reads it, Then the type.
     testing::TestProgram t;
     if (c.content) WriteBytes(t.dir / "actyp.nav", Bytes(c.content->begin(), c.content->end()));
-    files::ReadAircraftTypeFile(t.p());
+    files::ReadAircraftTypeFile(t.p().files, t.p().ws);
     EXPECT_EQ(t.p().ws.AircraftType, c.type) << c.what;
   }
 }
@@ -540,7 +545,7 @@ TEST(AircraftTypeFile, StartUpReadsTheFirstLine) {
 TEST(AircraftTypeFile, UpperCaseNameIsFound) {
   testing::TestProgram t;
   WriteBytes(t.dir / "ACTYP.NAV", Bytes{' ', '4', ' ', 13, 10});
-  files::ReadAircraftTypeFile(t.p());
+  files::ReadAircraftTypeFile(t.p().files, t.p().ws);
   EXPECT_EQ(t.p().ws.AircraftType, 4);
 }
 
@@ -549,11 +554,11 @@ TEST(AircraftTypeFile, WrittenAsOnePrintedNumber) {
   testing::TestProgram t;
   WriteBytes(t.dir / "actyp.nav", Bytes(40, 'x'));
   t.p().ws.AircraftType = 3;
-  EXPECT_TRUE(files::WriteAircraftTypeFile(t.p()));
+  EXPECT_TRUE(files::WriteAircraftTypeFile(t.p().files, t.p().ws));
   EXPECT_EQ(ReadBytes(t.dir / "actyp.nav"), (Bytes{32, 51, 32, 13, 10}));
   // And it reads back as the same type.
   t.p().ws.AircraftType = 0;
-  files::ReadAircraftTypeFile(t.p());
+  files::ReadAircraftTypeFile(t.p().files, t.p().ws);
   EXPECT_EQ(t.p().ws.AircraftType, 3);
 }
 

@@ -1,5 +1,7 @@
 // The worksheet screen: the fresh and a filled worksheet against their reference images, the
 // grid geometry, the title band and the open totals strip, the aircraft name, and redrawing.
+#include "presentation/worksheet_layout.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,7 +13,6 @@
 #include "platform/framebuffer.h"
 #include "platform/screen.h"
 #include "presentation/cell_display.h"
-#include "presentation/worksheet_layout.h"
 #include "tests/screen_setup.h"
 #include "tests/support/golden.h"
 #include "tests/support/test_program.h"
@@ -53,7 +54,7 @@ std::vector<std::uint8_t> PixelsIn(const Framebuffer& fb, int x1, int y1, int x2
 TEST_F(WorksheetLayout, FreshWorksheetMatchesItsReferenceImage) {
   // Given the worksheet as start-up leaves it: the standard altimeter setting in every leg
   // When it is drawn
-  presentation::DrawWorksheet(p());
+  presentation::DrawWorksheet(p(), p().ws);
   // Then the screen is the reference image
   KORVEL_EXPECT_MATCHES_GOLDEN(fb(), "worksheet_fresh");
 }
@@ -65,7 +66,7 @@ TEST_F(WorksheetLayout, FilledWorksheetMatchesItsReferenceImage) {
   ASSERT_LT(p().ws.Cell(worksheet::kFuelRem, 4), 0.0f);
   platform::ClearTextWindow(p());
   // When the worksheet is drawn
-  presentation::DrawWorksheet(p());
+  presentation::DrawWorksheet(p(), p().ws);
   // Then the screen is the reference image
   KORVEL_EXPECT_MATCHES_GOLDEN(fb(), "worksheet_filled");
 }
@@ -73,7 +74,7 @@ TEST_F(WorksheetLayout, FilledWorksheetMatchesItsReferenceImage) {
 TEST_F(WorksheetLayout, GridLinesAndBoxesStandWhereTheLayoutPutsThem) {
   // Given the fresh worksheet
   // When it is drawn
-  presentation::DrawWorksheet(p());
+  presentation::DrawWorksheet(p(), p().ws);
   // Then the frame runs x 10..550, y 57..474 in red
   for (int x : {10, 151, 300, 550}) {
     EXPECT_EQ(fb().At(x, 57), 4) << x;
@@ -96,9 +97,9 @@ TEST_F(WorksheetLayout, GridLinesAndBoxesStandWhereTheLayoutPutsThem) {
     for (int y : {top, top + 1, top + 32, top + 33}) EXPECT_EQ(fb().At(280, y), 4) << r;
     EXPECT_EQ(fb().At(156, top + 2), 11) << r;  // altitudes
     EXPECT_EQ(fb().At(156, top + 31), 11) << r;
-    EXPECT_EQ(fb().At(472, top + 2), 3) << r;   // time en route
-    EXPECT_EQ(fb().At(327, top + 2), 3) << r;   // true heading, upper half
-    EXPECT_EQ(fb().At(327, top + 31), 11) << r; // variation, lower half
+    EXPECT_EQ(fb().At(472, top + 2), 3) << r;    // time en route
+    EXPECT_EQ(fb().At(327, top + 2), 3) << r;    // true heading, upper half
+    EXPECT_EQ(fb().At(327, top + 31), 11) << r;  // variation, lower half
     EXPECT_EQ(fb().At(327, 32 * r + 90), 4) << r;
   }
   // And check point k's band, x 10..151 between y = 32k + 58 and 32k + 90, is blue
@@ -135,7 +136,7 @@ TEST_F(WorksheetLayout, LeavesTheTitleBandAndTheOpenStripAlone) {
   for (int x = 0; x < platform::kScreenWidth; x += 2) p().fb.Set(x, 47, 12);
   const std::vector<std::uint8_t> band = PixelsIn(fb(), 0, 0, 639, 47);
   // When the worksheet is drawn
-  presentation::DrawWorksheet(p());
+  presentation::DrawWorksheet(p(), p().ws);
   // Then the band is as it was
   EXPECT_EQ(PixelsIn(fb(), 0, 0, 639, 47), band);
   // And the background around the frame, and the open strip below the last leg away from
@@ -153,14 +154,13 @@ struct TypeCase {
   bool named;
 };
 
-class AircraftTypeName : public WorksheetLayout,
-                         public ::testing::WithParamInterface<TypeCase> {};
+class AircraftTypeName : public WorksheetLayout, public ::testing::WithParamInterface<TypeCase> {};
 
 TEST_P(AircraftTypeName, StandsAfterTheLabelOnlyForTypesOneToFour) {
   // Given an aircraft type
   p().ws.AircraftType = GetParam().type;
   // When the worksheet is drawn
-  presentation::DrawWorksheet(p());
+  presentation::DrawWorksheet(p(), p().ws);
   // Then "A/C Type: " is there in yellow, and the name after it in white only for 1..4
   EXPECT_TRUE(AttributesIn(fb(), 210, 457, 282, 473).contains(14));
   const std::set<int> name = AttributesIn(fb(), 285, 459, 409, 479);
@@ -172,9 +172,9 @@ TEST_P(AircraftTypeName, StandsAfterTheLabelOnlyForTypesOneToFour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, AircraftTypeName,
-                         ::testing::Values(TypeCase{0, false}, TypeCase{1, true},
-                                           TypeCase{4, true}, TypeCase{5, false},
-                                           TypeCase{-1, false}, TypeCase{32767, false}),
+                         ::testing::Values(TypeCase{0, false}, TypeCase{1, true}, TypeCase{4, true},
+                                           TypeCase{5, false}, TypeCase{-1, false},
+                                           TypeCase{32767, false}),
                          [](const auto& param) {
                            const int type = param.param.type;
                            return type < 0 ? "Minus" + std::to_string(-type)
@@ -188,7 +188,7 @@ TEST_F(WorksheetLayout, EachAircraftTypeHasItsOwnName) {
     p().ws.AircraftType = type;
     // When each is drawn on a cleared window
     platform::ClearTextWindow(p());
-    presentation::DrawWorksheet(p());
+    presentation::DrawWorksheet(p(), p().ws);
     names.insert(PixelsIn(fb(), 285, 459, 409, 479));
   }
   // Then the four names differ
@@ -199,7 +199,7 @@ TEST_F(WorksheetLayout, RedrawAfterAClearShowsNoTraceOfTheOldWorksheet) {
   // Given a filled worksheet on the screen
   FillSampleWorksheet(p());
   platform::ClearTextWindow(p());
-  presentation::DrawWorksheet(p());
+  presentation::DrawWorksheet(p(), p().ws);
   // When another worksheet replaces it, the window is cleared and the worksheet drawn again
   worksheet::Worksheet other;
   worksheet::SetInitialCells(other);
@@ -209,13 +209,27 @@ TEST_F(WorksheetLayout, RedrawAfterAClearShowsNoTraceOfTheOldWorksheet) {
   other.Cell(worksheet::kTemp, 6) = -4;
   p().ws = other;
   platform::ClearTextWindow(p());
-  presentation::DrawWorksheet(p());
+  presentation::DrawWorksheet(p(), p().ws);
   // Then the screen is exactly that of the other worksheet drawn on a fresh screen
   testing::TestProgram fresh{"layout-fresh"};
   ASSERT_TRUE(PrepareWorksheetScreen(fresh.p()));
   fresh.p().ws = other;
-  presentation::DrawWorksheet(fresh.p());
+  presentation::DrawWorksheet(fresh.p(), fresh.p().ws);
   EXPECT_TRUE(fb().pixels == fresh.p().fb.pixels);
+}
+
+TEST_F(WorksheetLayout, TheCalcCaptionIsYellowWhateverTheCalculationSetting) {
+  // Given calculation off (as after a click on Calc)
+  p().ws.CalcMode = 0;
+  // When the worksheet is drawn (as after Load or Info)
+  presentation::DrawWorksheet(p(), p().ws);
+  // Then the "Calc" caption is drawn exactly as with calculation on: yellow, attribute 14
+  testing::TestProgram on{"layout-calc-on"};
+  ASSERT_TRUE(PrepareWorksheetScreen(on.p()));
+  on.p().ws.CalcMode = -1;
+  presentation::DrawWorksheet(on.p(), on.p().ws);
+  EXPECT_EQ(PixelsIn(fb(), 575, 360, 615, 380), PixelsIn(on.p().fb, 575, 360, 615, 380));
+  EXPECT_TRUE(AttributesIn(fb(), 575, 360, 615, 380).count(14) == 1);
 }
 
 TEST_F(WorksheetLayout, ANameWiderThanItsBandDrawsOnlyInsideTheBand) {
@@ -224,7 +238,7 @@ TEST_F(WorksheetLayout, ANameWiderThanItsBandDrawsOnlyInsideTheBand) {
   const std::string wide(50, 'W');
   const std::string odd = std::string("MMMMMMMMMMMMMMMMMMMM") + std::string(30, '\xDB');
   // Given the worksheet drawn with blank names,
-  presentation::DrawWorksheet(p());
+  presentation::DrawWorksheet(p(), p().ws);
   const Framebuffer blank = fb();
   for (const std::int16_t k : {1, 6, 12}) {
     for (const std::string& name : {wide, odd}) {
@@ -232,7 +246,7 @@ TEST_F(WorksheetLayout, ANameWiderThanItsBandDrawsOnlyInsideTheBand) {
       // when check point k gets the long name and the worksheet is drawn again,
       p().ws.SetName(k, name);
       platform::ClearTextWindow(p());
-      presentation::DrawWorksheet(p());
+      presentation::DrawWorksheet(p(), p().ws);
       // then every pixel outside the inside of the name's band (x 11..150, between the lines
       // at 32k + 58 and 32k + 90) is as before, and the name fills its band to the line.
       const int top = 32 * k + 59, bottom = 32 * k + 89;
@@ -248,7 +262,7 @@ TEST_F(WorksheetLayout, ANameWiderThanItsBandDrawsOnlyInsideTheBand) {
       EXPECT_GT(inkAtTheLine, 0);
       EXPECT_EQ(p().ws.Name(k), name);
       // And erasing the name, as the editor does, leaves the band as it was.
-      presentation::ShowCell(p(), 0, k, 0);
+      presentation::ShowCell(p(), p().ws, 0, k, 0);
       EXPECT_TRUE(fb().pixels == blank.pixels);
       p().ws.SetName(k, "");
     }

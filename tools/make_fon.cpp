@@ -53,9 +53,9 @@ struct Font {
   int maxWidth = 0;
   int avgWidth = 0;
   std::string face;
-  std::string source;     // what the font is made from: the source font's name
-  std::string notice;     // in full, for the file's notice resource
-  std::string copyright;  // the FNT copyright field, at most 59 characters
+  std::string source;         // what the font is made from: the source font's name
+  std::string notice;         // in full, for the file's notice resource
+  std::string copyright;      // the FNT copyright field, at most 59 characters
   std::vector<Glyph> glyphs;  // kFirstChar..kLastChar
 };
 
@@ -166,8 +166,8 @@ FT_Face OpenFace(FT_Library lib, const char* path, int points, int dpi, Font& fo
   if (face->num_fixed_sizes < 1 || FT_Select_Size(face, 0) != 0)
     Fail(std::string("no bitmap strike in ") + path);
   font.points = (IntProperty(face, "POINT_SIZE", 0) + 5) / 10;
-  if (font.points != points) Fail(std::string("not a font of ") + std::to_string(points) +
-                                  " points: " + path);
+  if (font.points != points)
+    Fail(std::string("not a font of ") + std::to_string(points) + " points: " + path);
   font.emPixels = IntProperty(face, "PIXEL_SIZE", face->available_sizes[0].height);
   std::string copyright = Trim(AtomProperty(face, "COPYRIGHT"));
   std::string notice = Trim(AtomProperty(face, "NOTICE"));
@@ -188,7 +188,7 @@ Font ReadFont(FT_Library lib, const char* path, int points, int dpi) {
   int top = fontAscent, bottom = fontDescent;
   for (int code = kFirstChar; code <= kLastChar; ++code) {
     // The bitmap fonts are ISO 8859-1 and the outline fonts are mapped by Unicode, so either
-  // way the character codes are the Latin-1 codes.
+    // way the character codes are the Latin-1 codes.
     if (FT_Get_Char_Index(face, static_cast<FT_ULong>(code)) == 0) continue;
     if (FT_Load_Char(face, static_cast<FT_ULong>(code), FT_LOAD_RENDER | FT_LOAD_TARGET_MONO))
       Fail("cannot render a glyph of " + std::string(path));
@@ -277,18 +277,36 @@ std::string CopyrightField(std::string copyright) {
 class Writer {
  public:
   void U8(unsigned v) { bytes_.push_back(static_cast<std::uint8_t>(v)); }
-  void U16(unsigned v) { U8(v & 0xFF); U8((v >> 8) & 0xFF); }
-  void U32(std::uint32_t v) { U16(v & 0xFFFF); U16(v >> 16); }
-  void Bytes(const std::vector<std::uint8_t>& b) { bytes_.insert(bytes_.end(), b.begin(), b.end()); }
-  void Text(const std::string& s) { for (char c : s) U8(static_cast<unsigned char>(c)); }
-  void Pascal(const std::string& s) { U8(static_cast<unsigned>(s.size())); Text(s); }
-  void Fill(std::size_t size, std::uint8_t v = 0) { while (bytes_.size() < size) U8(v); }
+  void U16(unsigned v) {
+    U8(v & 0xFF);
+    U8((v >> 8) & 0xFF);
+  }
+  void U32(std::uint32_t v) {
+    U16(v & 0xFFFF);
+    U16(v >> 16);
+  }
+  void Bytes(const std::vector<std::uint8_t>& b) {
+    bytes_.insert(bytes_.end(), b.begin(), b.end());
+  }
+  void Text(const std::string& s) {
+    for (char c : s) U8(static_cast<unsigned char>(c));
+  }
+  void Pascal(const std::string& s) {
+    U8(static_cast<unsigned>(s.size()));
+    Text(s);
+  }
+  void Fill(std::size_t size, std::uint8_t v = 0) {
+    while (bytes_.size() < size) U8(v);
+  }
   void Align(int shift) { Fill((bytes_.size() + (1u << shift) - 1) >> shift << shift); }
   void Patch16(std::size_t at, unsigned v) {
     bytes_[at] = static_cast<std::uint8_t>(v & 0xFF);
     bytes_[at + 1] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
   }
-  void Patch32(std::size_t at, std::uint32_t v) { Patch16(at, v & 0xFFFF); Patch16(at + 2, v >> 16); }
+  void Patch32(std::size_t at, std::uint32_t v) {
+    Patch16(at, v & 0xFFFF);
+    Patch16(at + 2, v >> 16);
+  }
   std::size_t Size() const { return bytes_.size(); }
   const std::vector<std::uint8_t>& Data() const { return bytes_; }
 
@@ -311,10 +329,10 @@ void FntHeaderStart(Writer& w, const Font& f, std::uint32_t size, unsigned width
   w.U16(static_cast<unsigned>(f.dpi));  // dfHorizRes
   w.U16(static_cast<unsigned>(f.ascent));
   w.U16(static_cast<unsigned>(f.internalLeading));
-  w.U16(0);  // dfExternalLeading
-  w.U8(0);   // dfItalic
-  w.U8(0);   // dfUnderline
-  w.U8(0);   // dfStrikeOut
+  w.U16(0);    // dfExternalLeading
+  w.U8(0);     // dfItalic
+  w.U8(0);     // dfUnderline
+  w.U8(0);     // dfStrikeOut
   w.U16(400);  // dfWeight: regular
   w.U8(0);     // dfCharSet: ANSI (Latin-1)
   w.U16(0);    // dfPixWidth: 0, the widths vary
@@ -368,9 +386,9 @@ std::vector<std::uint8_t> MakeFnt(const Font& f, bool serif) {
   Writer w;
   FntHeaderStart(w, f, static_cast<std::uint32_t>(size), widthBytes,
                  static_cast<std::uint32_t>(faceOffset), serif);
-  w.U32(0);                                        // dfBitsPointer
-  w.U32(static_cast<std::uint32_t>(bitsOffset));   // dfBitsOffset
-  w.U8(0);                                         // dfReserved
+  w.U32(0);                                       // dfBitsPointer
+  w.U32(static_cast<std::uint32_t>(bitsOffset));  // dfBitsOffset
+  w.U8(0);                                        // dfReserved
   for (int i = 0; i <= kCharCount; ++i) {
     int j = i < kCharCount ? i : 0;  // the extra entry repeats the blank
     w.U16(static_cast<unsigned>(f.glyphs[static_cast<std::size_t>(j)].advance));
@@ -391,7 +409,9 @@ std::vector<std::uint8_t> MakeFontDir(const std::vector<Font>& fonts,
     w.U16(static_cast<unsigned>(i + 1));  // the font resource's ordinal
     const auto& fnt = fnts[i];
     auto read16 = [&](std::size_t at) { return static_cast<unsigned>(fnt[at] | fnt[at + 1] << 8); };
-    auto read32 = [&](std::size_t at) { return static_cast<std::uint32_t>(read16(at) | read16(at + 2) << 16); };
+    auto read32 = [&](std::size_t at) {
+      return static_cast<std::uint32_t>(read16(at) | read16(at + 2) << 16);
+    };
     FntHeaderStart(w, fonts[i], static_cast<std::uint32_t>(fnt.size()), read16(99), read32(105),
                    serif);
     w.U32(0);  // dfReserved
@@ -430,8 +450,8 @@ std::vector<std::uint8_t> MakeFon(const std::string& module, const std::vector<F
   w.U16(0);     // overlay
   w.Fill(0x3C);
   w.U32(neAt);
-  static const std::uint8_t stub[] = {0x0E, 0x1F, 0xBA, 0x0E, 0x00, 0xB4, 0x09, 0xCD,
-                                      0x21, 0xB8, 0x01, 0x4C, 0xCD, 0x21};
+  static const std::uint8_t stub[] = {0x0E, 0x1F, 0xBA, 0x0E, 0x00, 0xB4, 0x09,
+                                      0xCD, 0x21, 0xB8, 0x01, 0x4C, 0xCD, 0x21};
   for (std::uint8_t b : stub) w.U8(b);
   w.Text("This is a Windows font file.\r\n$");
   w.Fill(neAt);
@@ -441,17 +461,17 @@ std::vector<std::uint8_t> MakeFon(const std::string& module, const std::vector<F
   w.U8(5);  // linker version
   w.U8(10);
   const std::size_t entryAt = w.Size();
-  w.U16(0);  // entry table offset
-  w.U16(0);  // entry table length
-  w.U32(0);  // CRC
+  w.U16(0);       // entry table offset
+  w.U16(0);       // entry table length
+  w.U32(0);       // CRC
   w.U16(0x8000);  // a library module
-  w.U16(0);  // automatic data segment
-  w.U16(0);  // heap
-  w.U16(0);  // stack
-  w.U32(0);  // CS:IP
-  w.U32(0);  // SS:SP
-  w.U16(0);  // segments
-  w.U16(0);  // module references
+  w.U16(0);       // automatic data segment
+  w.U16(0);       // heap
+  w.U16(0);       // stack
+  w.U32(0);       // CS:IP
+  w.U32(0);       // SS:SP
+  w.U16(0);       // segments
+  w.U16(0);       // module references
   const std::size_t nonResSizeAt = w.Size();
   w.U16(0);  // non-resident name table size
   const std::size_t tablesAt = w.Size();
@@ -474,7 +494,10 @@ std::vector<std::uint8_t> MakeFon(const std::string& module, const std::vector<F
   w.Patch16(tablesAt + 0, rel(resTable));  // no segments
   w.Patch16(tablesAt + 2, rel(resTable));
   w.U16(kAlignShift);
-  struct Pending { std::size_t at; const std::vector<std::uint8_t>* data; };
+  struct Pending {
+    std::size_t at;
+    const std::vector<std::uint8_t>* data;
+  };
   std::vector<Pending> pending;
   std::size_t fontDirNameAt = 0;
   auto nameInfo = [&](const std::vector<std::uint8_t>& data, unsigned flags, unsigned id) {
@@ -491,7 +514,7 @@ std::vector<std::uint8_t> MakeFon(const std::string& module, const std::vector<F
   w.U32(0);
   fontDirNameAt = w.Size() + 6;
   nameInfo(fontDir, 0x0050, 0);  // named "FONTDIR" (patched)
-  w.U16(0x8008);  // RT_FONT
+  w.U16(0x8008);                 // RT_FONT
   w.U16(static_cast<unsigned>(fnts.size()));
   w.U32(0);
   for (std::size_t i = 0; i < fnts.size(); ++i)
@@ -590,7 +613,7 @@ int main(int argc, char** argv) {
   if (!ok) Fail("cannot write " + args[0]);
   std::printf("%s: %s\n", args[1].c_str(), fonts.front().notice.c_str());
   for (const Font& f : fonts)
-    std::printf("  %d pt: height %d, ascent %d, maximum width %d\n", f.points, f.height,
-                f.ascent, f.maxWidth);
+    std::printf("  %d pt: height %d, ascent %d, maximum width %d\n", f.points, f.height, f.ascent,
+                f.maxWidth);
   return 0;
 }

@@ -12,8 +12,8 @@
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
-#include <time.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 static double now_ms(void) {
@@ -23,7 +23,7 @@ static double now_ms(void) {
 }
 
 /* A row of at least `run` light green pixels (55FF55) with a white pixel above it. */
-static int title_shown(XImage *img, int run) {
+static int title_shown(XImage* img, int run) {
   for (int y = 1; y < img->height; ++y) {
     int green = 0;
     for (int x = 0; x < img->width; ++x) {
@@ -39,13 +39,13 @@ static int title_shown(XImage *img, int run) {
   return 0;
 }
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   if (argc < 3) {
     fprintf(stderr, "usage: startup_probe KORVEL DIRECTORY [TIMEOUT_MS]\n");
     return 2;
   }
   const double timeout = argc > 3 ? atof(argv[3]) : 10000;
-  Display *d = XOpenDisplay(NULL);
+  Display* d = XOpenDisplay(NULL);
   if (!d) {
     fprintf(stderr, "no X display\n");
     return 2;
@@ -64,7 +64,7 @@ int main(int argc, char **argv) {
     if (out >= 0) dup2(out, 1);
     if (err >= 0) dup2(err, 2);
     setsid();
-    execl(argv[1], argv[1], (char *)NULL);
+    execl(argv[1], argv[1], (char*)NULL);
     _exit(127);
   }
   while (now_ms() - t0 < timeout) {
@@ -73,7 +73,8 @@ int main(int argc, char **argv) {
       fprintf(stderr, "korvel ended (status %d) before its title showed\n", status);
       return 1;
     }
-    XImage *img = XGetImage(d, root, 0, 0, (unsigned)a.width, (unsigned)a.height, AllPlanes, ZPixmap);
+    XImage* img =
+        XGetImage(d, root, 0, 0, (unsigned)a.width, (unsigned)a.height, AllPlanes, ZPixmap);
     if (img) {
       int shown = title_shown(img, 600);
       XDestroyImage(img);

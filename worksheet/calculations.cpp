@@ -7,11 +7,9 @@
 #include <limits>
 #include <string>
 
-#include "app/program.h"
-#include "interaction/mouse.h"
-#include "presentation/number_format.h"
 #include "worksheet/climb.h"
 #include "worksheet/model.h"
+#include "worksheet/number_format.h"
 #include "worksheet/totals.h"
 
 namespace korvel::worksheet {
@@ -39,6 +37,7 @@ bool AirspeedRatio(float pa, float t, float& k) {
   const double divisor = 63691.776 - D(pa) * 0.2190731712;
   if (!(divisor > 0)) return false;
   const float x = F(D(pa) / divisor);
+  // Kept on purpose: 273.16 K, and 288 K here where the density altitude uses 288.16 K.
   const double radicand = (D(t) + D(273.16f)) * std::pow(D(10.0f), D(x)) / D(288.0f);
   if (!(radicand > 0) || !std::isfinite(radicand)) return false;
   k = F(std::sqrt(radicand));
@@ -115,6 +114,7 @@ void WindTriangle(float wd, float wv, float tc, float tas, float& gs, float& th,
   }
   float trueHeading = F(D(tc) - D(B) * D(57.3f));
   float correction = F(D(B) * -D(57.3f));
+  // Kept on purpose: WCA and TH are rounded apart, so TH need not be TC plus the shown WCA.
   correction = correction >= 0 ? F(std::floor(D(correction) + 0.5))
                                : F(-std::floor(std::fabs(D(correction)) + 0.5));
   if (trueHeading < 0) trueHeading = F(D(trueHeading) + 360.0);
@@ -130,8 +130,8 @@ void WindTriangle(float wd, float wv, float tc, float tas, float& gs, float& th,
   wca = correction;
 }
 
-void RecalcRow(Program& p, std::int16_t row) {
-  Worksheet& ws = p.ws;
+void RecalcRow(CellChanges& changes, Worksheet& ws, std::int16_t row) {
+  // Kept on purpose: with Calc off only the per-leg formulas stop; the totals still follow.
   if (row <= 0 || row > 11 || ws.CalcMode == 0) return;
   const std::int16_t r = row;
   const auto cell = [&ws, r](int c) { return D(ws.Cell(c, r)); };
@@ -144,8 +144,8 @@ void RecalcRow(Program& p, std::int16_t row) {
     pa = 0.0f;
     factor = 0.0f;
   }
-  SetCell(p, kPresAlt, r, pa);
-  SetCell(p, kDensAlt, r, F(D(factor) * 145426.0));
+  SetCell(changes, ws, kPresAlt, r, pa);
+  SetCell(changes, ws, kDensAlt, r, F(D(factor) * 145426.0));
 
   const std::string name1 = ws.Name(1);
   const bool climb = r == 1 && name1[0] == '/';
@@ -153,81 +153,74 @@ void RecalcRow(Program& p, std::int16_t row) {
   if (ws.TasEntered != 0 && !climb) {
     float cas = 0.0f;
     CasFromTas(ws.Cell(kTas, r), pa, t, cas);
-    SetCell(p, kCas, r, cas);
+    SetCell(changes, ws, kCas, r, cas);
   } else {
     float tas = 0.0f;
     TasFromCas(ws.Cell(kCas, r), pa, t, tas);
-    SetCell(p, kTas, r, tas);
+    SetCell(changes, ws, kTas, r, tas);
   }
 
   if (climb) {
     // The field elevation: the rest of name 1 read as a number, held to the single range.
-    const float e = presentation::ToSingle(presentation::NumberValue(name1.substr(1)));
+    const float e = ToSingle(NumberValue(name1.substr(1)));
     const float fpa = F((D(29.92f) - D(ws.Cell(kAltSet, 1))) * 1000.0 + D(e));
     float speed = 0.0f, time = 0.0f, fuel = 0.0f, distance = 0.0f;
-    ClimbPerformance(static_cast<float>(ws.AircraftType), fpa, pa, t, speed, time, fuel,
-                     distance);
+    ClimbPerformance(static_cast<float>(ws.AircraftType), fpa, pa, t, speed, time, fuel, distance);
     // A zero among the results means the tables have no climb for these altitudes (above
     // their top, no aircraft type, or no height to climb). The climb's own figures then
     // read 0 rather than keep those of an earlier altitude as if they were current; the
     // pilot's entries are left alone, and the totals follow the zeros.
     const bool figures = time != 0 && fuel != 0 && distance != 0 && speed != 0;
     if (!figures) speed = time = fuel = distance = 0.0f;
-    SetCell(p, kCas, 1, speed);
+    SetCell(changes, ws, kCas, 1, speed);
     float tas = 0.0f;
     TasFromCas(ws.Cell(kCas, 1), F(D(fpa) + (D(pa) - D(fpa)) / 2.0), t, tas);
-    SetCell(p, kTas, r, tas);
-    SetCell(p, kEte, 1, time);
-    SetCell(p, kFuel, 1, fuel);
-    SetCell(p, kLegDist, 1, distance);
+    SetCell(changes, ws, kTas, r, tas);
+    SetCell(changes, ws, kEte, 1, time);
+    SetCell(changes, ws, kFuel, 1, fuel);
+    SetCell(changes, ws, kLegDist, 1, distance);
     // The wind triangle of the climb flies the average speed of the climb: the tables'
     // still-air distance over the climb time, not the TAS cell. Without figures there is no
     // such speed, and the triangle gives the still-air heading and no ground speed.
     float gs = 0.0f, th = 0.0f, wca = 0.0f;
     WindTriangle(ws.Cell(kWindDir, 1), ws.Cell(kWindVel, 1), ws.Cell(kTc, 1),
                  figures ? F(D(distance) / D(time) * 60.0) : 0.0f, gs, th, wca);
-    SetCell(p, kTh, r, th);
-    SetCell(p, kEstGs, r, gs);
-    SetCell(p, kWca, r, wca);
-    SetCell(p, kMh, r, F(cell(kTh) + cell(kMagVar)));
-    SetCell(p, kHdg, r, F(cell(kMh) + cell(kMagDev)));
+    SetCell(changes, ws, kTh, r, th);
+    SetCell(changes, ws, kEstGs, r, gs);
+    SetCell(changes, ws, kWca, r, wca);
+    SetCell(changes, ws, kMh, r, F(cell(kTh) + cell(kMagVar)));
+    SetCell(changes, ws, kHdg, r, F(cell(kMh) + cell(kMagDev)));
   } else {
     float gs = 0.0f, th = 0.0f, wca = 0.0f;
-    WindTriangle(ws.Cell(kWindDir, r), ws.Cell(kWindVel, r), ws.Cell(kTc, r), ws.Cell(kTas, r),
-                 gs, th, wca);
-    SetCell(p, kTh, r, th);
-    SetCell(p, kEstGs, r, gs);
-    SetCell(p, kWca, r, wca);
-    SetCell(p, kMh, r, F(cell(kTh) + cell(kMagVar)));
-    SetCell(p, kHdg, r, F(cell(kMh) + cell(kMagDev)));
+    WindTriangle(ws.Cell(kWindDir, r), ws.Cell(kWindVel, r), ws.Cell(kTc, r), ws.Cell(kTas, r), gs,
+                 th, wca);
+    SetCell(changes, ws, kTh, r, th);
+    SetCell(changes, ws, kEstGs, r, gs);
+    SetCell(changes, ws, kWca, r, wca);
+    SetCell(changes, ws, kMh, r, F(cell(kTh) + cell(kMagVar)));
+    SetCell(changes, ws, kHdg, r, F(cell(kMh) + cell(kMagDev)));
     if (ws.Cell(kEstGs, r) != 0) {
-      SetCell(p, kEte, r, F(cell(kLegDist) / cell(kEstGs) * 60.0));
+      SetCell(changes, ws, kEte, r, F(cell(kLegDist) / cell(kEstGs) * 60.0));
     } else {
-      SetCell(p, kEte, r, 0.0f);
+      SetCell(changes, ws, kEte, r, 0.0f);
     }
     if (ws.Cell(kFuel, 0) != 0) {
-      SetCell(p, kFuel, r, F(cell(kEte) * D(ws.Cell(kFuel, 0)) / 60.0));
+      SetCell(changes, ws, kFuel, r, F(cell(kEte) * D(ws.Cell(kFuel, 0)) / 60.0));
     } else {
-      SetCell(p, kFuel, r, 0.0f);
+      SetCell(changes, ws, kFuel, r, 0.0f);
     }
   }
 
   float total = 0.0f;
   for (int k = 1; k <= 11; ++k) total = F(D(total) + D(ws.Cell(kEte, k)));
-  SetCell(p, kEte, 0, total);
+  SetCell(changes, ws, kEte, 0, total);
 }
 
-void RecalcAll(Program& p) {
-  interaction::MouseHide(p);
-  for (std::int16_t k = 1; k <= 11; ++k) RecalcRow(p, k);
-  UpdateTotals(p, kLegDist);
-  UpdateTotals(p, kFuel);
-  UpdateTotals(p, kEte);
-  std::int16_t row = 0, column = 0, left = 0, right = 0;
-  do {
-    interaction::MouseStatus(p, row, column, left, right);
-  } while (left != 0 || right != 0);
-  interaction::MouseShow(p);
+void RecalcAll(CellChanges& changes, Worksheet& ws) {
+  for (std::int16_t k = 1; k <= 11; ++k) RecalcRow(changes, ws, k);
+  UpdateTotals(changes, ws, kLegDist);
+  UpdateTotals(changes, ws, kFuel);
+  UpdateTotals(changes, ws, kEte);
 }
 
 }  // namespace korvel::worksheet

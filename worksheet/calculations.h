@@ -4,21 +4,20 @@
 
 #include <cstdint>
 
-namespace korvel {
-struct Program;
-}
+#include "worksheet/model.h"
+#include "worksheet/totals.h"
 
 namespace korvel::worksheet {
 
 // Recomputes leg `row` (1..11) through SetCell; nothing while CalcMode is 0.
-void RecalcRow(Program& p, std::int16_t row);
+void RecalcRow(CellChanges& changes, Worksheet& ws, std::int16_t row);
 // cas from tas at pressure altitude pa (feet) and temperature t (Celsius).
 void CasFromTas(float tas, float pa, float t, float& cas);
 void TasFromCas(float cas, float pa, float t, float& tas);
 // Wind from wd at wv knots, true course tc, true airspeed tas -> gs, th, wca.
 void WindTriangle(float wd, float wv, float tc, float tas, float& gs, float& th, float& wca);
-// Legs 1..11, then the totals; waits until both buttons are up.
-void RecalcAll(Program& p);
+// Legs 1..11, then the totals.
+void RecalcAll(CellChanges& changes, Worksheet& ws);
 
 // The density altitude factor 1 - sigma^0.235 of the standard atmosphere at pressure
 // altitude pa (feet) and temperature t (Celsius), so that the density altitude is

@@ -22,6 +22,8 @@ float F(double d) {
 }
 
 // Each table is a text of fixed-width fields; entry k is the value at k thousand feet.
+// The tables keep one field per line.
+// clang-format off
 struct AircraftTables {
   std::string_view speed;  // knots; empty for a fixed climb speed
   std::string_view time;   // minutes from sea level
@@ -44,6 +46,7 @@ constexpr AircraftTables kArrow{"", "010304050708101315182124273237450000",
 constexpr AircraftTables kSeminole{"", "010203040506070810111315182023252832",
                                    "010015024030035040042045047050055060070080090100110120",
                                    "010204050709111316192225293338434854", 3};
+// clang-format on
 constexpr int kEntries = 18;
 
 // Entry k of a table of fields w characters wide; the digits that lie inside the text, so a
@@ -116,15 +119,34 @@ bool ClimbDensityAltitude(float altitude, float temperature, float& da) {
 
 }  // namespace
 
+double ClimbTableTop(int type) {
+  switch (type) {
+    case 1:
+      return 1000.0 * LastNonZero(kC152);
+    case 2:
+      return 1000.0 * LastNonZero(kC172);
+    case 3:
+      return 1000.0 * LastNonZero(kArrow);
+    case 4:
+      return 1000.0 * LastNonZero(kSeminole);
+    default:
+      return 0;
+  }
+}
+
+bool ClimbTableAtDensityAltitude(int type) { return type == 3 || type == 4; }
+
 void ClimbPerformance(float type, float fieldAltitude, float cruiseAltitude,
                       float cruiseTemperature, float& climbSpeed, float& time, float& fuel,
                       float& distance) {
+  // clang-format off
   const AircraftTables* tables = nullptr;
   if (type == 1) tables = &kC152;
   else if (type == 2) tables = &kC172;
   else if (type == 3) tables = &kArrow;
   else if (type == 4) tables = &kSeminole;
   else return;
+  // clang-format on
   const bool piper = type >= 3;
 
   const auto noData = [&] { climbSpeed = time = fuel = distance = 0.0f; };
@@ -133,8 +155,8 @@ void ClimbPerformance(float type, float fieldAltitude, float cruiseAltitude,
     return noData();
   }
 
-  const float k = F(
-      (static_cast<double>(cruiseAltitude) - fieldAltitude + static_cast<double>(0.1f)) / 1000.0);
+  const float k =
+      F((static_cast<double>(cruiseAltitude) - fieldAltitude + static_cast<double>(0.1f)) / 1000.0);
   const float tf = F(static_cast<double>(cruiseTemperature) * 1.8f + 32.0);
   const float tff = F(static_cast<double>(k) * 3.5 + tf);
   const float tcf = F((static_cast<double>(tff) - 32.0) * 0.5555556f);
@@ -165,12 +187,12 @@ void ClimbPerformance(float type, float fieldAltitude, float cruiseAltitude,
   if (type == 1 || type == 2) speed = Lookup(tables->speed, 2, cruise);
   if (type == 3) speed = 90.0f;
   if (type == 4) speed = 88.0f;
-  float t = F(static_cast<double>(Lookup(tables->time, 2, cruise)) -
-                               Lookup(tables->time, 2, field));
+  float t =
+      F(static_cast<double>(Lookup(tables->time, 2, cruise)) - Lookup(tables->time, 2, field));
   float fu = F(static_cast<double>(Lookup(tables->fuel, fw, cruise)) / 10.0 -
-                                static_cast<double>(Lookup(tables->fuel, fw, field)) / 10.0);
+               static_cast<double>(Lookup(tables->fuel, fw, field)) / 10.0);
   float d = F(static_cast<double>(Lookup(tables->distance, 2, cruise)) -
-                               Lookup(tables->distance, 2, field));
+              Lookup(tables->distance, 2, field));
   if (!piper) {
     fu = F(static_cast<double>(fu) + 0.8f);
     // The standard temperature is 15 - A / 500 degrees Celsius at altitude A. Nothing in this

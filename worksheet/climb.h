@@ -9,4 +9,11 @@ void ClimbPerformance(float type, float fieldAltitude, float cruiseAltitude,
                       float cruiseTemperature, float& climbSpeed, float& time, float& fuel,
                       float& distance);
 
+// The highest altitude, in feet, at which the climb table of type 1..4 still holds figures;
+// past it the tables run out to 0 and a climb has no figures. 0 for any other type.
+double ClimbTableTop(int type);
+// True for the types whose tables are read at density altitude (3 and 4, the Piper types);
+// the others are read at pressure altitude.
+bool ClimbTableAtDensityAltitude(int type);
+
 }  // namespace korvel::worksheet

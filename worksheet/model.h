@@ -19,6 +19,7 @@ inline constexpr int kNames = 12;
 inline constexpr float ClearMark = -99999.0f;
 
 // Names of columns 1..22 in id order; LabelToCell looks a column up here.
+// clang-format off
 inline constexpr std::array<std::string_view, 22> kColumnNames = {
     "IND ALT", "WIND DIR", "WIND VEL", "TEMP",    "TAS",      "TC",       "WCA",      "TH",
     "MAG VAR", "MH",       "MAG DEV",  "HDG",     "LEG DIST", "DIST REM", "EST GS",   "ETE",
@@ -31,6 +32,7 @@ enum ColumnId : std::int16_t {
   kEstGs = 15, kEte = 16, kFuel = 17, kFuelRem = 18, kPresAlt = 19, kDensAlt = 20, kCas = 21,
   kAltSet = 22
 };
+// clang-format on
 
 struct Worksheet {
   // WorksheetGrid: cell (c, r) is element 23 * r + c.

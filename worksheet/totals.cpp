@@ -4,45 +4,46 @@
 #include <cfloat>
 #include <cmath>
 
-#include "app/program.h"
-#include "presentation/cell_display.h"
+#include "worksheet/stored_form.h"
 
 namespace korvel::worksheet {
 
-void SetCell(Program& p, std::int16_t c, std::int16_t r, float v) {
+void SetCell(CellChanges& changes, Worksheet& ws, std::int16_t c, std::int16_t r, float v) {
   // Callers form only ids 0..22 and rows 0..11; anything else has no cell to store into.
   if (c < 0 || c >= kColumns || r < 0 || r >= kRows) return;
   // A cell never holds a NaN or an infinity: they have no text and no stored form.
   if (std::isnan(v)) v = 0.0f;
   if (std::isinf(v)) v = v > 0 ? FLT_MAX : -FLT_MAX;
-  float& cell = p.ws.Cell(c, r);
+  float& cell = ws.Cell(c, r);
   if (cell == v) return;
-  presentation::ShowCell(p, c, r, 0);
-  p.ws.Cell(c, r) = v;
-  presentation::ShowCell(p, c, r, 1);
+  changes.EraseCell(c, r, cell);
+  cell = v;
+  changes.DrawCell(c, r, v);
+  // A shown cell holds what its text says (the name column has no stored form).
+  if (c != kName) cell = StoredForm(c, r, v);
 }
 
-void UpdateTotals(Program& p, std::int16_t c) {
-  auto& ws = p.ws;
+void UpdateTotals(CellChanges& changes, Worksheet& ws, std::int16_t c) {
   if (c == kLegDist) {
     float s = 0.0f;
-    for (int k = 1; k <= 11; ++k) s = static_cast<float>(static_cast<double>(s) + ws.Cell(kLegDist, k));
-    if (s != ws.Cell(kLegDist, 0)) SetCell(p, kLegDist, 0, s);
+    for (int k = 1; k <= 11; ++k)
+      s = static_cast<float>(static_cast<double>(s) + ws.Cell(kLegDist, k));
+    if (s != ws.Cell(kLegDist, 0)) SetCell(changes, ws, kLegDist, 0, s);
     // The remainders count down from the total as it is now stored (its displayed form).
     float rem = ws.Cell(kLegDist, 0);
     for (std::int16_t k = 1; k <= 11; ++k) {
       rem = static_cast<float>(static_cast<double>(rem) - ws.Cell(kLegDist, k));
-      if (ws.Cell(kDistRem, k) != rem) SetCell(p, kDistRem, k, rem);
+      if (ws.Cell(kDistRem, k) != rem) SetCell(changes, ws, kDistRem, k, rem);
     }
   } else if (c == kEte) {
     float s = 0.0f;
     for (int k = 1; k <= 11; ++k) s = static_cast<float>(static_cast<double>(s) + ws.Cell(kEte, k));
-    if (s != ws.Cell(kEte, 0)) SetCell(p, kEte, 0, s);
+    if (s != ws.Cell(kEte, 0)) SetCell(changes, ws, kEte, 0, s);
   } else if (c == kFuel) {
     float rem = ws.Cell(kFuelRem, 0);
     for (std::int16_t k = 1; k <= 11; ++k) {
       rem = static_cast<float>(static_cast<double>(rem) - ws.Cell(kFuel, k));
-      if (ws.Cell(kFuelRem, k) != rem) SetCell(p, kFuelRem, k, rem);
+      if (ws.Cell(kFuelRem, k) != rem) SetCell(changes, ws, kFuelRem, k, rem);
     }
   }
 }

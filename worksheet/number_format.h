@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace korvel::presentation {
+namespace korvel::worksheet {
 
 // " " or "-", then |x| to 7 significant digits, fixed or exponent form (' 12.5', ' 1E+07').
 // A NaN is written as 0 and an infinity as the largest single of its sign.
@@ -30,4 +30,4 @@ double WholeRem(double whole, std::int32_t n);
 // and a NaN becomes 0, so the result is always finite.
 float ToSingle(double d);
 
-}  // namespace korvel::presentation
+}  // namespace korvel::worksheet

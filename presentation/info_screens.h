@@ -5,18 +5,17 @@
 #include <string>
 #include <string_view>
 
-namespace korvel {
-struct Program;
-}
+#include "presentation/text.h"
+#include "worksheet/model.h"
 
-namespace korvel::app {
+namespace korvel::presentation {
 
 // Joins a text list ending with "XXX": items by one blank, "~" as carriage returns.
 std::string JoinText(std::span<const std::string_view> items);
 std::span<const std::string_view> IntroductionText();
 std::span<const std::string_view> InfoText();
 
-void ShowIntroduction(Program& p);
-void ShowInfo(Program& p);
+void ShowIntroduction(Display& p);
+void ShowInfo(Display& p, worksheet::Worksheet& ws);
 
-}  // namespace korvel::app
+}  // namespace korvel::presentation

@@ -1,19 +1,18 @@
 // The introduction shown at start and the information page of the Info box: their texts,
 // how the item lists are joined into running text, and the two screens.
-#include "app/info_screens.h"
+#include "presentation/info_screens.h"
 
 #include <array>
 #include <cstdint>
 
-#include "app/program.h"
-#include "app/startup.h"
-#include "interaction/mouse.h"
+#include "platform/mouse.h"
 #include "platform/screen.h"
+#include "presentation/cell_display.h"
 #include "presentation/text.h"
 #include "presentation/worksheet_layout.h"
 #include "worksheet/calculations.h"
 
-namespace korvel::app {
+namespace korvel::presentation {
 namespace {
 
 // "~" ends a paragraph; "~" alone leaves an empty line; "XXX" ends the list.
@@ -78,15 +77,15 @@ constexpr auto kInfoText = std::to_array<std::string_view>({
 });
 
 // Pointer buttons as the mouse module reports them: -1 down, 0 up.
-bool EitherButtonDown(Program& p) {
+bool EitherButtonDown(Display& p) {
   std::int16_t row = 0, column = 0, left = 0, right = 0;
-  interaction::MouseStatus(p, row, column, left, right);
+  platform::MouseStatus(p, row, column, left, right);
   return left != 0 || right != 0;
 }
 
 // The introduction's page fades through attribute 14.
-void SetIntroColour(Program& p, std::int16_t g, std::int16_t b) {
-  SetPaletteRGB(p, 14, g, g, b);
+void SetIntroColour(Display& p, std::int16_t g, std::int16_t b) {
+  platform::SetPaletteRGB(p, 14, g, g, b);
 }
 
 }  // namespace
@@ -111,8 +110,7 @@ std::string JoinText(std::span<const std::string_view> items) {
 std::span<const std::string_view> IntroductionText() { return kIntroductionText; }
 std::span<const std::string_view> InfoText() { return kInfoText; }
 
-void ShowIntroduction(Program& p) {
-  using namespace presentation;
+void ShowIntroduction(Display& p) {
   SetPen(p, 550, 460);
   SetTextColor(p, 15);
   SelectFace(p, 1, 12);
@@ -135,12 +133,12 @@ void ShowIntroduction(Program& p) {
   SelectFace(p, 2, 24);
   DrawCentredText(p, "Korvel - An Introduction");
 
-  interaction::MouseShow(p);
+  platform::MouseShow(p);
   std::int16_t b = 20;
   for (std::int16_t g = 20; g <= 63; ++g) {
     b = static_cast<std::int16_t>(b > 0 ? b - 1 : 0);
     SetIntroColour(p, g, b);
-    WaitSeconds(p, 0.01f);
+    platform::WaitSeconds(p, 0.01f);
   }
   // Keys typed while the page was coming up do not count as "ready".
   while (!platform::PollKey(p).empty()) {
@@ -152,38 +150,37 @@ void ShowIntroduction(Program& p) {
   for (std::int16_t g = 63; g >= 20; --g) {
     b = static_cast<std::int16_t>(b < 20 ? b + 1 : 20);
     SetIntroColour(p, g, b);
-    WaitSeconds(p, 0.01f);
+    platform::WaitSeconds(p, 0.01f);
   }
   SetIntroColour(p, 20, 20);
-  interaction::MouseHide(p);
+  platform::MouseHide(p);
   platform::ClearTextWindow(p);
-  WaitSeconds(p, 1.0f);
-  SetPaletteRGB(p, 14, 63, 63, 0);
+  platform::WaitSeconds(p, 1.0f);
+  platform::SetPaletteRGB(p, 14, 63, 63, 0);
 }
 
-void ShowInfo(Program& p) {
-  using namespace presentation;
-  interaction::MouseHide(p);
+void ShowInfo(Display& p, worksheet::Worksheet& ws) {
+  platform::MouseHide(p);
   platform::ClearTextWindow(p);
   SelectFace(p, 2, 12);
   SetPen(p, 1, 54);
   SetTextColor(p, 11);
   DrawWrappedText(p, JoinText(InfoText()));
-  interaction::MouseShow(p);
+  platform::MouseShow(p);
 
   // The click on the Info box is still held: let it go first, or the page would close as
   // soon as it is drawn. Then wait for a key or a button, and for that button to be let go,
   // so the click that ends the page does not reach the worksheet.
-  interaction::WaitButtonsUp(p);
+  platform::WaitButtonsUp(p);
   while (!EitherButtonDown(p) && platform::PollKey(p).empty()) {
   }
-  interaction::WaitButtonsUp(p);
+  platform::WaitButtonsUp(p);
 
-  interaction::MouseHide(p);
+  platform::MouseHide(p);
   platform::ClearTextWindow(p);
-  DrawWorksheet(p);
-  worksheet::RecalcAll(p);
-  interaction::MouseShow(p);
+  DrawWorksheet(p, ws);
+  RecalcAll(p, ws);
+  platform::MouseShow(p);
 }
 
-}  // namespace korvel::app
+}  // namespace korvel::presentation

@@ -1,16 +1,17 @@
 // The mouse module: every driver call goes through MouseCall and its absent-driver guard.
-#include "interaction/mouse.h"
+#include "platform/mouse.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "app/program.h"
+#include "platform/machine.h"
 
-namespace korvel::interaction {
+namespace korvel::platform {
 
 namespace {
 
 // Nearest integer, halves to the even one, whatever the floating-point rounding mode.
+// Kept on purpose: halves to even, so pointer cells are 9 and 7 pixels wide in turn.
 double RoundHalfEven(double v) {
   const double f = std::floor(v);
   const double diff = v - f;
@@ -31,22 +32,23 @@ std::int16_t CellPixel(std::int16_t cell) {
   return static_cast<std::int16_t>(std::clamp((int{cell} - 1) * 8, -32768, 32767));
 }
 
-void Call(Program& p, std::int16_t function) {
+void Call(Platform& p, std::int16_t function) {
   std::int16_t ax = function, bx = 0, cx = 0, dx = 0;
   MouseCall(p, ax, bx, cx, dx);
 }
 
 }  // namespace
 
-void MouseCall(Program& p, std::int16_t& ax, std::int16_t& bx, std::int16_t& cx, std::int16_t& dx) {
+void MouseCall(Platform& p, std::int16_t& ax, std::int16_t& bx, std::int16_t& cx,
+               std::int16_t& dx) {
   MouseState& m = p.mouse;
-  if (m.MouseChecked == 0 && !platform::MouseDriverInstalled(p)) {
+  if (m.MouseChecked == 0 && !MouseDriverInstalled(p.host)) {
     m.MousePresent = 0;
     m.MouseChecked = -1;
   }
   if (m.MousePresent == 0 && m.MouseChecked == -1) return;
   std::int16_t rax = ax, rbx = bx, rcx = cx, rdx = dx;
-  platform::MouseDriverInterrupt(p, rax, rbx, rcx, rdx);
+  MouseDriverInterrupt(p.host, p.driver, rax, rbx, rcx, rdx);
   ax = rax;
   bx = rbx;
   cx = rcx;
@@ -57,11 +59,11 @@ void MouseCall(Program& p, std::int16_t& ax, std::int16_t& bx, std::int16_t& cx,
   }
 }
 
-void MouseReset(Program& p) { Call(p, 0); }
-void MouseShow(Program& p) { Call(p, 1); }
-void MouseHide(Program& p) { Call(p, 2); }
+void MouseReset(Platform& p) { Call(p, 0); }
+void MouseShow(Platform& p) { Call(p, 1); }
+void MouseHide(Platform& p) { Call(p, 2); }
 
-void MouseStatus(Program& p, std::int16_t& row, std::int16_t& column, std::int16_t& left,
+void MouseStatus(Platform& p, std::int16_t& row, std::int16_t& column, std::int16_t& left,
                  std::int16_t& right) {
   // Without a driver the registers come back as they went in: the scratch BX of 0 then
   // reads as both buttons up.
@@ -73,7 +75,7 @@ void MouseStatus(Program& p, std::int16_t& row, std::int16_t& column, std::int16
   right = (bx & 2) != 0 ? -1 : 0;
 }
 
-void MouseSetWindow(Program& p, std::int16_t top, std::int16_t left, std::int16_t bottom,
+void MouseSetWindow(Platform& p, std::int16_t top, std::int16_t left, std::int16_t bottom,
                     std::int16_t right) {
   std::int16_t ax = 7, bx = 0, cx = CellPixel(left), dx = CellPixel(right);
   MouseCall(p, ax, bx, cx, dx);
@@ -84,13 +86,13 @@ void MouseSetWindow(Program& p, std::int16_t top, std::int16_t left, std::int16_
   MouseCall(p, ax, bx, cx, dx);
 }
 
-std::int16_t MousePresent(Program& p) { return p.mouse.MousePresent; }
+std::int16_t MousePresent(const Platform& p) { return p.mouse.MousePresent; }
 
-void WaitButtonsUp(Program& p) {
+void WaitButtonsUp(Platform& p) {
   std::int16_t row = 0, column = 0, left = 0, right = 0;
   do {
     MouseStatus(p, row, column, left, right);
   } while (left != 0 || right != 0);
 }
 
-}  // namespace korvel::interaction
+}  // namespace korvel::platform

@@ -4,30 +4,29 @@
 
 #include <cstdint>
 
-namespace korvel {
-struct Program;
+namespace korvel::platform {
+struct Platform;
 }
 
-namespace korvel::interaction {
+namespace korvel::platform {
 
 struct MouseState {
   std::int16_t MousePresent = 0;  // -1 once the driver answered its first call
   std::int16_t MouseChecked = 0;  // -1 once presence is settled
 };
 
-void MouseCall(Program& p, std::int16_t& ax, std::int16_t& bx, std::int16_t& cx,
-               std::int16_t& dx);
-void MouseReset(Program& p);
-void MouseShow(Program& p);
-void MouseHide(Program& p);
+void MouseCall(Platform& p, std::int16_t& ax, std::int16_t& bx, std::int16_t& cx, std::int16_t& dx);
+void MouseReset(Platform& p);
+void MouseShow(Platform& p);
+void MouseHide(Platform& p);
 // Pointer cell (rounded, halves to even) and buttons (-1 down, 0 up).
-void MouseStatus(Program& p, std::int16_t& row, std::int16_t& column, std::int16_t& left,
+void MouseStatus(Platform& p, std::int16_t& row, std::int16_t& column, std::int16_t& left,
                  std::int16_t& right);
-void MouseSetWindow(Program& p, std::int16_t top, std::int16_t left, std::int16_t bottom,
+void MouseSetWindow(Platform& p, std::int16_t top, std::int16_t left, std::int16_t bottom,
                     std::int16_t right);
-std::int16_t MousePresent(Program& p);
+std::int16_t MousePresent(const Platform& p);
 
 // Polls MouseStatus until neither button is down.
-void WaitButtonsUp(Program& p);
+void WaitButtonsUp(Platform& p);
 
-}  // namespace korvel::interaction
+}  // namespace korvel::platform
