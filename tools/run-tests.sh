@@ -6,6 +6,8 @@
 # build-web), so the build/ of the README keeps its own settings.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The layers depend downwards only; a wrong include fails here, before any build.
+./tools/check-layers.sh
 ./tools/install-deps.sh
 jobs=$(nproc)
 
