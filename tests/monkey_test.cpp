@@ -40,7 +40,7 @@ std::size_t PartEventCount(std::size_t total, int part) {
   return total / parts + (static_cast<std::size_t>(part) < total % parts ? 1 : 0);
 }
 
-// Passes every job on and counts those that arrived.
+// Passes every job on to the printer it stands for, counting them.
 class CountingPrinter : public platform::PrinterChannel {
  public:
   explicit CountingPrinter(platform::PrinterChannel& inner) : inner_(inner) {}
