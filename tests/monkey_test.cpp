@@ -1,11 +1,15 @@
 // A monkey run: the whole program under random pointer moves, clicks, holds and keys.
 // Afterwards every value is finite and in the form its cell shows, and the screen holds
 // only palette attributes. Run in the sanitizer build, any undefined behaviour fails it too.
+// The events are shared among parts with seeds of their own, which CTest runs side by side.
+// Part 0 prints through the real file printer (the prn and the PDF); drawing a PDF for every
+// random Print is most of a run's time, so the other parts print to memory.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,11 +25,34 @@ using testing::ScriptedHost;
 
 // Events per run of the program; a run also ends early when the monkey quits.
 constexpr std::size_t kEventsPerRun = 4000;
+// Parts of the whole count; part 0 is the one with the file printer.
+constexpr int kMonkeyParts = 8;
+constexpr std::uint32_t kMonkeySeed = 20261222;
 
 std::size_t MonkeyEventCount() {
   if (const char* s = std::getenv("KORVEL_MONKEY_EVENTS")) return std::strtoull(s, nullptr, 10);
   return 100000;
 }
+
+// The share of part `part` in `total` events: the parts together take exactly `total`.
+std::size_t PartEventCount(std::size_t total, int part) {
+  const auto parts = static_cast<std::size_t>(kMonkeyParts);
+  return total / parts + (static_cast<std::size_t>(part) < total % parts ? 1 : 0);
+}
+
+// Passes every job on to the printer it stands for, counting them.
+class CountingPrinter : public platform::PrinterChannel {
+ public:
+  explicit CountingPrinter(platform::PrinterChannel& inner) : inner_(inner) {}
+  bool SendJob(std::span<const std::uint8_t> job) override {
+    ++jobs;
+    return inner_.SendJob(job);
+  }
+  int jobs = 0;
+
+ private:
+  platform::PrinterChannel& inner_;
+};
 
 std::string RandomKey(std::mt19937& rng) {
   static const char* const kText[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ".",
@@ -99,16 +126,23 @@ bool IsShownCell(int c, int r) {
   return r == 0 && (c == 13 || c == 16 || c == 17 || c == 18);
 }
 
-TEST(Monkey, RandomUseLeavesAFiniteWorksheetAndAValidScreen) {
-  // Given a run of random events, in several runs of the program when the monkey quits
-  std::mt19937 rng(20261222);
-  const std::size_t total = MonkeyEventCount();
+class Monkey : public ::testing::TestWithParam<int> {};
+
+TEST_P(Monkey, RandomUseLeavesAFiniteWorksheetAndAValidScreen) {
+  // Given this part's share of the random events, in several runs of the program when the
+  // monkey quits
+  const int part = GetParam();
+  std::mt19937 rng(kMonkeySeed + static_cast<std::uint32_t>(part));
+  const std::size_t total = PartEventCount(MonkeyEventCount(), part);
   std::size_t done = 0;
   int runs = 0;
   int editedCells = 0;  // cells that hold something other than a fresh worksheet's value
+  int jobs = 0;
   while (done < total) {
     testing::TestProgram t("korvel-monkey");
-    platform::FilePrinter printer(t.files);
+    platform::FilePrinter filePrinter(t.files);
+    CountingPrinter printer(part == 0 ? static_cast<platform::PrinterChannel&>(filePrinter)
+                                      : static_cast<platform::PrinterChannel&>(t.printer));
     Program p(t.host, t.files, printer);
     t.host.idleLimit = 30;
     const std::size_t batch = std::min(kEventsPerRun, total - done);
@@ -146,13 +180,27 @@ TEST(Monkey, RandomUseLeavesAFiniteWorksheetAndAValidScreen) {
     }
     // And the screen holds palette attributes only
     for (std::uint8_t a : p.fb.pixels) ASSERT_LE(a, 15);
+    jobs += printer.jobs;
   }
   EXPECT_GE(done, total);
   // The random input did reach the worksheet: a run that never edits proves little.
-  EXPECT_GT(editedCells, 0);
+  if (total > 0) {
+    EXPECT_GT(editedCells, 0);
+  }
+  // The file printer's part did print (a Print comes about once in a hundred events).
+  if (part == 0 && total >= 1000) {
+    EXPECT_GT(jobs, 0);
+  }
   RecordProperty("runs", runs);
   RecordProperty("events", static_cast<int>(done));
+  RecordProperty("print_jobs", jobs);
 }
+
+INSTANTIATE_TEST_SUITE_P(Parts, Monkey, ::testing::Range(0, kMonkeyParts),
+                         [](const ::testing::TestParamInfo<int>& part) {
+                           return "part" + std::to_string(part.param) +
+                                  (part.param == 0 ? "_file_printer" : "_memory_printer");
+                         });
 
 }  // namespace
 }  // namespace korvel

@@ -17,6 +17,13 @@ KV_STATUS=""                  # Korvel's exit status, once wait_exit saw it end
 # Window geometry (root coordinates) and the picture's place in it.
 KV_WX=0 KV_WY=0 KV_WW=0 KV_WH=0 KV_SCALE=1 KV_OX=0 KV_OY=0
 mkdir -p "$KV_RUN"
+# In a sanitizer build the leak checker leaves out what the system's libraries under the
+# window keep to the end (see lsan.supp); a leak of Korvel's own still fails the run.
+export LSAN_OPTIONS="suppressions=$KV_SOURCE/tests/xvfb/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# Sanitizer reports of every program the test runs go to files that stop_all looks at, so a
+# report fails the test even where the program is expected to fail or is stopped.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}log_path=$KV_TMP/sanitizer"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}log_path=$KV_TMP/sanitizer"
 
 log() { echo "[$(date +%T.%N | cut -c1-12)] $*" >&2; }
 
@@ -39,6 +46,13 @@ stop_all() {
     kill "$KV_XVFB_PID" 2>/dev/null || true
     wait "$KV_XVFB_PID" 2>/dev/null || true
   fi
+  local report
+  for report in "$KV_TMP"/sanitizer.*; do
+    [ -e "$report" ] || continue
+    echo "FAIL: sanitizer report ($report):" >&2
+    cat "$report" >&2
+    rc=1
+  done
   rm -rf "$KV_TMP"
   exit "$rc"
 }

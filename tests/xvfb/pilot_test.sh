@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Korvel in a real window, used as a pilot would: leave the introduction with a click, click
 # the TAS of leg 1, type 120 and Enter and see the leg recalculated, type a check point
-# name, then both buttons on Quit bring the farewell and a key ends the program.
-source "$(dirname "$0")/lib.sh" "$@"
+# name, then both buttons on Quit bring the farewell and a key ends the program. Every step
+# waits for what the screen shows, never for a fixed time.
+source "$(dirname "$0")/journey_lib.sh" "$@"
 
 readonly GREY=515151     # attribute 0, the background
 readonly BOXES=008E65    # attribute 7, the face of the command boxes
@@ -29,16 +30,15 @@ for i in $(seq 30); do
   sleep 0.5
 done
 wait_for_pixel_fb 600 210 "$BOXES" 5
-sleep 0.3
+# The worksheet is whole once the main loop runs: it names the TAS cell under the pointer,
+# and blanks the label again when the pointer is parked off every item.
+move_cell "$COL_TAS" "$(leg_lower 1)"
+wait_until 5 "label of the TAS of leg 1" has_colour 552 80 88 16 "$C_WHITE"
+wait_main_loop 5 "main loop on the fresh worksheet"
 before=$(screenshot "$KV_TMP/before.png")
 
-# When the TAS of leg 1 is clicked and 120 typed and entered
-click_fb 272 128
-sleep 0.3
-type_text 120
-key Return
-move_fb 30 472   # the arrow off the cells for the picture
-sleep 0.5
+# When the TAS of leg 1 is clicked and 120 typed and entered (the pointer parked after)
+edit_cell "$COL_TAS" "$(leg_lower 1)" 120
 after=$(screenshot "$KV_TMP/after.png")
 
 # Then the TAS shows the new value, and the leg's CAS was worked out from it
@@ -50,13 +50,8 @@ after=$(screenshot "$KV_TMP/after.png")
 [ "$(region_hash 262 140 28 30 "$before")" = "$(region_hash 262 140 28 30 "$after")" ] ||
   fail "leg 2 changed"
 
-# When check point 1 is clicked and a name typed
-click_fb 72 96
-sleep 0.3
-type_text KSEA
-key Return
-move_fb 30 472
-sleep 0.5
+# When check point 1 is clicked and a name typed and entered
+edit_name 1 KSEA
 named=$(screenshot "$KV_TMP/named.png")
 # Then the name band shows it
 [ "$(region_hash 12 90 138 30 "$after")" != "$(region_hash 12 90 138 30 "$named")" ] ||

@@ -1,11 +1,9 @@
 #!/usr/bin/env bash
 # Korvel in a real window: after the introduction, the window shows exactly the fresh
 # worksheet of the reference image tests/golden/worksheet_fresh.png (text window rows
-# 48..479; the title band above is the title test's), through the window's colours.
-source "$(dirname "$0")/lib.sh" "$@"
-
-readonly YELLOW=FFFF00  # attribute 14 at the end of the introduction's fade-in
-readonly RED=CB0000     # attribute 4, the grid
+# 48..479; the title band above is the title test's), through the window's colours. Every
+# step waits for what the screen shows, never for a fixed time.
+source "$(dirname "$0")/journey_lib.sh" "$@"
 
 # No aircraft type in the type file, as in the reference image.
 printf '0\r\n' >"$KV_RUN/actyp.nav"
@@ -14,13 +12,16 @@ start_korvel
 wait_for_window
 
 # Given the introduction faded in, with the pointer parked in the bottom right corner
-wait_for_colour_fb 0 48 640 432 "$YELLOW" 2000 15 || fail "no introduction text"
+wait_for_colour_fb 0 48 640 432 "$C_YELLOW" 2000 15 || fail "no introduction text"
 move_fb 630 474
-sleep 0.3
-# When a key ends it and the worksheet has been drawn
-key space
-wait_for_colour_fb 0 48 640 432 "$RED" 4000 15 || fail "no worksheet after the key"
-sleep 1
+# When a key ends it and the worksheet has been drawn: the main loop runs (it names the
+# cell under the pointer), and the label is blank again with the pointer back in the corner
+dismiss_introduction_with_key space
+wait_for_colour_fb 0 48 640 432 "$C_RED" 4000 15 || fail "no worksheet after the key"
+move_cell "$COL_TAS" "$(leg_lower 1)"
+wait_until 5 "label of the TAS of leg 1" has_colour 552 80 88 16 "$C_WHITE"
+move_fb 630 474
+wait_until 5 "blank label with the pointer in the corner" lacks_colour 552 80 88 16 "$C_WHITE"
 
 # Then the picture, brought back to framebuffer pixels, is the reference image; the
 # corner with the pointer arrow and the status field (whose label follows the pointer)
@@ -44,7 +45,7 @@ differ=$(compare -metric AE "$KV_TMP/expected.png" "$KV_TMP/actual.png" null: 2>
 
 # Quit (both buttons on its box) ends the run cleanly through the farewell.
 click_both_fb 592 448
-sleep 3
+wait_for_pixel_fb 600 210 "$C_GREY" 5
 key x
 wait_exit 5 || fail "still running after Quit and a key"
 [ "$KV_STATUS" -eq 0 ] || fail "exit status $KV_STATUS"
