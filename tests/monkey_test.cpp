@@ -59,13 +59,20 @@ std::string RandomKey(std::mt19937& rng) {
                                       "-", "/", "a", "Z", " ", "!", "(", "_", "~", "{"};
   static const unsigned char kScan[] = {30, 31, 59, 60, 68, 71, 72, 73, 75, 77, 79, 80, 81, 82, 83};
   switch (rng() % 10) {
-    case 0: return "\r";
-    case 1: return "\b";
-    case 2: return "\x1b";
-    case 3: return std::string("\0", 1) + static_cast<char>(kScan[rng() % sizeof kScan]);
-    case 4: return std::string(1, static_cast<char>(1 + rng() % 255));
-    case 5: return "\t";
-    default: return kText[rng() % (sizeof kText / sizeof kText[0])];
+    case 0:
+      return "\r";
+    case 1:
+      return "\b";
+    case 2:
+      return "\x1b";
+    case 3:
+      return std::string("\0", 1) + static_cast<char>(kScan[rng() % sizeof kScan]);
+    case 4:
+      return std::string(1, static_cast<char>(1 + rng() % 255));
+    case 5:
+      return "\t";
+    default:
+      return kText[rng() % (sizeof kText / sizeof kText[0])];
   }
 }
 
@@ -87,8 +94,7 @@ void RandomPointer(std::mt19937& rng, int& x, int& y) {
 }
 
 // Schedules `events` random events; returns how many scheduled steps each one took.
-std::vector<std::size_t> ScheduleMonkey(ScriptedHost& host, std::mt19937& rng,
-                                        std::size_t events) {
+std::vector<std::size_t> ScheduleMonkey(ScriptedHost& host, std::mt19937& rng, std::size_t events) {
   std::uniform_real_distribution<double> gap(0.0, 0.25);
   std::vector<std::size_t> steps;
   host.Wait(1.5);

@@ -82,7 +82,6 @@ TEST(FilePrinter, FailsWhenTheFilesCannotBeWritten) {
   EXPECT_FALSE(printer.SendJob(Bytes{12}));
 }
 
-
 TEST(FilePrinter, EveryFullDiskKeepsTheOldPrintOrWritesTheNewOne) {
   // Given a short job (one band of four columns) whose raw bytes and PDF both lie within
   // the limits tried, and an earlier print in the directory,

@@ -10,6 +10,8 @@ cd "$(dirname "$0")/.."
 # The layers depend downwards only; a wrong include fails here, before any build.
 ./tools/check-layers.sh
 ./tools/install-deps.sh
+# Every source as .clang-format lays it out.
+./tools/check-format.sh
 jobs=$(nproc)
 
 cmake -S . -B build-tests -DKORVEL_WERROR=ON >/dev/null

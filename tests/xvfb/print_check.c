@@ -18,14 +18,20 @@
 #include <stdlib.h>
 #include <string.h>
 
-enum { W = 640, H = 480, BANDS = 80, BAND_BYTES = 4 + 480 + 2, JOB_SIZE = 3 + BANDS * BAND_BYTES + 3 };
+enum {
+  W = 640,
+  H = 480,
+  BANDS = 80,
+  BAND_BYTES = 4 + 480 + 2,
+  JOB_SIZE = 3 + BANDS * BAND_BYTES + 3
+};
 
 static unsigned char job[JOB_SIZE + 1];
 static unsigned char screen[H][W][3];
 static unsigned char dot[H][W];
 
-static long read_file(const char *name, unsigned char *buf, long cap) {
-  FILE *f = fopen(name, "rb");
+static long read_file(const char* name, unsigned char* buf, long cap) {
+  FILE* f = fopen(name, "rb");
   if (!f) {
     fprintf(stderr, "cannot open %s\n", name);
     return -1;
@@ -37,22 +43,22 @@ static long read_file(const char *name, unsigned char *buf, long cap) {
 
 /* Colour of an attribute that always prints: red grid, light green, light red, yellow,
  * white. */
-static int always_prints(const unsigned char *c) {
-  static const unsigned char k[][3] = {{0xCB, 0, 0}, {0x55, 0xFF, 0x55}, {0xFF, 0x55, 0x55},
-                                       {0xFF, 0xFF, 0}, {0xFF, 0xFF, 0xFF}};
+static int always_prints(const unsigned char* c) {
+  static const unsigned char k[][3] = {
+      {0xCB, 0, 0}, {0x55, 0xFF, 0x55}, {0xFF, 0x55, 0x55}, {0xFF, 0xFF, 0}, {0xFF, 0xFF, 0xFF}};
   for (size_t i = 0; i < sizeof k / sizeof k[0]; ++i) {
     if (memcmp(c, k[i], 3) == 0) return 1;
   }
   return 0;
 }
 
-static int may_print(const unsigned char *c) {
+static int may_print(const unsigned char* c) {
   return always_prints(c) || (c[0] == 0 && c[1] == 0 && c[2] == 0);
 }
 
 /* Reads a binary PGM (P5, maxval 255); returns the pixels or NULL. */
-static unsigned char *read_pgm(const char *name, int *w, int *h) {
-  FILE *f = fopen(name, "rb");
+static unsigned char* read_pgm(const char* name, int* w, int* h) {
+  FILE* f = fopen(name, "rb");
   if (!f) return NULL;
   int maxval = 0;
   if (fscanf(f, "P5 %d %d %d", w, h, &maxval) != 3 || maxval != 255 || *w <= 0 || *h <= 0 ||
@@ -62,7 +68,7 @@ static unsigned char *read_pgm(const char *name, int *w, int *h) {
   }
   fgetc(f);
   size_t n = (size_t)*w * (size_t)*h;
-  unsigned char *p = malloc(n);
+  unsigned char* p = malloc(n);
   if (p && fread(p, 1, n, f) != n) {
     free(p);
     p = NULL;
@@ -71,7 +77,7 @@ static unsigned char *read_pgm(const char *name, int *w, int *h) {
   return p;
 }
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   if (argc != 4 && argc != 8) {
     fprintf(stderr, "usage: print_check JOB SCREEN.rgb PAGE.pgm [X1 Y1 X2 Y2]\n");
     return 2;
@@ -95,7 +101,7 @@ int main(int argc, char **argv) {
     return 1;
   }
   for (int b = 0; b < BANDS; ++b) {
-    const unsigned char *p = job + 3 + b * BAND_BYTES;
+    const unsigned char* p = job + 3 + b * BAND_BYTES;
     if (memcmp(p, band_head, 4) != 0 || memcmp(p + 484, band_tail, 2) != 0) {
       printf("band %d is not framed by ESC K 480 ... CR LF\n", b);
       return 1;
@@ -125,7 +131,7 @@ int main(int argc, char **argv) {
   int ok = dots > 0 && stray == 0 && missing == 0;
 
   int pw = 0, ph = 0;
-  unsigned char *page = read_pgm(argv[3], &pw, &ph);
+  unsigned char* page = read_pgm(argv[3], &pw, &ph);
   if (!page) {
     printf("cannot read page %s\n", argv[3]);
     return 1;
@@ -173,8 +179,8 @@ int main(int argc, char **argv) {
     }
   }
   free(page);
-  printf("page: %dx%d, ink from (%d, %d); %ld of %ld dot places differ\n", pw, ph, left, top,
-         wrong, places);
+  printf("page: %dx%d, ink from (%d, %d); %ld of %ld dot places differ\n", pw, ph, left, top, wrong,
+         places);
   /* A few places on the edges of a dot may round to the next pixel. */
   return ok && wrong * 1000 <= places ? 0 : 1;
 }
