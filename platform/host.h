@@ -3,6 +3,8 @@
 // in the program knows where pixels go or where keys and time come from.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -24,6 +26,26 @@ struct PointerVisual {
   bool visible = false;
   int x = 0;
   int y = 0;
+};
+
+// What a host last put on its display, so that it presents again only when the screen or the
+// arrow has changed since.
+struct PresentedFrame {
+  std::uint64_t version = 0;
+  std::array<Rgb6, 16> palette{};
+  PointerVisual visual;
+
+  bool ScreenDiffers(const Framebuffer& fb) const {
+    return fb.version != version || fb.palette != palette;
+  }
+  bool ArrowDiffers(const PointerVisual& now) const {
+    if (now.visible != visual.visible) return true;
+    return now.visible && (now.x != visual.x || now.y != visual.y);
+  }
+  void ScreenShown(const Framebuffer& fb) {
+    version = fb.version;
+    palette = fb.palette;
+  }
 };
 
 class Host : public ErrorLines {

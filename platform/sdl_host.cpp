@@ -183,10 +183,8 @@ class SdlHost : public Host {
   bool dirty_ = true;
   Uint64 lastPresentMs_ = 0;
   Uint32 refreshMs_ = 17;
-  std::uint64_t presentedVersion_ = 0;
-  std::array<Rgb6, 16> presentedPalette_{};
   PointerVisual visual_;
-  PointerVisual presentedVisual_;
+  PresentedFrame presented_;
   // The picture as it goes to the window: the screen in 0x00RRGGBB, the arrow over it.
   std::vector<std::uint32_t> picture_ =
       std::vector<std::uint32_t>(static_cast<std::size_t>(kScreenWidth * kScreenHeight));
@@ -450,11 +448,7 @@ void SdlHost::Handle(const SDL_Event& e) {
 
 bool SdlHost::NeedsPresent() const {
   if (fb_ == nullptr) return false;
-  if (dirty_ || fb_->version != presentedVersion_ || fb_->palette != presentedPalette_) {
-    return true;
-  }
-  if (visual_.visible != presentedVisual_.visible) return true;
-  return visual_.visible && (visual_.x != presentedVisual_.x || visual_.y != presentedVisual_.y);
+  return dirty_ || presented_.ScreenDiffers(*fb_) || presented_.ArrowDiffers(visual_);
 }
 
 void SdlHost::Present() {
@@ -481,9 +475,8 @@ void SdlHost::Present() {
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
   SDL_RenderPresent(renderer_);
-  presentedVersion_ = fb_->version;
-  presentedPalette_ = fb_->palette;
-  presentedVisual_ = visual_;
+  presented_.ScreenShown(*fb_);
+  presented_.visual = visual_;
   dirty_ = false;
   lastPresentMs_ = SDL_GetTicks64();
 }

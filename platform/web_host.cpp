@@ -170,10 +170,8 @@ class WebHostImpl : public WebHost {
   const Framebuffer* fb_ = nullptr;
   bool callbacksSet_ = false;
   bool dirty_ = true;
-  std::uint64_t presentedVersion_ = 0;
-  std::array<Rgb6, 16> presentedPalette_{};
   PointerVisual visual_;
-  PointerVisual presentedVisual_;
+  PresentedFrame presented_;
   // The screen as the canvas takes it: 4 bytes (red, green, blue, opaque) a pixel.
   std::vector<std::uint8_t> rgba_ =
       std::vector<std::uint8_t>(static_cast<std::size_t>(kScreenWidth * kScreenHeight * 4));
@@ -274,16 +272,12 @@ void WebHostImpl::Idle(int ms) {
 
 bool WebHostImpl::NeedsPresent() const {
   if (fb_ == nullptr) return false;
-  if (dirty_ || fb_->version != presentedVersion_ || fb_->palette != presentedPalette_) {
-    return true;
-  }
-  if (visual_.visible != presentedVisual_.visible) return true;
-  return visual_.visible && (visual_.x != presentedVisual_.x || visual_.y != presentedVisual_.y);
+  return dirty_ || presented_.ScreenDiffers(*fb_) || presented_.ArrowDiffers(visual_);
 }
 
 void WebHostImpl::Present() {
   if (fb_ == nullptr) return;
-  if (dirty_ || fb_->version != presentedVersion_ || fb_->palette != presentedPalette_) {
+  if (dirty_ || presented_.ScreenDiffers(*fb_)) {
     std::array<std::array<std::uint8_t, 4>, 16> colours{};
     for (std::size_t a = 0; a < colours.size(); ++a) {
       const Rgb6 c = fb_->palette[a];
@@ -295,14 +289,12 @@ void WebHostImpl::Present() {
       out += 4;
     }
     korvel_web_present(rgba_.data());
-    presentedVersion_ = fb_->version;
-    presentedPalette_ = fb_->palette;
+    presented_.ScreenShown(*fb_);
     dirty_ = false;
   }
-  if (visual_.visible != presentedVisual_.visible ||
-      (visual_.visible && (visual_.x != presentedVisual_.x || visual_.y != presentedVisual_.y))) {
+  if (presented_.ArrowDiffers(visual_)) {
     korvel_web_pointer(visual_.visible ? 1 : 0, visual_.x, visual_.y);
-    presentedVisual_ = visual_;
+    presented_.visual = visual_;
   }
   lastPresentMs_ = emscripten_get_now();
 }
