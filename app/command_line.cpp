@@ -17,14 +17,14 @@ namespace {
 
 enum class Option { kHelp, kVersion, kDirectory, kPrint, kCsv, kCheck, kType, kOutput, kPrn };
 
-struct OptionSpec {
+struct OptionEntry {
   std::string_view longName;
   char shortName;  // 0: long form only
   bool takesArgument;
   Option option;
 };
 
-constexpr std::array<OptionSpec, 9> kOptions = {{
+constexpr std::array<OptionEntry, 9> kOptions = {{
     {"help", 'h', false, Option::kHelp},
     {"version", 'V', false, Option::kVersion},
     {"directory", 'C', true, Option::kDirectory},
@@ -41,7 +41,7 @@ constexpr std::string_view kTryHelp = "; try 'korvel --help'";
 std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
 
 // The spelling of an option in messages: its long form.
-std::string Spelling(const OptionSpec& spec) { return "--" + std::string(spec.longName); }
+std::string Spelling(const OptionEntry& entry) { return "--" + std::string(entry.longName); }
 
 std::string_view ModeOption(Mode mode) {
   switch (mode) {
@@ -59,16 +59,16 @@ std::string_view ModeOption(Mode mode) {
 
 // Long option by its full name or a prefix that only one option has. Sets `error` when
 // there is none or more than one.
-const OptionSpec* FindLong(std::string_view name, std::string& error) {
-  const OptionSpec* found = nullptr;
+const OptionEntry* FindLong(std::string_view name, std::string& error) {
+  const OptionEntry* found = nullptr;
   std::string candidates;
   int matches = 0;
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.longName == name) return &spec;
-    if (!name.empty() && spec.longName.substr(0, name.size()) == name) {
-      found = &spec;
+  for (const OptionEntry& entry : kOptions) {
+    if (entry.longName == name) return &entry;
+    if (!name.empty() && entry.longName.substr(0, name.size()) == name) {
+      found = &entry;
       ++matches;
-      candidates += " " + Quoted(Spelling(spec));
+      candidates += " " + Quoted(Spelling(entry));
     }
   }
   if (matches == 1) return found;
@@ -81,16 +81,16 @@ const OptionSpec* FindLong(std::string_view name, std::string& error) {
   return nullptr;
 }
 
-const OptionSpec* FindShort(char c) {
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.shortName != 0 && spec.shortName == c) return &spec;
+const OptionEntry* FindShort(char c) {
+  for (const OptionEntry& entry : kOptions) {
+    if (entry.shortName != 0 && entry.shortName == c) return &entry;
   }
   return nullptr;
 }
 
 // Records one option. False when the parse is to stop (help, version, an error).
-bool Apply(CommandLine& cl, const OptionSpec& spec, const std::string& value) {
-  switch (spec.option) {
+bool Apply(CommandLine& cl, const OptionEntry& entry, const std::string& value) {
+  switch (entry.option) {
     case Option::kHelp:
       cl.help = true;
       return false;
@@ -103,11 +103,11 @@ bool Apply(CommandLine& cl, const OptionSpec& spec, const std::string& value) {
     case Option::kPrint:
     case Option::kCsv:
     case Option::kCheck: {
-      const Mode mode = spec.option == Option::kPrint ? Mode::kPrint
-                        : spec.option == Option::kCsv ? Mode::kCsv
-                                                      : Mode::kCheck;
+      const Mode mode = entry.option == Option::kPrint ? Mode::kPrint
+                        : entry.option == Option::kCsv ? Mode::kCsv
+                                                       : Mode::kCheck;
       if (cl.mode != Mode::kWindow) {
-        cl.error = cl.mode == mode ? Spelling(spec) + " can be given only once"
+        cl.error = cl.mode == mode ? Spelling(entry) + " can be given only once"
                                    : "only one of --print, --csv and --check can be given";
         return false;
       }
@@ -126,10 +126,10 @@ bool Apply(CommandLine& cl, const OptionSpec& spec, const std::string& value) {
     case Option::kOutput:
     case Option::kPrn:
       if (value.empty()) {
-        cl.error = Spelling(spec) + " needs a file name";
+        cl.error = Spelling(entry) + " needs a file name";
         return false;
       }
-      (spec.option == Option::kOutput ? cl.pdfPath : cl.prnPath) = value;
+      (entry.option == Option::kOutput ? cl.pdfPath : cl.prnPath) = value;
       return true;
   }
   return true;
@@ -166,26 +166,26 @@ CommandLine ParseCommandLine(std::span<const std::string> args) {
   bool typeGiven = false;
   bool outputGiven = false;
   bool optionsEnded = false;
-  // Applies `spec` with its argument, taking the next word when `attached` holds none.
-  auto take = [&](const OptionSpec& spec, std::optional<std::string> attached,
+  // Applies `entry` with its argument, taking the next word when `attached` holds none.
+  auto take = [&](const OptionEntry& entry, std::optional<std::string> attached,
                   std::size_t& i) -> bool {
     std::string value;
-    if (spec.takesArgument) {
+    if (entry.takesArgument) {
       if (attached) {
         value = *attached;
       } else if (i + 1 < args.size()) {
         value = args[++i];
       } else {
-        cl.error = "option " + Quoted(Spelling(spec)) + " needs an argument";
+        cl.error = "option " + Quoted(Spelling(entry)) + " needs an argument";
         return false;
       }
     } else if (attached) {
-      cl.error = "option " + Quoted(Spelling(spec)) + " takes no argument";
+      cl.error = "option " + Quoted(Spelling(entry)) + " takes no argument";
       return false;
     }
-    if (spec.option == Option::kType) typeGiven = true;
-    if (spec.option == Option::kOutput || spec.option == Option::kPrn) outputGiven = true;
-    return Apply(cl, spec, value);
+    if (entry.option == Option::kType) typeGiven = true;
+    if (entry.option == Option::kOutput || entry.option == Option::kPrn) outputGiven = true;
+    return Apply(cl, entry, value);
   };
 
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -201,24 +201,24 @@ CommandLine ParseCommandLine(std::span<const std::string> args) {
     if (a[1] == '-') {
       const std::string body = a.substr(2);
       const std::size_t eq = body.find('=');
-      const OptionSpec* spec = FindLong(body.substr(0, eq), cl.error);
-      if (spec == nullptr) return cl;
+      const OptionEntry* entry = FindLong(body.substr(0, eq), cl.error);
+      if (entry == nullptr) return cl;
       std::optional<std::string> attached;
       if (eq != std::string::npos) attached = body.substr(eq + 1);
-      if (!take(*spec, attached, i)) return cl;
+      if (!take(*entry, attached, i)) return cl;
       continue;
     }
     // A cluster of short options; one that takes an argument takes the rest of the word.
     for (std::size_t j = 1; j < a.size(); ++j) {
-      const OptionSpec* spec = FindShort(a[j]);
-      if (spec == nullptr) {
+      const OptionEntry* entry = FindShort(a[j]);
+      if (entry == nullptr) {
         cl.error = "unknown option " + Quoted(std::string("-") + a[j]);
         return cl;
       }
       std::optional<std::string> attached;
-      if (spec->takesArgument && j + 1 < a.size()) attached = a.substr(j + 1);
-      if (!take(*spec, attached, i)) return cl;
-      if (spec->takesArgument) break;
+      if (entry->takesArgument && j + 1 < a.size()) attached = a.substr(j + 1);
+      if (!take(*entry, attached, i)) return cl;
+      if (entry->takesArgument) break;
     }
   }
   CheckCombination(cl, operands, typeGiven, outputGiven);
