@@ -150,6 +150,31 @@ TEST(BatchCsv, NamesAreQuotedWhenTheyMustBeAndWrittenInUtf8) {
   EXPECT_NE(csv.find("\r\n2,Lac L\u00E9man \u00B0,,"), std::string::npos);
 }
 
+TEST(BatchCsv, FuelRemainingOfMinus100OrLessLosesItsMinusToTheField) {
+  // Given a leg into a 99 kt head wind at TAS 100 (sea level, so the CAS is the TAS): 20 nm at
+  // 1 kt take 20 hours, 160 gal at 8 gal/h from the 20 on board, which leaves -140.0 gal,
+  worksheet::Worksheet ws;
+  worksheet::SetInitialCells(ws);
+  ws.Cell(worksheet::kTemp, 1) = 59;
+  ws.Cell(worksheet::kWindDir, 1) = 90;
+  ws.Cell(worksheet::kWindVel, 1) = 99;
+  ws.Cell(worksheet::kTc, 1) = 90;
+  ws.Cell(worksheet::kCas, 1) = 100;
+  ws.Cell(worksheet::kLegDist, 1) = 20;
+  ws.Cell(worksheet::kFuel, 0) = 8;
+  ws.Cell(worksheet::kFuelRem, 0) = 20;
+  BatchRun run;
+  run.WithWorksheet("HEADWIND", ws).Run({"--csv", "HEADWIND"});
+  ASSERT_EQ(run.status, 0) << run.err.str();
+  // When its log is written as CSV, Then leg 1's fuel remaining is the five-character screen
+  // field of -140.0, "140.0" and the mark " **", not "-140.0 **"; the fuel used is 160.0.
+  const std::string csv = run.out.str();
+  const std::string row1 =
+      "\r\n1,,,0,090,99,59\u00B0F,100,90,0,90,0,90,0,90,20,0,1,20:00,160.0,140.0 **,0,0,100,"
+      "29.92\r\n";
+  EXPECT_NE(csv.find(row1), std::string::npos) << csv.substr(0, 400);
+}
+
 TEST(BatchCsv, Cp437HasOneCharacterForEveryCode) {
   // Every code gives one character; the letters the keyboard can type agree with the
   // keyboard's own table (checked for a few), and plain ASCII is itself.

@@ -146,6 +146,28 @@ TEST_F(Sheet, AnOrdinaryLegGetsHeadingsTimeFuelAndTheTotal) {
   EXPECT_FLOAT_EQ(At(kEte, 0), 40.0f);
 }
 
+TEST_F(Sheet, TrueHeadingAndCorrectionAreRoundedApart) {
+  // Given TAS 100 on a true course of 171 with 25 kt of wind from 060: the correction before
+  // rounding is -13.5000057, just past the half, while TC plus it rounds to the single 157.5
+  p.ws.TasEntered = 1;
+  At(kTas, 1) = 100;
+  At(kWindDir, 1) = 60;
+  At(kWindVel, 1) = 25;
+  At(kTc, 1) = 171;
+  // When the leg is recalculated
+  RecalcRow(cells, p.ws, 1);
+  // Then the correction is rounded away from zero to -14, the heading up to 158, so the
+  // sheet shows a true heading one degree off the course plus the shown correction (157)
+  const auto shown = [&](std::int16_t c) {
+    return presentation::ComputeCellForm(c, 1, At(c, 1)).text;
+  };
+  EXPECT_EQ(shown(kTc), "171");
+  EXPECT_EQ(shown(kWca), "-14");
+  EXPECT_EQ(shown(kTh), "158");
+  EXPECT_EQ(shown(kEstGs), "106");
+  EXPECT_EQ(At(kTh, 1) - (At(kTc, 1) + At(kWca, 1)), 1.0f);
+}
+
 TEST_F(Sheet, NoAirspeedOrNoFuelFlowGivesZeros) {
   At(kWindDir, 4) = 200;
   At(kWindVel, 4) = 35;

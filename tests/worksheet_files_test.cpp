@@ -596,5 +596,48 @@ TEST(SaveAndLoad, RoundTripThroughTheWholeProgram) {
   EXPECT_EQ(t.p().ws.CurrentFileName, "ROUND");
 }
 
+TEST(SaveAndLoad, ANewSessionWorksTheTypedTasOutAgainFromTheCas) {
+  // Given a session in which leg 1 is flown at 5500 ft and 46 F with TAS 112 typed (CAS 102
+  // derived), saved as TAS, changed and loaded again in the same session, which keeps the 112,
+  using testing::ScriptedHost;
+  const int boxX = ScriptedHost::CellX(75);
+  testing::TestProgram typed;
+  typed.host.Wait(6).Key(" ").Wait(5);
+  const auto enter = [&](int column, int row, const char* value) {
+    typed.host.Click(ScriptedHost::CellX(column), ScriptedHost::CellY(row)).Wait(0.3);
+    typed.host.Type(value).Key("\r").Wait(1);
+  };
+  enter(22, 16, "5500");  // IND ALT
+  enter(28, 17, "46");    // TEMP
+  enter(35, 17, "112");   // TAS, the lower half of the airspeed box
+  typed.host.Click(boxX, ScriptedHost::CellY(27)).Wait(0.3).Type("tas").Key("\r").Wait(3);
+  enter(35, 17, "150");  // changed after the save, so that the load shows
+  typed.host.Click(boxX, ScriptedHost::CellY(32)).Wait(0.3).Key("\r").Wait(4);
+  typed.host.ClickBoth(boxX, ScriptedHost::CellY(57)).Wait(1).Key(" ");
+  ASSERT_EQ(testing::ExitStatusOf([&] { app::RunKorvel(typed.p()); }), 0);
+  ASSERT_EQ(typed.p().ws.CurrentFileName, "TAS");
+  EXPECT_EQ(typed.p().ws.TasEntered, 1);
+  EXPECT_EQ(typed.p().ws.Cell(worksheet::kTas, 1), 112.0f);
+  EXPECT_EQ(typed.p().ws.Cell(worksheet::kCas, 1), 102.0f);
+  // and the file holds the 112 (at offset 7 + 4 x (23 + 5)) but not which airspeed was typed,
+  const Bytes grid = ReadBytes(typed.dir / "TAS.nvg");
+  ASSERT_EQ(grid.size(), 1111u);
+  EXPECT_EQ(Bytes(grid.begin() + 119, grid.begin() + 123), (Bytes{0x00, 0x00, 0xE0, 0x42}));
+  // When a new session loads it,
+  testing::TestProgram fresh;
+  for (const char* f : {"TAS.cp", "TAS.nvg"}) {
+    std::filesystem::copy_file(typed.dir / f, fresh.dir / f);
+  }
+  fresh.host.Wait(6).Key(" ").Wait(5);
+  fresh.host.Click(boxX, ScriptedHost::CellY(32)).Wait(0.3).Type("tas").Key("\r").Wait(4);
+  fresh.host.ClickBoth(boxX, ScriptedHost::CellY(57)).Wait(1).Key(" ");
+  ASSERT_EQ(testing::ExitStatusOf([&] { app::RunKorvel(fresh.p()); }), 0);
+  ASSERT_EQ(fresh.p().ws.CurrentFileName, "TAS");
+  // Then the CAS is taken as the typed airspeed and the TAS worked out from it: 111, not 112.
+  EXPECT_EQ(fresh.p().ws.TasEntered, 0);
+  EXPECT_EQ(fresh.p().ws.Cell(worksheet::kCas, 1), 102.0f);
+  EXPECT_EQ(fresh.p().ws.Cell(worksheet::kTas, 1), 111.0f);
+}
+
 }  // namespace
 }  // namespace korvel
