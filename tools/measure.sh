@@ -46,9 +46,9 @@ note() { echo "$1 $2" >>"$results"; }
 start_xvfb
 # A second server for the bare window that waits beside Korvel during the idle stretch, so
 # that it covers nothing of Korvel's window.
-second_display=$((${DISPLAY#:} < 899 ? ${DISPLAY#:} + 1 : 100))
-Xvfb ":$second_display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-second_xvfb=$!
+xvfb_on_free_display /dev/null
+second_display=${KV_NEW_DISPLAY#:}
+second_xvfb=$KV_NEW_XVFB_PID
 trap 'rc=$?; kill "$second_xvfb" 2>/dev/null || true; (exit $rc); stop_all' EXIT
 
 # Ends a program that this script started through a probe (not a child of this shell).

@@ -10,9 +10,8 @@ readonly KP_DECIMAL=91 KP_2=88 KP_5=84 KP_8=80
 # The fuel flow cell, and where its value lands in the grid file.
 readonly GPH_X=520 GPH_Y=72 GPH_OFFSET=$((7 + 4 * 17))
 
-# Without -noreset the server resets when setxkbmap, its last client, leaves, and the
-# layout is back to US before Korvel starts.
-KV_XVFB_OPTIONS=-noreset start_xvfb
+# The test servers never reset, so the layout setxkbmap sets stays when it leaves.
+start_xvfb
 setxkbmap de || fail "setxkbmap de failed"
 setxkbmap -query | grep -q '^layout: *de$' || fail "the layout is not German"
 start_korvel

@@ -59,32 +59,49 @@ stop_all() {
 trap stop_all EXIT
 trap 'exit 130' INT TERM
 
-# A private X server on a display number of its own, picked at random from 100..899
-# rather than the first free one: under many tests starting at once, the first
-# numbers (":0" above all) are where servers race each other, and a program could be
-# turned away there. KV_XVFB_OPTIONS adds options of the server's own (-noreset).
-start_xvfb() {
-  local attempt d i
+# Starts a private Xvfb (1280 x 1024, no reset when its last client leaves) on a display
+# number of its own and sets KV_NEW_DISPLAY and KV_NEW_XVFB_PID; $1 takes the server's
+# output. Xvfb's own lock does not keep two servers started at the same moment off one
+# number (both run, and clients reach either), so the tests pick and start one at a time
+# under a lock of their own, and a server counts only once the X lock file names it. The
+# numbers are random in 100..899 so that servers outside the tests keep the low ones.
+xvfb_on_free_display() {
+  local log=$1 attempt d i
+  KV_NEW_DISPLAY="" KV_NEW_XVFB_PID=""
+  exec 8>>"/tmp/korvel-xvfb-start.$(id -u).lock"
+  flock -w 120 8 || fail "no turn to start an Xvfb within 120 s"
   for attempt in $(seq 20); do
     d=$((RANDOM % 800 + 100))
     [ ! -e "/tmp/.X$d-lock" ] && [ ! -e "/tmp/.X11-unix/X$d" ] || continue
-    Xvfb ":$d" -screen 0 1280x1024x24 -nolisten tcp ${KV_XVFB_OPTIONS:-} >"$KV_TMP/xvfb.log" 2>&1 &
-    KV_XVFB_PID=$!
-    for i in $(seq 100); do
-      kill -0 "$KV_XVFB_PID" 2>/dev/null || break
-      if [ -S "/tmp/.X11-unix/X$d" ] && xdpyinfo -display ":$d" >/dev/null 2>&1; then
-        export DISPLAY=":$d"
-        unset WAYLAND_DISPLAY
-        log "Xvfb on $DISPLAY"
+    # The server must not inherit the lock, or it would hold it for its whole life.
+    Xvfb ":$d" -screen 0 1280x1024x24 -nolisten tcp -noreset ${KV_XVFB_OPTIONS:-} 8>&- >"$log" 2>&1 &
+    KV_NEW_XVFB_PID=$!
+    for i in $(seq 200); do
+      kill -0 "$KV_NEW_XVFB_PID" 2>/dev/null || break
+      if [ "$(tr -d ' \n' <"/tmp/.X$d-lock" 2>/dev/null)" = "$KV_NEW_XVFB_PID" ] &&
+        [ -S "/tmp/.X11-unix/X$d" ] && xdpyinfo -display ":$d" >/dev/null 2>&1 8>&-; then
+        KV_NEW_DISPLAY=":$d"
+        exec 8>&-
         return 0
       fi
       sleep 0.05
     done
-    kill "$KV_XVFB_PID" 2>/dev/null || true
-    wait "$KV_XVFB_PID" 2>/dev/null || true
-    KV_XVFB_PID=""
+    kill "$KV_NEW_XVFB_PID" 2>/dev/null || true
+    wait "$KV_NEW_XVFB_PID" 2>/dev/null || true
+    KV_NEW_XVFB_PID=""
   done
+  exec 8>&-
   fail "no Xvfb could be started"
+}
+
+# The test's X server; sets DISPLAY for the rest of the script. KV_XVFB_OPTIONS adds
+# options of the server's own.
+start_xvfb() {
+  xvfb_on_free_display "$KV_TMP/xvfb.log"
+  KV_XVFB_PID=$KV_NEW_XVFB_PID
+  export DISPLAY=$KV_NEW_DISPLAY
+  unset WAYLAND_DISPLAY
+  log "Xvfb on $DISPLAY"
 }
 
 # Korvel in its own directory with the two font files, output kept in $KV_TMP; arguments
