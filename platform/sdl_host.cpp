@@ -16,6 +16,7 @@
 #include "platform/host_input.h"
 #include "platform/screen.h"
 #include "platform/sdl_window.h"
+#include "platform/x11_errors.h"
 
 namespace korvel::platform {
 namespace {
@@ -224,6 +225,7 @@ bool SdlHost::OpenDisplay(const Framebuffer& fb) {
     const char* e = SDL_GetError();
     return std::string(e != nullptr && *e != '\0' ? e : "no reason given");
   };
+  GuardX11Errors();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return refuse(sdlReason());
   videoStarted_ = true;
   // SDL falls back to drivers that show nothing; those are no display to us.

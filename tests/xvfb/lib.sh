@@ -78,7 +78,7 @@ xvfb_on_free_display() {
     KV_NEW_XVFB_PID=$!
     for i in $(seq 200); do
       kill -0 "$KV_NEW_XVFB_PID" 2>/dev/null || break
-      if [ "$(tr -d ' \n' <"/tmp/.X$d-lock" 2>/dev/null)" = "$KV_NEW_XVFB_PID" ] &&
+      if [ "$( { tr -d ' \n' <"/tmp/.X$d-lock"; } 2>/dev/null)" = "$KV_NEW_XVFB_PID" ] &&
         [ -S "/tmp/.X11-unix/X$d" ] && xdpyinfo -display ":$d" >/dev/null 2>&1 8>&-; then
         KV_NEW_DISPLAY=":$d"
         exec 8>&-
