@@ -18,8 +18,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no display\n");
     return 3;
   }
-  const Window window =
-      XCreateSimpleWindow(owner, DefaultRootWindow(owner), 0, 0, 16, 16, 0, 0, 0);
+  const Window window = XCreateSimpleWindow(owner, DefaultRootWindow(owner), 0, 0, 16, 16, 0, 0, 0);
   XSync(owner, False);
   XDestroyWindow(owner, window);
   XSync(owner, False);
