@@ -3,6 +3,7 @@
 // through one; tests keep the lines.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,14 @@ class ErrorLines {
   virtual ~ErrorLines() = default;
   virtual void ErrorLine(std::string_view line) = 0;
 };
+
+// One line to a terminal stream, flushed at once, so that it stands in order with what
+// the program prints next and survives an abrupt end.
+inline void PutLine(std::FILE* stream, std::string_view line) {
+  std::fwrite(line.data(), 1, line.size(), stream);
+  std::fputc('\n', stream);
+  std::fflush(stream);
+}
 
 // Keeps the lines (tests, the save driver).
 class MemoryErrorLines : public ErrorLines {

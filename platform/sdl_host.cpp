@@ -135,15 +135,8 @@ class SdlHost : public Host {
 
   bool OpenDisplay(const Framebuffer& fb) override;
   void CloseDisplay() override;
-  void TextScreenLine(std::string_view line) override {
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-  }
-  void ErrorLine(std::string_view line) override {
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fputc('\n', stderr);
-  }
+  void TextScreenLine(std::string_view line) override { PutLine(stdout, line); }
+  void ErrorLine(std::string_view line) override { PutLine(stderr, line); }
   bool PointerInstalled() override { return true; }
   PointerState Pointer() override;
   void SetPointerVisual(const PointerVisual& visual) override { visual_ = visual; }

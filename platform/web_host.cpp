@@ -129,17 +129,11 @@ class WebHostImpl : public WebHost {
   void TextScreenLine(std::string_view line) override {
     const std::string text(line);
     korvel_web_text_line(text.c_str());
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    PutLine(stdout, line);
   }
 
   // A file or display that failed, with the reason: the browser's console, as its error log.
-  void ErrorLine(std::string_view line) override {
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fputc('\n', stderr);
-    std::fflush(stderr);
-  }
+  void ErrorLine(std::string_view line) override { PutLine(stderr, line); }
   bool PointerInstalled() override { return true; }
   PointerState Pointer() override;
   void SetPointerVisual(const PointerVisual& visual) override { visual_ = visual; }
