@@ -74,7 +74,7 @@ xvfb_on_free_display() {
     d=$((RANDOM % 800 + 100))
     [ ! -e "/tmp/.X$d-lock" ] && [ ! -e "/tmp/.X11-unix/X$d" ] || continue
     # The server must not inherit the lock, or it would hold it for its whole life.
-    Xvfb ":$d" -screen 0 1280x1024x24 -nolisten tcp -noreset ${KV_XVFB_OPTIONS:-} 8>&- >"$log" 2>&1 &
+    Xvfb ":$d" -screen 0 1280x1024x24 -nolisten tcp -noreset 8>&- >"$log" 2>&1 &
     KV_NEW_XVFB_PID=$!
     for i in $(seq 200); do
       kill -0 "$KV_NEW_XVFB_PID" 2>/dev/null || break
@@ -94,8 +94,7 @@ xvfb_on_free_display() {
   fail "no Xvfb could be started"
 }
 
-# The test's X server; sets DISPLAY for the rest of the script. KV_XVFB_OPTIONS adds
-# options of the server's own.
+# The test's X server; sets DISPLAY for the rest of the script.
 start_xvfb() {
   xvfb_on_free_display "$KV_TMP/xvfb.log"
   KV_XVFB_PID=$KV_NEW_XVFB_PID
