@@ -1,8 +1,10 @@
 // The program-wide state: one object, made by the entry point (or a test) and passed down.
 // It is composed of the layers' own states: the platform's machine and devices, the text pen
-// of the presentation (both in presentation::Display) and the worksheet.
+// of the presentation (both in presentation::Display), the worksheet and the choices
+// remembered between runs.
 #pragma once
 
+#include "files/settings.h"
 #include "platform/machine.h"
 #include "presentation/text.h"
 #include "worksheet/model.h"
@@ -14,6 +16,7 @@ struct Program : presentation::Display {
       : Display(h, f, pr) {}
 
   worksheet::Worksheet ws;
+  files::Settings settings;
 };
 
 }  // namespace korvel

@@ -10,6 +10,7 @@
 
 #include "app/program.h"
 #include "files/file_prompt.h"
+#include "files/settings.h"
 #include "files/worksheet_files.h"
 #include "interaction/main_loop.h"
 #include "platform/font_service.h"
@@ -221,6 +222,7 @@ void RegisterFonts(Program& p) {
     }
   }
   files::ReadAircraftTypeFile(p.files, p.ws);
+  p.settings = files::ReadSettingsFile(p.files);
 }
 
 }  // namespace korvel::app
