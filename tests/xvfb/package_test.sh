@@ -41,7 +41,8 @@ for f in usr/bin/korvel usr/share/korvel/HELVE.FON usr/share/korvel/TMSRE.FON \
   usr/share/icons/hicolor/scalable/apps/korvel.svg usr/share/icons/hicolor/48x48/apps/korvel.png \
   usr/share/icons/hicolor/256x256/apps/korvel.png \
   usr/share/doc/korvel/README.md usr/share/doc/korvel/PHILOSOPHY.md \
-  usr/share/doc/korvel/NOT-BUGS.md usr/share/doc/korvel/copyright; do
+  usr/share/doc/korvel/NOT-BUGS.md usr/share/doc/korvel/copyright \
+  usr/share/doc/korvel/LICENSE-fonts.txt; do
   [ -s "$root/$f" ] || fail "$f is not installed"
 done
 ls "$share"/metainfo/*.metainfo.xml >/dev/null 2>&1 || fail "no AppStream metadata installed"
