@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/program.h"
+#include "interaction/main_loop.h"
 #include "presentation/cell_display.h"
 #include "tests/font_fixture.h"
 #include "worksheet/calculations.h"
@@ -42,9 +43,9 @@ void FillWorksheet(Program& p) {
 void BM_RecalcAllSteady(benchmark::State& state) {
   testing::FontProgram t;
   FillWorksheet(t.p);
-  presentation::RecalcAll(t.p, t.p.ws);
+  interaction::RecalcAllShown(t.p, t.p.ws);
   for (auto _ : state) {
-    presentation::RecalcAll(t.p, t.p.ws);
+    interaction::RecalcAllShown(t.p, t.p.ws);
     benchmark::DoNotOptimize(t.p.ws.WorksheetGrid.data());
   }
 }
@@ -55,12 +56,12 @@ void BM_RecalcAllEverythingChanges(benchmark::State& state) {
   testing::FontProgram t;
   Program& p = t.p;
   FillWorksheet(p);
-  presentation::RecalcAll(p, p.ws);
+  interaction::RecalcAllShown(p, p.ws);
   float wind = 0;
   for (auto _ : state) {
     wind = wind == 0 ? 25.0f : 0.0f;
     for (int r = 1; r <= 11; ++r) p.ws.Cell(kWindVel, r) = wind + static_cast<float>(r);
-    presentation::RecalcAll(p, p.ws);
+    interaction::RecalcAllShown(p, p.ws);
     benchmark::DoNotOptimize(p.ws.WorksheetGrid.data());
   }
 }
@@ -71,17 +72,17 @@ void BM_EditOneCell(benchmark::State& state) {
   testing::FontProgram t;
   Program& p = t.p;
   FillWorksheet(p);
-  presentation::RecalcAll(p, p.ws);
+  interaction::RecalcAllShown(p, p.ws);
   float tas = 120;
   for (auto _ : state) {
     tas = tas == 120 ? 135.0f : 120.0f;
-    presentation::ShowCell(p, p.ws, kTas, 5, 0);
-    p.ws.Cell(kTas, 5) = tas;
-    presentation::ShowCell(p, p.ws, kTas, 5, 1);
+    presentation::ScreenCells screen(p, p.ws);
+    OpenForEdit(screen, p.ws, kTas, 5);
+    StoreTyped(screen, p.ws, kTas, 5, tas);
     p.ws.TasEntered = 1;
-    presentation::RecalcRow(p, p.ws, 5);
-    presentation::UpdateTotals(p, p.ws, kFuel);
-    presentation::UpdateTotals(p, p.ws, kEte);
+    RecalcRow(screen, p.ws, 5);
+    UpdateTotals(screen, p.ws, kFuel);
+    UpdateTotals(screen, p.ws, kEte);
     benchmark::DoNotOptimize(p.ws.WorksheetGrid.data());
   }
 }

@@ -11,6 +11,7 @@
 #include "presentation/text.h"
 #include "presentation/worksheet_layout.h"
 #include "worksheet/calculations.h"
+#include "worksheet/totals.h"
 
 namespace korvel::files {
 namespace {
@@ -141,16 +142,22 @@ LoadResult LoadNamedWorksheet(presentation::Display& p, worksheet::Worksheet& ws
     platform::MouseShow(p);
     return check == LoadCheck::kNotFound ? LoadResult::kNotFound : LoadResult::kBadFile;
   }
+  // Every shown cell holds what it will show, as a typed one does: every indicated altitude
+  // becomes whole feet below 100,000, and is not reduced any further, so 20000 ft stays 20000.
+  worksheet::ApplyStoredForms(loaded);
   // Kept on purpose: TasEntered is not in the files; a new session works TAS out from CAS.
   ws.CheckpointNames = loaded.CheckpointNames;
   ws.WorksheetGrid = loaded.WorksheetGrid;
 
   platform::MouseHide(p);
   platform::ClearTextWindow(p);
-  // The redraw leaves every indicated altitude in its shown form, whole feet below 100,000;
-  // a loaded altitude is not reduced any further, so 20000 ft stays 20000 ft.
   presentation::DrawWorksheet(p, ws);
-  presentation::RecalcAll(p, ws);
+  platform::MouseHide(p);
+  presentation::ScreenCells screen(p, ws);
+  worksheet::RecalcAll(screen, ws);
+  // The click or key that ended the prompt must not reach the worksheet.
+  platform::WaitButtonsUp(p);
+  platform::MouseShow(p);
   ShowCurrentFileName(p, ws);
   platform::MouseShow(p);
   return LoadResult::kLoaded;

@@ -24,8 +24,9 @@ namespace korvel::interaction {
 
 namespace {
 
-using presentation::RecalcRow;
-using presentation::UpdateTotals;
+using presentation::ScreenCells;
+using worksheet::RecalcRow;
+using worksheet::UpdateTotals;
 
 constexpr std::int16_t kLastLeg = 11;
 
@@ -37,10 +38,10 @@ std::string Fitted(std::string_view text, std::size_t width) {
 }
 
 // Total and remaining distance, remaining fuel, total time, in that order.
-void AllTotals(presentation::Display& p, worksheet::Worksheet& ws) {
-  UpdateTotals(p, ws, worksheet::kLegDist);
-  UpdateTotals(p, ws, worksheet::kFuel);
-  UpdateTotals(p, ws, worksheet::kEte);
+void AllTotals(ScreenCells& screen, worksheet::Worksheet& ws) {
+  UpdateTotals(screen, ws, worksheet::kLegDist);
+  UpdateTotals(screen, ws, worksheet::kFuel);
+  UpdateTotals(screen, ws, worksheet::kEte);
 }
 
 // Check point name r; when name 1 now marks a climb, leg 1 follows it at once.
@@ -48,27 +49,27 @@ void AllTotals(presentation::Display& p, worksheet::Worksheet& ws) {
 void EditCheckpoint(presentation::Display& p, worksheet::Worksheet& ws, std::int16_t r) {
   EditName(p, ws, r);
   if (r == 1 && ws.Name(1).front() == '/') {
-    RecalcRow(p, ws, 1);
-    AllTotals(p, ws);
+    ScreenCells screen(p, ws);
+    RecalcRow(screen, ws, 1);
+    AllTotals(screen, ws);
   }
 }
 
 // Cell (id, r): edited in the status field, stored, redrawn, and with Alt+A copied into
 // the same column of every later leg.
 void EditCell(presentation::Display& p, worksheet::Worksheet& ws, std::int16_t id, std::int16_t r) {
-  presentation::ShowCell(p, ws, id, r, 0);
-  float value = ws.Cell(id, r);
+  ScreenCells screen(p, ws);
+  float value = worksheet::OpenForEdit(screen, ws, id, r);
   EditNumber(p, ws, value);
-  ws.Cell(id, r) = value;
-  presentation::ShowCell(p, ws, id, r, 1);
+  worksheet::StoreTyped(screen, ws, id, r, value);
   if (id == worksheet::kTas) ws.TasEntered = 1;
   if (id == worksheet::kCas) ws.TasEntered = 0;
   if (ws.PropagateDown == -1 && r != 0) {
     for (std::int16_t k = static_cast<std::int16_t>(r + 1); k <= kLastLeg; ++k) {
-      presentation::SetCell(p, ws, id, k, ws.Cell(id, r));
-      RecalcRow(p, ws, k);
+      worksheet::SetCell(screen, ws, id, k, ws.Cell(id, r));
+      RecalcRow(screen, ws, k);
     }
-    AllTotals(p, ws);
+    AllTotals(screen, ws);
   }
 }
 
@@ -90,7 +91,7 @@ void ToggleCalc(presentation::Display& p, worksheet::Worksheet& ws) {
     presentation::SetTextColor(p, 14);
     presentation::DrawTextAtPen(p, "Calc");
     MouseShow(p);
-    presentation::RecalcAll(p, ws);
+    RecalcAllShown(p, ws);
   }
 }
 
@@ -107,8 +108,9 @@ void NextAircraftType(presentation::Display& p, worksheet::Worksheet& ws) {
   presentation::SetPen(p, 285, 457);
   presentation::SetTextColor(p, 15);
   presentation::ShowAircraftType(p, ws);
-  RecalcRow(p, ws, 1);
-  AllTotals(p, ws);
+  ScreenCells screen(p, ws);
+  RecalcRow(screen, ws, 1);
+  AllTotals(screen, ws);
   MouseShow(p);
   // A type that could not be kept for the next run says so, as a failed Save does.
   if (!files::WriteAircraftTypeFile(p.files, ws)) {
@@ -119,6 +121,23 @@ void NextAircraftType(presentation::Display& p, worksheet::Worksheet& ws) {
 }
 
 }  // namespace
+
+void RecalcAllShown(presentation::Display& p, worksheet::Worksheet& ws) {
+  MouseHide(p);
+  ScreenCells screen(p, ws);
+  worksheet::RecalcAll(screen, ws);
+  WaitButtonsUp(p);
+  MouseShow(p);
+}
+
+void ShowInfo(presentation::Display& p, worksheet::Worksheet& ws) {
+  presentation::ShowInfoPage(p);
+  MouseHide(p);
+  platform::ClearTextWindow(p);
+  presentation::DrawWorksheet(p, ws);
+  RecalcAllShown(p, ws);
+  MouseShow(p);
+}
 
 // Text cells are opaque, so each write covers the last one; the pointer stays shown for them.
 // Kept on purpose: after Load and Info the status stays blank until the pointer cell changes.
@@ -136,6 +155,7 @@ void MainLoop(presentation::Display& p, worksheet::Worksheet& ws) {
   std::int16_t row = 0, column = 0, left = 0, right = 0;
   std::int16_t previousRow = 0, previousColumn = 0;
   std::string label;
+  ScreenCells screen(p, ws);
 
   // No pause between passes: the host waits a little inside the status poll while nothing
   // changes, and the status texts are written only when the pointer cell changes, so an
@@ -174,18 +194,18 @@ void MainLoop(presentation::Display& p, worksheet::Worksheet& ws) {
         // On the climb leg the altitude, temperature and altimeter setting choose the
         // climb's distance, so the total and the remaining distances follow every edit of a
         // leg's inputs (they change nothing when no distance moved).
-        RecalcRow(p, ws, r);
-        AllTotals(p, ws);
+        RecalcRow(screen, ws, r);
+        AllTotals(screen, ws);
         break;
       case worksheet::kFuel:
-        RecalcRow(p, ws, r);
+        RecalcRow(screen, ws, r);
         if (r == 0) {  // the fuel flow: every leg's fuel depends on it
-          for (std::int16_t k = 1; k <= kLastLeg; ++k) RecalcRow(p, ws, k);
+          for (std::int16_t k = 1; k <= kLastLeg; ++k) RecalcRow(screen, ws, k);
         }
-        UpdateTotals(p, ws, worksheet::kFuel);
+        UpdateTotals(screen, ws, worksheet::kFuel);
         break;
       case worksheet::kFuelRem:
-        if (r == 0) UpdateTotals(p, ws, worksheet::kFuel);
+        if (r == 0) UpdateTotals(screen, ws, worksheet::kFuel);
         break;
       case kSaveBox:
         files::SaveWorksheet(p, ws);
@@ -197,7 +217,7 @@ void MainLoop(presentation::Display& p, worksheet::Worksheet& ws) {
         files::PrintLog(p);
         break;
       case kInfoBox:
-        presentation::ShowInfo(p, ws);
+        ShowInfo(p, ws);
         break;
       case kCalcBox:
         ToggleCalc(p, ws);

@@ -10,6 +10,11 @@ namespace korvel::interaction {
 
 // Runs until Quit is clicked with both buttons.
 void MainLoop(presentation::Display& p, worksheet::Worksheet& ws);
+// The whole worksheet recalculated on the screen with the pointer hidden; returns when both
+// buttons are up, so the click that asked for it does not reach the worksheet.
+void RecalcAllShown(presentation::Display& p, worksheet::Worksheet& ws);
+// The Info box: the information page, then the worksheet drawn and recalculated again.
+void ShowInfo(presentation::Display& p, worksheet::Worksheet& ws);
 // The status area: the first 11 characters of `label` (the item under the pointer) and the
 // first 8 of CurrentFileName. Called by MainLoop when the pointer cell changes, and by the
 // batch print to show what a click on Print shows.

@@ -177,36 +177,11 @@ void ShowCellValue(Display& p, const worksheet::Worksheet& ws, std::int16_t c, s
   platform::MouseShow(p);
 }
 
-void ShowCell(Display& p, worksheet::Worksheet& ws, std::int16_t c, std::int16_t r,
+void ShowCell(Display& p, const worksheet::Worksheet& ws, std::int16_t c, std::int16_t r,
               std::int16_t flag) {
   const bool cell =
       c >= worksheet::kIndAlt && c < worksheet::kColumns && r >= 0 && r < worksheet::kRows;
-  const float value = cell ? ws.Cell(c, r) : 0.0f;
-  ShowCellValue(p, ws, c, r, value, flag);
-  if (cell) ws.Cell(c, r) = worksheet::StoredForm(c, r, value);
-}
-
-void SetCell(Display& p, worksheet::Worksheet& ws, std::int16_t c, std::int16_t r, float v) {
-  ScreenCells cells(p, ws);
-  worksheet::SetCell(cells, ws, c, r, v);
-}
-
-void UpdateTotals(Display& p, worksheet::Worksheet& ws, std::int16_t c) {
-  ScreenCells cells(p, ws);
-  worksheet::UpdateTotals(cells, ws, c);
-}
-
-void RecalcRow(Display& p, worksheet::Worksheet& ws, std::int16_t row) {
-  ScreenCells cells(p, ws);
-  worksheet::RecalcRow(cells, ws, row);
-}
-
-void RecalcAll(Display& p, worksheet::Worksheet& ws) {
-  platform::MouseHide(p);
-  ScreenCells cells(p, ws);
-  worksheet::RecalcAll(cells, ws);
-  platform::WaitButtonsUp(p);
-  platform::MouseShow(p);
+  ShowCellValue(p, ws, c, r, cell ? ws.Cell(c, r) : 0.0f, flag);
 }
 
 }  // namespace korvel::presentation

@@ -5,13 +5,12 @@
 #include <string>
 
 #include "presentation/text.h"
-#include "worksheet/calculations.h"
 #include "worksheet/model.h"
 #include "worksheet/totals.h"
 
 namespace korvel::presentation {
 
-// What a cell shows: the form written back into the cell, its text and the pen.
+// What a cell shows: its stored form, its text and the pen.
 struct CellForm {
   bool shown = false;  // false for a column id outside 1..22
   float stored = 0;
@@ -37,12 +36,14 @@ void DrawCheckpointName(Display& p, const worksheet::Worksheet& ws, std::int16_t
 // name r. Changes nothing in the worksheet.
 void ShowCellValue(Display& p, const worksheet::Worksheet& ws, std::int16_t c, std::int16_t r,
                    float value, std::int16_t flag);
-// Draws (flag != 0) or erases (flag 0) cell (c, r); c = 0 is check point name r. The cell is
-// left holding its stored form.
-void ShowCell(Display& p, worksheet::Worksheet& ws, std::int16_t c, std::int16_t r,
+// Draws (flag != 0) or erases (flag 0) cell (c, r) as showing the value it holds; c = 0 is check
+// point name r. Like all of the presentation it only reads the worksheet: a cell's stored form
+// is the worksheet's business (worksheet/totals.h).
+void ShowCell(Display& p, const worksheet::Worksheet& ws, std::int16_t c, std::int16_t r,
               std::int16_t flag);
 
 // The worksheet's cell changes followed on the screen: the old text erased, the new drawn.
+// Hand it to the worksheet's operations: worksheet::RecalcRow(screen, ws, r).
 class ScreenCells final : public worksheet::CellChanges {
  public:
   ScreenCells(Display& p, const worksheet::Worksheet& ws) : p_(p), ws_(ws) {}
@@ -57,12 +58,5 @@ class ScreenCells final : public worksheet::CellChanges {
   Display& p_;
   const worksheet::Worksheet& ws_;
 };
-
-// The worksheet's operations with every change shown on the screen.
-void SetCell(Display& p, worksheet::Worksheet& ws, std::int16_t c, std::int16_t r, float v);
-void UpdateTotals(Display& p, worksheet::Worksheet& ws, std::int16_t c);
-void RecalcRow(Display& p, worksheet::Worksheet& ws, std::int16_t row);
-// Legs 1..11, then the totals, with the pointer hidden; waits until both buttons are up.
-void RecalcAll(Display& p, worksheet::Worksheet& ws);
 
 }  // namespace korvel::presentation

@@ -7,10 +7,7 @@
 
 #include "platform/mouse.h"
 #include "platform/screen.h"
-#include "presentation/cell_display.h"
 #include "presentation/text.h"
-#include "presentation/worksheet_layout.h"
-#include "worksheet/calculations.h"
 
 namespace korvel::presentation {
 namespace {
@@ -159,7 +156,7 @@ void ShowIntroduction(Display& p) {
   platform::SetPaletteRGB(p, 14, 63, 63, 0);
 }
 
-void ShowInfo(Display& p, worksheet::Worksheet& ws) {
+void ShowInfoPage(Display& p) {
   platform::MouseHide(p);
   platform::ClearTextWindow(p);
   SelectFace(p, 2, 12);
@@ -175,12 +172,6 @@ void ShowInfo(Display& p, worksheet::Worksheet& ws) {
   while (!EitherButtonDown(p) && platform::PollKey(p).empty()) {
   }
   platform::WaitButtonsUp(p);
-
-  platform::MouseHide(p);
-  platform::ClearTextWindow(p);
-  DrawWorksheet(p, ws);
-  RecalcAll(p, ws);
-  platform::MouseShow(p);
 }
 
 }  // namespace korvel::presentation

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "presentation/text.h"
-#include "worksheet/model.h"
 
 namespace korvel::presentation {
 
@@ -16,6 +15,8 @@ std::span<const std::string_view> IntroductionText();
 std::span<const std::string_view> InfoText();
 
 void ShowIntroduction(Display& p);
-void ShowInfo(Display& p, worksheet::Worksheet& ws);
+// The information page, until a key or a click, and that click let go. The worksheet is drawn
+// again by the caller, which recalculates it (interaction::ShowInfo).
+void ShowInfoPage(Display& p);
 
 }  // namespace korvel::presentation

@@ -163,16 +163,14 @@ void DrawTotalsAndComputedBoxes(Display& p, const worksheet::Worksheet& ws) {
   Text(p, 557, 55, "Edit:");
 }
 
-void DrawValuesAndNames(Display& p, worksheet::Worksheet& ws) {
+void DrawValuesAndNames(Display& p, const worksheet::Worksheet& ws) {
   for (std::int16_t c = worksheet::kIndAlt; c <= worksheet::kAltSet; ++c) {
     for (std::int16_t r = 1; r <= 11; ++r) ShowCell(p, ws, c, r, 1);
   }
   SetTextColor(p, 15);
   SelectFace(p, 1, 10);
   for (std::int16_t k = 1; k <= worksheet::kNames; ++k) DrawCheckpointName(p, ws, k);
-  static constexpr std::array<std::int16_t, 4> kRowZeroColumns = {
-      worksheet::kLegDist, worksheet::kEte, worksheet::kFuel, worksheet::kFuelRem};
-  for (std::int16_t c : kRowZeroColumns) ShowCell(p, ws, c, 0, 1);
+  for (std::int16_t c : worksheet::kShownTotals) ShowCell(p, ws, c, 0, 1);
 }
 
 // Kept on purpose: "Calc" is drawn yellow whatever CalcMode says; a click on Calc puts it right.
@@ -191,7 +189,7 @@ void DrawCommandBoxes(Display& p) {
 
 }  // namespace
 
-void DrawWorksheet(Display& p, worksheet::Worksheet& ws) {
+void DrawWorksheet(Display& p, const worksheet::Worksheet& ws) {
   platform::DrawPath(p, "C4 S4 BM10,57 M550,57 M550,474 BM10,474 M10,57");
   platform::DrawPath(p, "BM151,57 M151,474 BM10,474 M151,474");
   DrawCheckpointColumn(p);

@@ -11,10 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/program.h"
 #include "presentation/cell_display.h"
 #include "tests/support/recording_cells.h"
-#include "tests/support/test_program.h"
 #include "worksheet/model.h"
 #include "worksheet/totals.h"
 
@@ -79,11 +77,16 @@ TEST(Airspeed, ConvertsBetweenCalibratedAndTrueAndGivesZeroWithoutAValue) {
   EXPECT_EQ(tas, 0.0f);
 }
 
-// A program with the initial worksheet, calculation on.
+// The worksheet alone, with no screen: the arithmetic needs nothing else.
+struct Bare {
+  Worksheet ws;
+  testing::RecordingCells cells;  // no screen follows the changes
+};
+
+// The initial worksheet, calculation on.
 struct Sheet : ::testing::Test {
-  testing::TestProgram t;
-  Program& p = t.p();
-  testing::RecordingCells cells;  // the arithmetic alone: no screen follows the changes
+  Bare p;
+  testing::RecordingCells& cells = p.cells;
   Sheet() {
     SetInitialCells(p.ws);
     p.ws.AircraftType = 1;
@@ -332,8 +335,7 @@ TEST(ClimbLeg, FiguresStandUpToTheTablesTopAndReadZeroAboveIt) {
   for (const ClimbCase& k : cases) {
     // Given a climb leg worked out first from a 1,200 ft field to 5,000 ft with a wind, and
     // a 30 nm leg 2
-    testing::TestProgram t;
-    Program& p = t.p();
+    Bare p;
     SetInitialCells(p.ws);
     p.ws.AircraftType = k.type;
     p.ws.SetName(1, "/1200");
@@ -346,7 +348,7 @@ TEST(ClimbLeg, FiguresStandUpToTheTablesTopAndReadZeroAboveIt) {
     ws.Cell(kMagVar, 1) = -10;
     ws.Cell(kLegDist, 2) = 30;
     ws.Cell(kFuelRem, 0) = 40;
-    presentation::RecalcAll(p, p.ws);
+    RecalcAll(p.cells, p.ws);
     ASSERT_NE(ws.Cell(kLegDist, 1), 0) << k.what;
     // When the field and the altitude change and the leg is worked out again
     ws.SetName(1, "/" + std::to_string(static_cast<int>(k.field)));
@@ -354,7 +356,7 @@ TEST(ClimbLeg, FiguresStandUpToTheTablesTopAndReadZeroAboveIt) {
     const auto typed =
         std::make_tuple(ws.Name(1), ws.Cell(kTemp, 1), ws.Cell(kWindDir, 1), ws.Cell(kWindVel, 1),
                         ws.Cell(kTc, 1), ws.Cell(kMagVar, 1), ws.Cell(kAltSet, 1));
-    presentation::RecalcAll(p, p.ws);
+    RecalcAll(p.cells, p.ws);
     // Then the pilot's entries are as they were
     EXPECT_EQ(ws.Cell(kIndAlt, 1), k.cruise) << k.what;
     EXPECT_EQ(typed, std::make_tuple(ws.Name(1), ws.Cell(kTemp, 1), ws.Cell(kWindDir, 1),
@@ -393,19 +395,18 @@ TEST(ClimbLeg, NoAircraftTypeOrNoHeightToClimbGivesNoFigures) {
   // Given a climb leg worked out for a C152 from a 1,200 ft field to 5,000 ft
   for (const auto& [type, cruise] :
        {std::pair<std::int16_t, float>{0, 5000}, std::pair<std::int16_t, float>{1, 1200}}) {
-    testing::TestProgram t;
-    Program& p = t.p();
+    Bare p;
     SetInitialCells(p.ws);
     p.ws.AircraftType = 1;
     p.ws.SetName(1, "/1200");
     p.ws.Cell(kIndAlt, 1) = 5000;
     p.ws.Cell(kTc, 1) = 45;
-    presentation::RecalcAll(p, p.ws);
+    RecalcAll(p.cells, p.ws);
     ASSERT_GT(p.ws.Cell(kEte, 1), 0);
     // When no aircraft is chosen, or the cruise is at the field's own altitude
     p.ws.AircraftType = type;
     p.ws.Cell(kIndAlt, 1) = cruise;
-    presentation::RecalcAll(p, p.ws);
+    RecalcAll(p.cells, p.ws);
     // Then the climb has no figures: none of the earlier ones stays
     EXPECT_EQ(p.ws.Cell(kCas, 1), 0) << type;
     EXPECT_EQ(p.ws.Cell(kEte, 1), 0) << type;
@@ -474,8 +475,7 @@ TEST(RecalcSweep, RandomLegsLeaveEveryCellFiniteAndInItsRange) {
   const float extremes[] = {0.0f,   -1.0f,     1e7f,      -1e7f,     99999999.0f, -99999.0f, 3e38f,
                             -3e38f, ClearMark, 145500.0f, 290731.0f, -459.7f,     1e-30f};
   for (int sheet = 0; sheet < 300; ++sheet) {
-    testing::TestProgram t;
-    Program& p = t.p();
+    Bare p;
     SetInitialCells(p.ws);
     p.ws.AircraftType = static_cast<std::int16_t>(rng() % 5);
     p.ws.TasEntered = static_cast<std::int16_t>(rng() % 2);
@@ -494,15 +494,13 @@ TEST(RecalcSweep, RandomLegsLeaveEveryCellFiniteAndInItsRange) {
           default:
             v = (unit(rng) * 2 - 1) * std::pow(10.0f, static_cast<float>(rng() % 6));
         }
-        // Typed values arrive through an edit: stored, then drawn in their form
-        p.ws.Cell(c, r) = v;
-        presentation::ShowCell(p, p.ws, static_cast<std::int16_t>(c), static_cast<std::int16_t>(r),
-                               1);
+        // Typed values arrive through an edit, in their stored form
+        StoreTyped(p.cells, p.ws, static_cast<std::int16_t>(c), static_cast<std::int16_t>(r), v);
       }
     }
     // When the whole worksheet is recalculated (twice: the second run starts from forms)
-    presentation::RecalcAll(p, p.ws);
-    presentation::RecalcAll(p, p.ws);
+    RecalcAll(p.cells, p.ws);
+    RecalcAll(p.cells, p.ws);
     // Then every cell is finite, in its column's range, and holds the form it shows
     for (int r = 0; r <= 11; ++r) {
       for (int c = 1; c <= 22; ++c) {

@@ -211,27 +211,6 @@ TEST(CellForm, StoredFormsAreFixedPointsAndInRangeForAnyFiniteValue) {
   }
 }
 
-TEST(ShowCell, WritesTheStoredFormBackAndTurnsClearMarkIntoZero) {
-  // Given a program whose cells hold raw values and ClearMark
-  testing::TestProgram t;
-  Program& p = t.p();
-  p.ws.AircraftType = 1;
-  p.ws.Cell(2, 4) = 370;
-  p.ws.Cell(17, 0) = 12.45f;
-  p.ws.Cell(22, 6) = ClearMark;
-  p.ws.Cell(1, 2) = 120500.7f;
-  // When they are drawn, and the altitude erased
-  ShowCell(p, p.ws, 2, 4, 1);
-  ShowCell(p, p.ws, 17, 0, 1);
-  ShowCell(p, p.ws, 22, 6, 1);
-  ShowCell(p, p.ws, 1, 2, 0);
-  // Then each cell holds the form its text shows
-  EXPECT_EQ(p.ws.Cell(2, 4), 10.0f);
-  EXPECT_EQ(p.ws.Cell(17, 0), 12.4f);
-  EXPECT_EQ(p.ws.Cell(22, 6), 0.0f);
-  EXPECT_EQ(p.ws.Cell(1, 2), 20500.0f);  // the five whole-foot digits of the box
-}
-
 TEST(ShowCell, IndicesOutsideTheWorksheetTouchNothing) {
   testing::TestProgram t;
   Program& p = t.p();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "interaction/main_loop.h"
 #include "platform/font_service.h"
 #include "platform/framebuffer.h"
 #include "platform/screen.h"
@@ -327,7 +328,7 @@ TEST(InfoPage, ReturnsWhenBothButtonsAreUpAndRedrawsEveryValue) {
       .Wait(1.0)
       .Buttons(false, false);
   // When the information page is shown
-  presentation::ShowInfo(s.p, s.p.ws);
+  interaction::ShowInfo(s.p, s.p.ws);
   // Then the page was shown
   ASSERT_TRUE(s.host.page.has_value());
   KORVEL_EXPECT_MATCHES_GOLDEN(*s.host.page, "info_page");
@@ -353,7 +354,7 @@ TEST(InfoPage, AKeyEndsItAndTheWorksheetIsRecalculated) {
   // And a key typed on the page
   s.host.Wait(0.5).Key("q");
   // When the information page is shown
-  presentation::ShowInfo(s.p, s.p.ws);
+  interaction::ShowInfo(s.p, s.p.ws);
   // Then the key ended it at once and was taken
   EXPECT_GE(s.host.Elapsed(), 0.5);
   EXPECT_LT(s.host.Elapsed(), 1.0);
@@ -364,7 +365,7 @@ TEST(InfoPage, AKeyEndsItAndTheWorksheetIsRecalculated) {
   ScreenProgram reference;
   reference.p.ws.TasEntered = 1;
   enterLeg(reference.p);
-  presentation::RecalcAll(reference.p, reference.p.ws);
+  interaction::RecalcAllShown(reference.p, reference.p.ws);
   platform::ClearTextWindow(reference.p);
   presentation::DrawWorksheet(reference.p, reference.p.ws);
   EXPECT_TRUE(s.p.fb.pixels == reference.p.fb.pixels);

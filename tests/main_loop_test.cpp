@@ -312,7 +312,7 @@ void ClimbingTrip(LiveProgram& live) {
   ws.Cell(worksheet::kIndAlt, 1) = 5500;
   ws.Cell(worksheet::kAltSet, 1) = 30.12f;
   for (int k = 2; k <= 4; ++k) ws.Cell(worksheet::kLegDist, k) = 25;
-  presentation::RecalcAll(live.p, live.p.ws);
+  interaction::RecalcAllShown(live.p, live.p.ws);
   presentation::DrawWorksheet(live.p, live.p.ws);
 }
 
@@ -401,7 +401,7 @@ TEST(MainLoop, OpeningAHighAltitudeForAnEditKeepsIt) {
     live.p.ws.AircraftType = type;
     live.p.ws.Cell(worksheet::kIndAlt, 2) = 20000;
     live.p.ws.Cell(worksheet::kCas, 2) = 120;
-    presentation::RecalcAll(live.p, live.p.ws);
+    interaction::RecalcAllShown(live.p, live.p.ws);
     presentation::DrawWorksheet(live.p, live.p.ws);
     const float tas = live.p.ws.Cell(worksheet::kTas, 2);
     ASSERT_GT(tas, 160) << type;
@@ -432,7 +432,7 @@ TEST(MainLoop, AClimbAboveTheTablesShowsNoClimbFiguresAndTheTotalsFollow) {
   ws.Cell(worksheet::kTc, 1) = 90;
   ws.Cell(worksheet::kLegDist, 2) = 40;
   ws.Cell(worksheet::kFuelRem, 0) = 30;
-  presentation::RecalcAll(live.p, live.p.ws);
+  interaction::RecalcAllShown(live.p, live.p.ws);
   presentation::DrawWorksheet(live.p, live.p.ws);
   const Grid at11000 = ws.WorksheetGrid;
   ASSERT_GT(ws.Cell(worksheet::kLegDist, 1), 0);

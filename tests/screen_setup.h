@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "app/program.h"
+#include "interaction/main_loop.h"
 #include "platform/font_service.h"
 #include "platform/mouse.h"
 #include "platform/screen.h"
@@ -84,7 +85,7 @@ inline void FillSampleWorksheet(Program& p) {
   }
   ws.Cell(kFuel, 0) = 8.5f;
   ws.Cell(kFuelRem, 0) = 10.0f;
-  presentation::RecalcAll(p, p.ws);
+  interaction::RecalcAllShown(p, p.ws);
 }
 
 }  // namespace korvel::testing

@@ -34,6 +34,19 @@ enum ColumnId : std::int16_t {
 };
 // clang-format on
 
+// The four row-0 cells the worksheet shows: total distance, total time, fuel flow and fuel on
+// board. The other row-0 cells hold no value that anything reads.
+inline constexpr std::array<ColumnId, 4> kShownTotals = {kLegDist, kEte, kFuel, kFuelRem};
+
+// Whether cell (c, r) appears on the screen: columns 1..22 of every leg, and kShownTotals.
+constexpr bool IsShownCell(int c, int r) {
+  if (c < kIndAlt || c > kAltSet || r < 0 || r >= kRows) return false;
+  if (r > 0) return true;
+  for (const ColumnId t : kShownTotals)
+    if (t == c) return true;
+  return false;
+}
+
 struct Worksheet {
   // WorksheetGrid: cell (c, r) is element 23 * r + c.
   std::array<float, kCells> WorksheetGrid{};

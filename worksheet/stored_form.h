@@ -6,7 +6,7 @@
 
 namespace korvel::worksheet {
 
-// The form written back into cell (c, r), c = 1..22, for the value `cell`: the value read
+// The form cell (c, r), c = 1..22, holds for the value `cell`: the value read
 // back from its 7-digit text (ClearMark reads as 0), then the column's whole number or
 // multiple of 0.1 or 0.01. Pure. A column id outside 1..22 gives 0.
 float StoredForm(std::int16_t c, std::int16_t r, float cell);

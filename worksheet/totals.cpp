@@ -1,4 +1,5 @@
-// SetCell, the one way computed values enter the grid, and the running totals and remainders.
+// How values enter the grid (SetCell, the typed edit, a whole loaded grid), and the running
+// totals and remainders.
 #include "worksheet/totals.h"
 
 #include <cfloat>
@@ -8,12 +9,25 @@
 
 namespace korvel::worksheet {
 
+namespace {
+
+bool InGrid(std::int16_t c, std::int16_t r) {
+  return c >= 0 && c < kColumns && r >= 0 && r < kRows;
+}
+
+// A cell never holds a NaN or an infinity: they have no text and no stored form.
+float Finite(float v) {
+  if (std::isnan(v)) return 0.0f;
+  if (std::isinf(v)) return v > 0 ? FLT_MAX : -FLT_MAX;
+  return v;
+}
+
+}  // namespace
+
 void SetCell(CellChanges& changes, Worksheet& ws, std::int16_t c, std::int16_t r, float v) {
   // Callers form only ids 0..22 and rows 0..11; anything else has no cell to store into.
-  if (c < 0 || c >= kColumns || r < 0 || r >= kRows) return;
-  // A cell never holds a NaN or an infinity: they have no text and no stored form.
-  if (std::isnan(v)) v = 0.0f;
-  if (std::isinf(v)) v = v > 0 ? FLT_MAX : -FLT_MAX;
+  if (!InGrid(c, r)) return;
+  v = Finite(v);
   float& cell = ws.Cell(c, r);
   if (cell == v) return;
   changes.EraseCell(c, r, cell);
@@ -21,6 +35,30 @@ void SetCell(CellChanges& changes, Worksheet& ws, std::int16_t c, std::int16_t r
   changes.DrawCell(c, r, v);
   // A shown cell holds what its text says (the name column has no stored form).
   if (c != kName) cell = StoredForm(c, r, v);
+}
+
+float OpenForEdit(CellChanges& changes, Worksheet& ws, std::int16_t c, std::int16_t r) {
+  if (c == kName || !InGrid(c, r)) return 0.0f;
+  float& cell = ws.Cell(c, r);
+  changes.EraseCell(c, r, cell);
+  cell = StoredForm(c, r, cell);
+  return cell;
+}
+
+void StoreTyped(CellChanges& changes, Worksheet& ws, std::int16_t c, std::int16_t r, float v) {
+  if (c == kName || !InGrid(c, r)) return;
+  v = Finite(v);
+  ws.Cell(c, r) = StoredForm(c, r, v);
+  // The text is made from the typed value; it is the text of its stored form.
+  changes.DrawCell(c, r, v);
+}
+
+void ApplyStoredForms(Worksheet& ws) {
+  for (std::int16_t r = 0; r < kRows; ++r) {
+    for (std::int16_t c = kIndAlt; c < kColumns; ++c) {
+      if (IsShownCell(c, r)) ws.Cell(c, r) = StoredForm(c, r, ws.Cell(c, r));
+    }
+  }
 }
 
 void UpdateTotals(CellChanges& changes, Worksheet& ws, std::int16_t c) {

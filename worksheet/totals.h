@@ -1,4 +1,9 @@
-// Storing computed values, and the running totals and remainders.
+// How values enter the grid, and the running totals and remainders.
+//
+// Every value enters a shown cell through one of the operations below, so the cell always holds
+// its stored form (worksheet/stored_form.h): exactly what its text on the screen says, whether
+// it was typed, computed, copied down or loaded. The worksheet never draws; it reports each
+// change through CellChanges, and whoever follows it (the screen, a test's recording) draws.
 #pragma once
 
 #include <cstdint>
@@ -18,8 +23,23 @@ class CellChanges {
 };
 
 // Stores v in cell (c, r), in its stored form, and reports the change, only when it differs
-// from what the cell holds.
+// from what the cell holds. How computed and copied-down values enter.
 void SetCell(CellChanges& changes, Worksheet& ws, std::int16_t c, std::int16_t r, float v);
+
+// A typed edit of cell (c, r), c = 1..22, in two halves around the editor, so that the cell is
+// blank on the screen while the pilot types in the status field.
+// OpenForEdit reports the erase of the cell's text and returns the value the editor starts from
+// (the cell's stored form).
+float OpenForEdit(CellChanges& changes, Worksheet& ws, std::int16_t c, std::int16_t r);
+// StoreTyped stores the typed value v in cell (c, r) in its stored form (ClearMark, an empty
+// entry, stores 0) and reports the draw of the new text. It draws even when the value is
+// unchanged, because OpenForEdit took the old text off the screen. It does not recalculate:
+// the caller runs what the edited column calls for.
+void StoreTyped(CellChanges& changes, Worksheet& ws, std::int16_t c, std::int16_t r, float v);
+
+// Every shown cell (IsShownCell) takes its stored form: for a grid that arrived whole, such as a
+// loaded worksheet. The other row-0 cells are kept as they came.
+void ApplyStoredForms(Worksheet& ws);
 // 13: total and remaining distance; 16: total time; 17: remaining fuel. Others: nothing.
 void UpdateTotals(CellChanges& changes, Worksheet& ws, std::int16_t c);
 
