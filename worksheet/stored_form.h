@@ -1,4 +1,4 @@
-// The stored form of a cell: what a value becomes when its cell is shown, so that the cell
+// The stored form of a cell: what a value becomes when it enters a shown cell, so that the cell
 // holds exactly what its text says.
 #pragma once
 
