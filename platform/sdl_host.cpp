@@ -11,9 +11,9 @@
 #include <cstring>
 #include <ctime>
 #include <string>
-#include <vector>
 
 #include "platform/host_input.h"
+#include "platform/picture.h"
 #include "platform/screen.h"
 #include "platform/sdl_window.h"
 #include "platform/x11_errors.h"
@@ -153,9 +153,13 @@ class SdlHost : public Host {
   void Handle(const SDL_Event& e);
   // Presents when the picture changed and a refresh has passed since the last present.
   void PresentIfDue();
-  // The program is idle: presents what it drew, then waits for the next event or until
-  // just past the next clock tick, and handles what came.
+  bool PresentDue() const;
+  // The program is idle: presents what it drew (at once when it answers input, else at the
+  // next refresh), then waits for the next event, the held-back frame or the clock, and
+  // handles what came.
   void Block();
+  // How long Block may wait, in milliseconds.
+  int WaitTimeout() const;
   // Something happened (input taken, or the program drew): idle runs start again.
   void NoteProgress();
   // Counts one more poll that found nothing in `run`; true when the run reached `limit`
@@ -175,13 +179,18 @@ class SdlHost : public Host {
   const Framebuffer* fb_ = nullptr;
   bool closed_ = false;
   bool dirty_ = true;
+  // A key or button event came since the program was last idle: the frame it draws in
+  // answer is presented as soon as it is drawn, never held back for the refresh.
+  bool answerPending_ = false;
+  // The renderer keeps the last frame between presents (the software renderer draws into
+  // the window's own pixels), so a present need copy only what changed.
+  bool keepsFrame_ = false;
+  Viewport shownViewport_{0, -1, -1};
   Uint64 lastPresentMs_ = 0;
   Uint32 refreshMs_ = 17;
   PointerVisual visual_;
   PresentedFrame presented_;
-  // The picture as it goes to the window: the screen in 0x00RRGGBB, the arrow over it.
-  std::vector<std::uint32_t> picture_ =
-      std::vector<std::uint32_t>(static_cast<std::size_t>(kScreenWidth * kScreenHeight));
+  WindowPicture picture_;
   Uint64 lastReadMs_ = 0;
   // Idle runs: polls that found nothing since the last progress, and the screen as it was
   // then, so drawing counts as progress.
@@ -253,6 +262,9 @@ bool SdlHost::OpenDisplay(const Framebuffer& fb) {
                                  kScreenWidth, kScreenHeight);
   }
   if (texture_ == nullptr) return refuse(sdlReason());
+  SDL_RendererInfo info;
+  keepsFrame_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name != nullptr &&
+                std::strcmp(info.name, "software") == 0;
   SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
   SetWindowIcon(window_);
   RefreshOutputSize();
@@ -349,8 +361,10 @@ void SdlHost::Drain() {
 }
 
 void SdlHost::PresentIfDue() {
-  if (NeedsPresent() && SDL_GetTicks64() - lastPresentMs_ >= refreshMs_) Present();
+  if (NeedsPresent() && PresentDue()) Present();
 }
+
+bool SdlHost::PresentDue() const { return SDL_GetTicks64() - lastPresentMs_ >= refreshMs_; }
 
 void SdlHost::NoteProgress() {
   emptyPointerPolls_ = 0;
@@ -369,22 +383,38 @@ bool SdlHost::IdleRun(int& run, int limit) {
 }
 
 void SdlHost::Block() {
-  // What the program drew before it went idle is on the screen before the wait.
-  if (NeedsPresent()) Present();
+  // What the program drew in answer to a key or a click is on the screen before the wait.
+  // A frame that only follows the pointer waits for the next refresh: a fast mouse then
+  // costs no more presents than the display can show.
+  if (NeedsPresent() && (answerPending_ || PresentDue())) Present();
+  answerPending_ = false;
 #ifdef KORVEL_BUSY_POLL
   // A build for comparison only: read the window system and go on, never blocking.
   SDL_PumpEvents();
 #else
   SDL_Event e;
-  if (SDL_WaitEventTimeout(&e, MsToNextTick(WallSeconds())) != 0) Handle(e);
+  if (SDL_WaitEventTimeout(&e, WaitTimeout()) != 0) Handle(e);
 #endif
   lastReadMs_ = SDL_GetTicks64();
   Drain();
   PresentIfDue();
 }
 
+int SdlHost::WaitTimeout() const {
+  int ms = MsToNextTick(WallSeconds());
+  if (NeedsPresent()) {
+    const Uint64 since = SDL_GetTicks64() - lastPresentMs_;
+    ms = std::min(ms, since >= refreshMs_ ? 1 : static_cast<int>(refreshMs_ - since));
+  }
+  return ms;
+}
+
 void SdlHost::Handle(const SDL_Event& e) {
   const InputOrder order = ++inputOrder_;
+  if (e.type == SDL_KEYDOWN || e.type == SDL_TEXTINPUT || e.type == SDL_MOUSEBUTTONDOWN ||
+      e.type == SDL_MOUSEBUTTONUP) {
+    answerPending_ = true;
+  }
   switch (e.type) {
     case SDL_QUIT:
       closed_ = true;
@@ -448,28 +478,36 @@ bool SdlHost::NeedsPresent() const {
 
 void SdlHost::Present() {
   if (fb_ == nullptr) return;
-  ConvertToXrgb8888(*fb_, picture_);
-  if (visual_.visible) {
-    for (int ay = 0; ay < kArrowHeight; ++ay) {
-      const int y = visual_.y + ay;
-      for (int ax = 0; ax < kArrowWidth; ++ax) {
-        const int x = visual_.x + ax;
-        const char m = kArrow[static_cast<std::size_t>(ay)][static_cast<std::size_t>(ax)];
-        if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight || m == '.') continue;
-        picture_[static_cast<std::size_t>(y * kScreenWidth + x)] = m == 'X' ? 0x000000u : 0xFFFFFFu;
-      }
+  const Viewport v = FitViewport(outputW_, outputH_);
+  // The whole window is drawn again after anything the window system did to it, when the
+  // letterbox moved, and wherever the renderer does not keep the last frame; otherwise
+  // only the rectangles that changed are uploaded and copied.
+  const bool whole = dirty_ || !keepsFrame_ || v.scale != shownViewport_.scale ||
+                     v.x != shownViewport_.x || v.y != shownViewport_.y;
+  const PictureDamage damage = picture_.Update(*fb_, visual_, dirty_);
+  for (const ScreenRect& r : damage) {
+    const SDL_Rect rect{r.x, r.y, r.w, r.h};
+    if (SDL_UpdateTexture(texture_, &rect, picture_.Row(r.y) + r.x, WindowPicture::kPitchBytes) !=
+        0) {
+      // The texture missed part of the picture: upload all of it at the next present.
+      dirty_ = true;
+      return;
     }
   }
-  if (SDL_UpdateTexture(texture_, nullptr, picture_.data(),
-                        kScreenWidth * static_cast<int>(sizeof(Uint32))) != 0) {
-    return;
+  if (whole) {
+    const SDL_Rect dst{v.x, v.y, kScreenWidth * v.scale, kScreenHeight * v.scale};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+  } else {
+    for (const ScreenRect& r : damage) {
+      const SDL_Rect src{r.x, r.y, r.w, r.h};
+      const SDL_Rect dst{v.x + r.x * v.scale, v.y + r.y * v.scale, r.w * v.scale, r.h * v.scale};
+      SDL_RenderCopy(renderer_, texture_, &src, &dst);
+    }
   }
-  const Viewport v = FitViewport(outputW_, outputH_);
-  const SDL_Rect dst{v.x, v.y, kScreenWidth * v.scale, kScreenHeight * v.scale};
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
-  SDL_RenderPresent(renderer_);
+  if (whole || !damage.Empty()) SDL_RenderPresent(renderer_);
+  shownViewport_ = v;
   presented_.ScreenShown(*fb_);
   presented_.visual = visual_;
   dirty_ = false;
