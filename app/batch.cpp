@@ -18,7 +18,7 @@
 #include "interaction/hit_test.h"
 #include "interaction/main_loop.h"
 #include "platform/file_store.h"
-#include "platform/headless_host.h"
+#include "platform/headless/headless_host.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
 #include "presentation/worksheet_layout.h"

@@ -15,7 +15,7 @@
 #include "app/command_line.h"
 #include "app/program.h"
 #include "app/startup.h"
-#include "platform/sdl_host.h"
+#include "platform/sdl/sdl_host.h"
 
 #ifndef KORVEL_FONT_DIR
 #define KORVEL_FONT_DIR "/usr/local/share/korvel"

@@ -6,8 +6,8 @@
 #include "app/program.h"
 #include "app/startup.h"
 #include "files/worksheet_files.h"
-#include "platform/web_host.h"
-#include "platform/web_storage.h"
+#include "platform/web/web_host.h"
+#include "platform/web/web_storage.h"
 #include "worksheet/model.h"
 
 namespace {

@@ -22,7 +22,8 @@ cmake --build "$out/native" -j "$jobs" --target korvel_glyphs korvel_fonts >/dev
 # and storage take their places. The core goes into an archive, so that only what the
 # browser's entry point uses is linked.
 sources=()
-for f in app/*.cpp worksheet/*.cpp presentation/*.cpp interaction/*.cpp files/*.cpp platform/*.cpp; do
+for f in app/*.cpp worksheet/*.cpp presentation/*.cpp interaction/*.cpp files/*.cpp platform/*.cpp \
+  platform/headless/*.cpp platform/web/*.cpp; do
   [ "$f" = app/main.cpp ] && continue
   grep -Eq '^#include <(SDL|X11/|cairo|png)' "$f" && continue
   sources+=("$f")

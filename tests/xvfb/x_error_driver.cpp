@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/x11_errors.h"
+#include "platform/sdl/x11_errors.h"
 
 int main(int argc, char** argv) {
   const char* mode = argc > 1 ? argv[1] : "stale";

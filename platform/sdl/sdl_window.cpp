@@ -1,7 +1,7 @@
 // Full screen, the true window size and the window icon for the SDL window. Under X11 the
 // window system is asked directly: SDL's full screen leans on a window manager, and without
 // one it reports the display's size while the window keeps its own, and never recovers.
-#include "platform/sdl_window.h"
+#include "platform/sdl/sdl_window.h"
 
 #include <SDL_syswm.h>
 

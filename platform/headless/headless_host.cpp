@@ -1,5 +1,5 @@
 // The host of the batch modes: an unseen framebuffer, no input, a clock that never waits.
-#include "platform/headless_host.h"
+#include "platform/headless/headless_host.h"
 
 namespace korvel::platform {
 namespace {

@@ -1,6 +1,6 @@
 // The real window: SDL2 video, keyboard, pointer and presentation behind the Host interface,
 // with the local wall clock.
-#include "platform/sdl_host.h"
+#include "platform/sdl/sdl_host.h"
 
 #include <SDL.h>
 
@@ -15,8 +15,8 @@
 #include "platform/host_input.h"
 #include "platform/picture.h"
 #include "platform/screen.h"
-#include "platform/sdl_window.h"
-#include "platform/x11_errors.h"
+#include "platform/sdl/sdl_window.h"
+#include "platform/sdl/x11_errors.h"
 
 namespace korvel::platform {
 namespace {

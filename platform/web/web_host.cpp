@@ -2,7 +2,7 @@
 // one laid over it, keys and buttons from the page's events, the page's local clock. The
 // program's loops block as in the window; each wait gives the browser its turn
 // (emscripten_sleep, through Asyncify), and that is when events come in and the canvas shows.
-#include "platform/web_host.h"
+#include "platform/web/web_host.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>

@@ -1,5 +1,5 @@
 // Files and printer of the browser edition, on the page's persistent storage.
-#include "platform/web_storage.h"
+#include "platform/web/web_storage.h"
 
 #include <emscripten.h>
 
