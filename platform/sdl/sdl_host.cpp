@@ -24,8 +24,10 @@ namespace {
 // The program polls without pause wherever it waits for input or for the clock. The host
 // lets those polls cost nothing without slowing any of them: a poll never waits while
 // input is arriving or the program is drawing, and only a run of polls that find nothing
-// new (the program is really idle) blocks, until the next input event or the next tick of
-// the 18.2 Hz clock, the only other thing a waiting loop can be waiting for.
+// new (the program is really idle) blocks. It blocks until the next tick of the 18.2 Hz
+// clock only when the program has read the clock since it last blocked (a fade, a timed
+// message, the editor's blinking cursor) or a button change waits to be forgotten;
+// otherwise nothing on the screen waits for time, and it blocks until the next input event.
 //
 // Pointer polls in a row that found nothing new before the host blocks. Checks that only let
 // input settle, or set the pointer's range, poll once or twice and never wait.
@@ -158,7 +160,7 @@ class SdlHost : public Host {
   // next refresh), then waits for the next event, the held-back frame or the clock, and
   // handles what came.
   void Block();
-  // How long Block may wait, in milliseconds.
+  // How long Block may wait, in milliseconds; -1 for as long as no event comes.
   int WaitTimeout() const;
   // Something happened (input taken, or the program drew): idle runs start again.
   void NoteProgress();
@@ -182,6 +184,8 @@ class SdlHost : public Host {
   // A key or button event came since the program was last idle: the frame it draws in
   // answer is presented as soon as it is drawn, never held back for the refresh.
   bool answerPending_ = false;
+  // The clock was read since the host last blocked: the program waits for time.
+  bool clockRead_ = false;
   // The renderer keeps the last frame between presents (the software renderer draws into
   // the window's own pixels), so a present need copy only what changed.
   bool keepsFrame_ = false;
@@ -326,6 +330,7 @@ std::string SdlHost::NextKey() {
 double SdlHost::SecondsSinceMidnight() {
   double now = WallSeconds();
   if (!Open()) return now;
+  clockRead_ = true;
   // Reads of the same tick one after the other, with no other call between, are a wait on
   // the clock: sleep until the tick has passed (or input comes) instead of reading on.
   const double tick = TickOf(now);
@@ -395,16 +400,21 @@ void SdlHost::Block() {
   SDL_Event e;
   if (SDL_WaitEventTimeout(&e, WaitTimeout()) != 0) Handle(e);
 #endif
+  clockRead_ = false;
   lastReadMs_ = SDL_GetTicks64();
   Drain();
   PresentIfDue();
 }
 
 int SdlHost::WaitTimeout() const {
-  int ms = MsToNextTick(WallSeconds());
+  int ms = -1;
+  if (clockRead_ || pointer_.FirstUnseenChange(SDL_GetTicks()) != kNoInputOrder) {
+    ms = MsToNextTick(WallSeconds());
+  }
   if (NeedsPresent()) {
     const Uint64 since = SDL_GetTicks64() - lastPresentMs_;
-    ms = std::min(ms, since >= refreshMs_ ? 1 : static_cast<int>(refreshMs_ - since));
+    const int due = since >= refreshMs_ ? 1 : static_cast<int>(refreshMs_ - since);
+    ms = ms < 0 ? due : std::min(ms, due);
   }
   return ms;
 }
