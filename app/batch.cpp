@@ -13,10 +13,12 @@
 #include "app/program.h"
 #include "app/startup.h"
 #include "files/file_prompt.h"
+#include "files/kneeboard.h"
 #include "files/print_log.h"
 #include "files/worksheet_files.h"
 #include "interaction/hit_test.h"
 #include "interaction/main_loop.h"
+#include "platform/calendar.h"
 #include "platform/file_store.h"
 #include "platform/headless/headless_host.h"
 #include "platform/printer.h"
@@ -60,6 +62,35 @@ int Print(const CommandLine& command, Program& p, platform::MemoryPrinter& print
   }
   if (!command.prnPath.empty() && !WriteOutput(files, command.prnPath, job)) {
     err << "korvel: cannot write " << Quoted(command.prnPath) << "\n";
+    return kExitTrouble;
+  }
+  return kExitOk;
+}
+
+int Finish(std::ostream& out, std::ostream& err, int status);
+
+// The kneeboard log of the loaded worksheet, to NAME-kneeboard.pdf, the file of -o, or
+// standard output for "-o -".
+int Kneeboard(const CommandLine& command, Program& p, platform::DirectoryFileStore& files,
+              std::ostream& out, std::ostream& err) {
+  const int reserve = command.reserveMinutes.value_or(files::kDefaultReserveMinutes);
+  const files::KneeboardContent content =
+      files::ComposeKneeboard(p.ws, PlanWarnings(p.ws), reserve, platform::LocalDateText());
+  std::string error;
+  const std::vector<std::uint8_t> pdf = files::MakeKneeboardPdf(
+      p.printer, content, files::PaperByName(command.paper).value_or(files::Paper::kA5), error);
+  if (pdf.empty()) {
+    err << "korvel: the kneeboard log could not be made: " << error << "\n";
+    return kExitTrouble;
+  }
+  if (command.kneeboardPath == "-") {
+    out.write(reinterpret_cast<const char*>(pdf.data()), static_cast<std::streamsize>(pdf.size()));
+    return Finish(out, err, kExitOk);
+  }
+  const std::string path =
+      command.kneeboardPath.empty() ? files::KneeboardFileName(p.ws) : command.kneeboardPath;
+  if (!WriteOutput(files, path, pdf)) {
+    err << "korvel: cannot write " << Quoted(path) << "\n";
     return kExitTrouble;
   }
   return kExitOk;
@@ -118,6 +149,8 @@ int RunBatch(const CommandLine& command, platform::DirectoryFileStore& files, st
       for (const std::string& line : warnings) out << line << '\n';
       return Finish(out, err, warnings.empty() ? kExitOk : kExitWarnings);
     }
+    case Mode::kKneeboard:
+      return Kneeboard(command, p, files, out, err);
     case Mode::kWindow:
       break;
   }

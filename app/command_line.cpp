@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "files/file_prompt.h"
+#include "files/kneeboard.h"
 #include "platform/file_store.h"
 
 #ifndef KORVEL_VERSION
@@ -15,7 +16,20 @@
 namespace korvel::app {
 namespace {
 
-enum class Option { kHelp, kVersion, kDirectory, kPrint, kCsv, kCheck, kType, kOutput, kPrn };
+enum class Option {
+  kHelp,
+  kVersion,
+  kDirectory,
+  kPrint,
+  kCsv,
+  kCheck,
+  kKneeboard,
+  kType,
+  kOutput,
+  kPrn,
+  kPaper,
+  kReserve
+};
 
 struct OptionEntry {
   std::string_view longName;
@@ -24,16 +38,19 @@ struct OptionEntry {
   Option option;
 };
 
-constexpr std::array<OptionEntry, 9> kOptions = {{
+constexpr std::array<OptionEntry, 12> kOptions = {{
     {"help", 'h', false, Option::kHelp},
     {"version", 'V', false, Option::kVersion},
     {"directory", 'C', true, Option::kDirectory},
     {"print", 0, true, Option::kPrint},
     {"csv", 0, true, Option::kCsv},
     {"check", 0, true, Option::kCheck},
+    {"kneeboard", 0, true, Option::kKneeboard},
     {"type", 0, true, Option::kType},
     {"output", 'o', true, Option::kOutput},
     {"prn", 0, true, Option::kPrn},
+    {"paper", 0, true, Option::kPaper},
+    {"reserve", 0, true, Option::kReserve},
 }};
 
 constexpr std::string_view kTryHelp = "; try 'korvel --help'";
@@ -51,6 +68,8 @@ std::string_view ModeOption(Mode mode) {
       return "--csv";
     case Mode::kCheck:
       return "--check";
+    case Mode::kKneeboard:
+      return "--kneeboard";
     case Mode::kWindow:
       break;
   }
@@ -102,13 +121,16 @@ bool Apply(CommandLine& cl, const OptionEntry& entry, const std::string& value) 
       return true;
     case Option::kPrint:
     case Option::kCsv:
-    case Option::kCheck: {
-      const Mode mode = entry.option == Option::kPrint ? Mode::kPrint
-                        : entry.option == Option::kCsv ? Mode::kCsv
-                                                       : Mode::kCheck;
+    case Option::kCheck:
+    case Option::kKneeboard: {
+      const Mode mode = entry.option == Option::kPrint       ? Mode::kPrint
+                        : entry.option == Option::kCsv       ? Mode::kCsv
+                        : entry.option == Option::kKneeboard ? Mode::kKneeboard
+                                                             : Mode::kCheck;
       if (cl.mode != Mode::kWindow) {
-        cl.error = cl.mode == mode ? Spelling(entry) + " can be given only once"
-                                   : "only one of --print, --csv and --check can be given";
+        cl.error = cl.mode == mode
+                       ? Spelling(entry) + " can be given only once"
+                       : "only one of --print, --csv, --check and --kneeboard can be given";
         return false;
       }
       cl.mode = mode;
@@ -123,6 +145,29 @@ bool Apply(CommandLine& cl, const OptionEntry& entry, const std::string& value) 
       }
       cl.aircraftType = static_cast<std::int16_t>(value[0] - '0');
       return true;
+    case Option::kPaper:
+      if (!files::PaperByName(value)) {
+        cl.error = "--paper takes a5, a4 or letter, not " + Quoted(value);
+        return false;
+      }
+      cl.paper = value;
+      return true;
+    case Option::kReserve: {
+      // Whole minutes, as a pilot plans a reserve: 30 by day, 45 by night.
+      int minutes = 0;
+      bool digits = !value.empty() && value.size() <= 3;
+      for (char c : value) {
+        digits = digits && c >= '0' && c <= '9';
+        if (digits) minutes = minutes * 10 + (c - '0');
+      }
+      if (!digits || minutes > files::kMaxReserveMinutes) {
+        cl.error = "--reserve takes whole minutes from 0 to " +
+                   std::to_string(files::kMaxReserveMinutes) + ", not " + Quoted(value);
+        return false;
+      }
+      cl.reserveMinutes = minutes;
+      return true;
+    }
     case Option::kOutput:
     case Option::kPrn:
       if (value.empty()) {
@@ -135,16 +180,26 @@ bool Apply(CommandLine& cl, const OptionEntry& entry, const std::string& value) 
   return true;
 }
 
+// Which of the options that belong to a mode were given.
+struct ModeOptions {
+  bool type = false;
+  bool output = false;
+  bool prn = false;
+  bool kneeboard = false;  // --paper or --reserve
+};
+
 // The checks that need the whole line: operands, and options that belong to a mode.
-void CheckCombination(CommandLine& cl, const std::vector<std::string>& operands, bool typeGiven,
-                      bool outputGiven) {
+void CheckCombination(CommandLine& cl, const std::vector<std::string>& operands,
+                      const ModeOptions& given) {
   if (cl.mode == Mode::kWindow) {
     if (operands.size() > 1) {
       cl.error = "one worksheet name at most, not also " + Quoted(operands[1]);
-    } else if (typeGiven) {
-      cl.error = "--type belongs to --print, --csv or --check";
-    } else if (outputGiven) {
+    } else if (given.type) {
+      cl.error = "--type belongs to --print, --csv, --check or --kneeboard";
+    } else if (given.output || given.prn) {
       cl.error = "-o and --prn belong to --print";
+    } else if (given.kneeboard) {
+      cl.error = "--paper and --reserve belong to --kneeboard";
     } else if (!operands.empty()) {
       cl.name = operands[0];
     }
@@ -153,8 +208,13 @@ void CheckCombination(CommandLine& cl, const std::vector<std::string>& operands,
   if (!operands.empty()) {
     cl.error = std::string(ModeOption(cl.mode)) + " takes its worksheet name, not also " +
                Quoted(operands[0]);
-  } else if (outputGiven && cl.mode != Mode::kPrint) {
+  } else if (cl.mode == Mode::kKneeboard) {
+    if (given.prn) cl.error = "--prn belongs to --print";
+    if (given.output) cl.kneeboardPath = cl.pdfPath;
+  } else if ((given.output || given.prn) && cl.mode != Mode::kPrint) {
     cl.error = "-o and --prn belong to --print";
+  } else if (given.kneeboard) {
+    cl.error = "--paper and --reserve belong to --kneeboard";
   }
 }
 
@@ -163,8 +223,7 @@ void CheckCombination(CommandLine& cl, const std::vector<std::string>& operands,
 CommandLine ParseCommandLine(std::span<const std::string> args) {
   CommandLine cl;
   std::vector<std::string> operands;
-  bool typeGiven = false;
-  bool outputGiven = false;
+  ModeOptions given;
   bool optionsEnded = false;
   // Applies `entry` with its argument, taking the next word when `attached` holds none.
   auto take = [&](const OptionEntry& entry, std::optional<std::string> attached,
@@ -183,8 +242,11 @@ CommandLine ParseCommandLine(std::span<const std::string> args) {
       cl.error = "option " + Quoted(Spelling(entry)) + " takes no argument";
       return false;
     }
-    if (entry.option == Option::kType) typeGiven = true;
-    if (entry.option == Option::kOutput || entry.option == Option::kPrn) outputGiven = true;
+    given.type = given.type || entry.option == Option::kType;
+    given.output = given.output || entry.option == Option::kOutput;
+    given.prn = given.prn || entry.option == Option::kPrn;
+    given.kneeboard =
+        given.kneeboard || entry.option == Option::kPaper || entry.option == Option::kReserve;
     return Apply(cl, entry, value);
   };
 
@@ -221,7 +283,7 @@ CommandLine ParseCommandLine(std::span<const std::string> args) {
       if (entry->takesArgument) break;
     }
   }
-  CheckCombination(cl, operands, typeGiven, outputGiven);
+  CheckCombination(cl, operands, given);
   return cl;
 }
 
@@ -230,6 +292,8 @@ std::string HelpText() {
          "  or:  korvel [-C DIR] --print NAME [--type N] [-o FILE.pdf] [--prn FILE.prn]\n"
          "  or:  korvel [-C DIR] --csv NAME [--type N]\n"
          "  or:  korvel [-C DIR] --check NAME [--type N]\n"
+         "  or:  korvel [-C DIR] --kneeboard NAME [--paper P] [--reserve MIN] [--type N]\n"
+         "                       [-o FILE.pdf | -o -]\n"
          "Korvel, a navigation log for flights under visual flight rules. Without NAME it\n"
          "opens the worksheet window; with NAME it loads worksheet NAME after the introduction,\n"
          "as the Load box does. A worksheet NAME is the pair of files NAME.cp and NAME.nvg.\n"
@@ -237,14 +301,18 @@ std::string HelpText() {
          "  -C, --directory=DIR  work in DIR: worksheets, actyp.nav and prints are there\n"
          "      --print=NAME     print worksheet NAME without a window, as a click on Print\n"
          "                       does: the PDF to lpt1.pdf, or to the file of -o\n"
-         "  -o, --output=FILE    the PDF of --print goes to FILE\n"
+         "  -o, --output=FILE    the PDF of --print or --kneeboard goes to FILE\n"
          "      --prn=FILE       --print also writes the ESC/P printer stream to FILE\n"
          "      --csv=NAME       the log of worksheet NAME as CSV on standard output: a row\n"
          "                       for each leg, as the worksheet shows it, then the totals\n"
          "      --check=NAME     warnings about legs of worksheet NAME that cannot be flown\n"
          "                       or were very likely mistyped, one line each\n"
-         "      --type=N         the aircraft type of --print, --csv and --check, instead of\n"
-         "                       the one in actyp.nav: 1 C152, 2 C172, 3 Arrow III, 4 Seminole\n"
+         "      --kneeboard=NAME the kneeboard log of NAME, a PDF page to fly with, to\n"
+         "                       NAME-kneeboard.pdf or the file of -o (-o - for stdout)\n"
+         "      --paper=P        kneeboard paper, landscape: a5 (default), a4 or letter\n"
+         "      --reserve=MIN    kneeboard fuel reserve, minutes at the fuel flow (30)\n"
+         "      --type=N         the aircraft type of the modes above, instead of the one\n"
+         "                       in actyp.nav: 1 C152, 2 C172, 3 Arrow III, 4 Seminole\n"
          "  -h, --help           show this help and end\n"
          "  -V, --version        show the version and end\n"
          "\n"

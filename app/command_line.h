@@ -19,7 +19,7 @@ inline constexpr int kExitWarnings = 1;
 // A usage error, a worksheet not found or damaged, a file that could not be written.
 inline constexpr int kExitTrouble = 2;
 
-enum class Mode { kWindow, kPrint, kCsv, kCheck };
+enum class Mode { kWindow, kPrint, kCsv, kCheck, kKneeboard };
 
 struct CommandLine {
   bool help = false;                     // --help was reached: show the help and end
@@ -31,6 +31,10 @@ struct CommandLine {
   std::optional<std::int16_t> aircraftType;  // --type 1..4
   std::string pdfPath = "lpt1.pdf";          // -o; the file a click on Print writes
   std::string prnPath;                       // --prn; empty: no printer stream
+  std::string kneeboardPath;                 // -o of --kneeboard; "-": standard output;
+                                             // empty: NAME-kneeboard.pdf
+  std::string paper = "a5";                  // --paper of --kneeboard
+  std::optional<int> reserveMinutes;         // --reserve of --kneeboard
 };
 
 // Parses the arguments after the program's name, GNU style: long options (unique prefixes,

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace korvel::platform {
 
@@ -51,6 +53,26 @@ inline constexpr std::array<std::uint32_t, 256> kCp437Unicode = {
 constexpr std::uint8_t Cp437Latin1Twin(std::uint8_t code) {
   const std::uint32_t u = kCp437Unicode[code];
   return u >= 0xA0 && u <= 0xFF ? static_cast<std::uint8_t>(u) : 0;
+}
+
+// Code page 437 text as UTF-8, for output read outside the program (PDF pages). Code 0, a
+// blank cell on the screen, is a blank.
+inline std::string Utf8FromCp437Text(std::string_view text) {
+  std::string out;
+  for (const char ch : text) {
+    const std::uint32_t u = ch == 0 ? 0x20 : kCp437Unicode[static_cast<std::uint8_t>(ch)];
+    if (u < 0x80) {
+      out += static_cast<char>(u);
+    } else if (u < 0x800) {
+      out += static_cast<char>(0xC0 | (u >> 6));
+      out += static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (u >> 12));
+      out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (u & 0x3F));
+    }
+  }
+  return out;
 }
 
 }  // namespace korvel::platform

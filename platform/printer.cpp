@@ -7,6 +7,7 @@
 #include <bit>
 #include <memory>
 
+#include "platform/cairo_page.h"
 #include "platform/file_store.h"
 
 namespace korvel::platform {
@@ -173,6 +174,14 @@ bool FilePrinter::SendJob(std::span<const std::uint8_t> job) {
   // The two files are one print: both are the new job, or neither changes.
   const FileWrite print[] = {{"lpt1.prn", job}, {"lpt1.pdf", pdf}};
   return files_.WriteReplaceAll(print);
+}
+
+std::unique_ptr<VectorPage> FilePrinter::NewVectorPage(const PageInfo& info, std::string& error) {
+  return NewCairoPdfPage(info, error);
+}
+
+std::unique_ptr<VectorPage> MemoryPrinter::NewVectorPage(const PageInfo& info, std::string& error) {
+  return NewCairoPdfPage(info, error);
 }
 
 }  // namespace korvel::platform

@@ -2,8 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
+#include <string>
 #include <vector>
+
+#include "platform/vector_page.h"
 
 namespace korvel::platform {
 
@@ -15,6 +19,9 @@ class PrinterChannel {
   // Sends one whole print job, every byte value unchanged. False when it could not be
   // delivered. Called by PrintLog once per job.
   [[nodiscard]] virtual bool SendJob(std::span<const std::uint8_t> job) = 0;
+  // A new one-page vector PDF to draw on (the kneeboard log); nullptr with `error` (one line,
+  // the reason) when it cannot be made.
+  virtual std::unique_ptr<VectorPage> NewVectorPage(const PageInfo& info, std::string& error) = 0;
 };
 
 // Writes the job to "lpt1.prn" (every byte unchanged) and the same page as a PDF to
@@ -24,6 +31,8 @@ class FilePrinter : public PrinterChannel {
  public:
   explicit FilePrinter(FileStore& files) : files_(files) {}
   [[nodiscard]] bool SendJob(std::span<const std::uint8_t> job) override;
+  // cairo's PDF with the Liberation Sans of the system.
+  std::unique_ptr<VectorPage> NewVectorPage(const PageInfo& info, std::string& error) override;
 
  private:
   FileStore& files_;
@@ -36,6 +45,8 @@ class MemoryPrinter : public PrinterChannel {
     jobs.emplace_back(job.begin(), job.end());
     return !fail;
   }
+  // As the file printer's.
+  std::unique_ptr<VectorPage> NewVectorPage(const PageInfo& info, std::string& error) override;
   std::vector<std::vector<std::uint8_t>> jobs;
   bool fail = false;
 };

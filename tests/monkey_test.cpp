@@ -48,7 +48,13 @@ class CountingPrinter : public platform::PrinterChannel {
     ++jobs;
     return inner_.SendJob(job);
   }
+  std::unique_ptr<platform::VectorPage> NewVectorPage(const platform::PageInfo& info,
+                                                      std::string& error) override {
+    ++pages;
+    return inner_.NewVectorPage(info, error);
+  }
   int jobs = 0;
+  int pages = 0;
 
  private:
   platform::PrinterChannel& inner_;

@@ -136,6 +136,11 @@ double ClimbTableTop(int type) {
 
 bool ClimbTableAtDensityAltitude(int type) { return type == 3 || type == 4; }
 
+std::string_view AircraftName(int type) {
+  static constexpr std::string_view kTypeNames[] = {"C152", "C172", "Arrow III", "Seminole"};
+  return type >= 1 && type <= 4 ? kTypeNames[type - 1] : std::string_view();
+}
+
 void ClimbPerformance(float type, float fieldAltitude, float cruiseAltitude,
                       float cruiseTemperature, float& climbSpeed, float& time, float& fuel,
                       float& distance) {

@@ -1,6 +1,8 @@
 // Climb speed, time, fuel and distance from the built-in tables of the four aircraft types.
 #pragma once
 
+#include <string_view>
+
 namespace korvel::worksheet {
 
 // type 1..4 (AircraftType as a single); altitudes in feet, temperature in Celsius.
@@ -15,5 +17,7 @@ double ClimbTableTop(int type);
 // True for the types whose tables are read at density altitude (3 and 4, the Piper types);
 // the others are read at pressure altitude.
 bool ClimbTableAtDensityAltitude(int type);
+// The aircraft of type 1..4 ("C152", "C172", "Arrow III", "Seminole"); empty for any other.
+std::string_view AircraftName(int type);
 
 }  // namespace korvel::worksheet

@@ -80,4 +80,10 @@ bool WebPrinter::SendJob(std::span<const std::uint8_t> job) {
   return ok;
 }
 
+std::unique_ptr<VectorPage> WebPrinter::NewVectorPage(const PageInfo& /*info*/,
+                                                      std::string& error) {
+  error = "the browser edition makes no vector pages yet";
+  return nullptr;
+}
+
 }  // namespace korvel::platform

@@ -41,6 +41,7 @@ class WebPrinter : public PrinterChannel {
  public:
   explicit WebPrinter(FileStore& files) : files_(files) {}
   [[nodiscard]] bool SendJob(std::span<const std::uint8_t> job) override;
+  std::unique_ptr<VectorPage> NewVectorPage(const PageInfo& info, std::string& error) override;
 
  private:
   FileStore& files_;

@@ -1,0 +1,467 @@
+// The kneeboard log: what the page says (read back from the PDF with pdftotext and held
+// against the CSV of the same worksheet), the paper, the fonts, one page, nothing wider than
+// its column even for the widest figures and names, the fuel reserve, the command line that
+// makes it, and a golden picture of each paper.
+#include "files/kneeboard.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+#include "app/batch.h"
+#include "app/command_line.h"
+#include "app/log_csv.h"
+#include "app/plan_check.h"
+#include "files/worksheet_files.h"
+#include "platform/cairo_page.h"
+#include "platform/printer.h"
+#include "tests/files_test_support.h"
+#include "tests/support/golden.h"
+#include "tests/support/recording_cells.h"
+#include "tests/support/test_program.h"
+#include "worksheet/calculations.h"
+#include "worksheet/model.h"
+
+namespace korvel {
+namespace {
+
+using files::Figure;
+using files::Paper;
+namespace ws_ = worksheet;
+
+constexpr const char* kDate = "2026-06-01";
+
+struct LegInput {
+  const char* to;
+  float alt, windDir, windVel, tc, cas, dist;
+};
+
+// A worksheet of the legs given, flown in standard air at sea level pressure (the CAS typed
+// is then close to the TAS), every value worked out as the window works it out.
+ws_::Worksheet Flight(const char* from, const std::vector<LegInput>& legs, float fuelFlow,
+                      float fuelOnBoard, std::int16_t type = 2) {
+  ws_::Worksheet ws;
+  ws_::SetInitialCells(ws);
+  ws.CalcMode = -1;
+  ws.AircraftType = type;
+  ws.SetName(1, from);
+  for (std::size_t i = 0; i < legs.size(); ++i) {
+    const auto r = static_cast<std::int16_t>(i + 1);
+    const LegInput& l = legs[i];
+    ws.SetName(r + 1, l.to);
+    ws.Cell(ws_::kIndAlt, r) = l.alt;
+    ws.Cell(ws_::kTemp, r) = 59;
+    ws.Cell(ws_::kWindDir, r) = l.windDir;
+    ws.Cell(ws_::kWindVel, r) = l.windVel;
+    ws.Cell(ws_::kTc, r) = l.tc;
+    ws.Cell(ws_::kCas, r) = l.cas;
+    ws.Cell(ws_::kLegDist, r) = l.dist;
+  }
+  ws.Cell(ws_::kFuel, 0) = fuelFlow;
+  ws.Cell(ws_::kFuelRem, 0) = fuelOnBoard;
+  testing::RecordingCells cells;
+  ws_::RecalcAll(cells, ws);
+  return ws;
+}
+
+// A climb out of a field at 1200 ft, then a leg into the wind that runs the tanks dry.
+ws_::Worksheet ClimbAndShortfall() {
+  return Flight("/1200",
+                {{"Lake Ridge", 5500, 270, 15, 85, 75, 0},
+                 {"Highway 40 bridge", 5500, 270, 15, 110, 102, 31},
+                 {"Cedar Falls (CDF)", 4500, 290, 40, 280, 102, 120}},
+                8.5f, 16);
+}
+
+// Leg 2 into a head wind stronger than the airspeed.
+ws_::Worksheet LegThatCannotBeFlown() {
+  return Flight("Alton",
+                {{"Bray", 3000, 200, 10, 90, 100, 25},
+                 {"Corley", 3000, 90, 120, 90, 100, 20},
+                 {"Dunmore", 3000, 200, 10, 180, 100, 15}},
+                8, 40);
+}
+
+// Eleven legs with names of all 50 characters and the widest figures the cells hold.
+ws_::Worksheet ElevenLongLegs() {
+  std::vector<LegInput> legs;
+  static std::vector<std::string> names;
+  names.clear();
+  for (int k = 0; k < 11; ++k) {
+    names.push_back("Check point " + std::to_string(k + 2) +
+                    " with a name as long as it can be, WWWW");
+    names.back().resize(50, 'W');
+  }
+  for (int k = 0; k < 11; ++k) {
+    legs.push_back({names[static_cast<std::size_t>(k)].c_str(), 99999, 180, 999, 0, 999, 999});
+  }
+  return Flight("Departure field with the longest name there is WWW", legs, 999, 10);
+}
+
+std::string TempPath(const std::string& name) {
+  static const std::filesystem::path dir = testing::MakeTempDirectory("kneeboard");
+  return (dir / name).string();
+}
+
+// What a command writes on its standard output.
+std::string Output(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buffer[4096];
+  std::size_t n = 0;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}
+
+std::vector<std::string> Words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  return lines;
+}
+
+std::vector<std::string> CsvFields(const std::string& line) {
+  std::vector<std::string> fields(1);
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == '"') {
+      if (quoted && i + 1 < line.size() && line[i + 1] == '"') {
+        fields.back() += '"';
+        ++i;
+      } else {
+        quoted = !quoted;
+      }
+    } else if (c == ',' && !quoted) {
+      fields.emplace_back();
+    } else if (c != '\r') {
+      fields.back() += c;
+    }
+  }
+  return fields;
+}
+
+std::vector<std::uint8_t> Pdf(const ws_::Worksheet& ws, Paper paper, int reserve = 30) {
+  platform::MemoryPrinter printer;
+  std::string error;
+  const files::KneeboardContent content =
+      files::ComposeKneeboard(ws, app::PlanWarnings(ws), reserve, kDate);
+  std::vector<std::uint8_t> pdf = files::MakeKneeboardPdf(printer, content, paper, error);
+  EXPECT_FALSE(pdf.empty()) << error;
+  return pdf;
+}
+
+std::string PaperName(Paper paper) {
+  return paper == Paper::kA5 ? "a5" : paper == Paper::kA4 ? "a4" : "letter";
+}
+
+const Paper kPapers[] = {Paper::kA5, Paper::kA4, Paper::kLetter};
+
+struct NamedFlight {
+  const char* name;
+  ws_::Worksheet (*make)();
+};
+const NamedFlight kFlights[] = {{"climb and shortfall", ClimbAndShortfall},
+                                {"a leg that cannot be flown", LegThatCannotBeFlown},
+                                {"eleven long legs", ElevenLongLegs}};
+
+TEST(Kneeboard, EveryLegReadsBackWithTheFiguresOfTheCsv) {
+  for (const NamedFlight& flight : kFlights) {
+    SCOPED_TRACE(flight.name);
+    // Given a worksheet and its CSV,
+    const ws_::Worksheet ws = flight.make();
+    const std::vector<std::string> csv = Lines(app::LogCsv(ws));
+    const std::vector<std::string> head = CsvFields(csv[0]);
+    const auto column = [&](const std::string& name) {
+      return static_cast<std::size_t>(std::find(head.begin(), head.end(), name) - head.begin());
+    };
+    // When its kneeboard is made and read back as text,
+    const std::string file = TempPath(std::string(flight.name) + ".pdf");
+    testing::WriteBytes(file, Pdf(ws, Paper::kA5));
+    const std::vector<std::string> page = Lines(Output("pdftotext -layout '" + file + "' -"));
+    ASSERT_FALSE(page.empty());
+    // Then every flown leg has a line that starts with its number and ends with its figures
+    // as the CSV gives them (the fuel remaining with its sign beside the CSV's mark).
+    int flown = 0;
+    for (std::size_t r = 1; r <= 11; ++r) {
+      const std::vector<std::string> f = CsvFields(csv[r]);
+      if (f[column("LEG DIST")] == "0" && f[column("TAS")] == "0") continue;
+      ++flown;
+      std::string remaining = f[column("FUEL REM")];
+      if (ws.Cell(ws_::kFuelRem, static_cast<std::int16_t>(r)) < 0 && remaining[0] != '-') {
+        remaining = "-" + remaining;
+      }
+      std::string expected;
+      for (const char* c : {"IND ALT", "WIND DIR", "TC", "TH", "MH", "HDG", "TAS", "EST GS",
+                            "LEG DIST", "DIST REM", "ETE", "FUEL"}) {
+        expected += " " + f[column(c)];
+        if (std::string(c) == "WIND DIR") expected += "/" + f[column("WIND VEL")];
+      }
+      expected += " " + remaining;
+      bool found = false;
+      for (const std::string& line : page) {
+        const std::vector<std::string> words = Words(line);
+        if (words.empty() || words[0] != std::to_string(r)) continue;
+        std::string tail;
+        for (const std::string& w : words) tail += " " + w;
+        found =
+            found || (tail.size() >= expected.size() &&
+                      tail.compare(tail.size() - expected.size(), expected.size(), expected) == 0);
+      }
+      EXPECT_TRUE(found) << "leg " << r << ":" << expected;
+    }
+    EXPECT_GT(flown, 0);
+    // And the totals line holds the CSV's total distance and time.
+    const std::vector<std::string> totals = CsvFields(csv[12]);
+    bool totalsFound = false;
+    for (const std::string& line : page) {
+      const std::vector<std::string> words = Words(line);
+      if (words.size() < 3 || words[0] != "Total") continue;
+      totalsFound = words[1] == totals[column("LEG DIST")] && words[2] == totals[column("ETE")];
+    }
+    EXPECT_TRUE(totalsFound);
+  }
+}
+
+TEST(Kneeboard, IsOnePageOfThePaperAskedForWithItsFontsEmbedded) {
+  for (const Paper paper : kPapers) {
+    SCOPED_TRACE(PaperName(paper));
+    const std::string file = TempPath("paper-" + PaperName(paper) + ".pdf");
+    testing::WriteBytes(file, Pdf(ElevenLongLegs(), paper));
+    const std::string info = Output("pdfinfo '" + file + "'");
+    EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
+    char size[96];
+    std::snprintf(size, sizeof size, "Page size:       %g x %g pts",
+                  std::round(files::PaperWidthPt(paper) * 1000) / 1000,
+                  std::round(files::PaperHeightPt(paper) * 1000) / 1000);
+    EXPECT_NE(info.find(size), std::string::npos) << info;
+    // Every font is embedded, as a subset: the rows after pdffonts' two heading lines.
+    const std::vector<std::string> fonts = Lines(Output("pdffonts '" + file + "'"));
+    ASSERT_GE(fonts.size(), 4u);
+    for (std::size_t i = 2; i < fonts.size(); ++i) {
+      const std::vector<std::string> w = Words(fonts[i]);
+      ASSERT_GE(w.size(), 7u) << fonts[i];
+      EXPECT_EQ(w[w.size() - 5], "yes") << fonts[i];  // emb
+      EXPECT_EQ(w[w.size() - 4], "yes") << fonts[i];  // sub
+    }
+  }
+}
+
+// Measures with the page the layout drew on, so a text is judged by the width it really has.
+TEST(Kneeboard, NoTextIsWiderThanItsBoxAndThePageHoldsEverything) {
+  for (const NamedFlight& flight : kFlights) {
+    for (const Paper paper : kPapers) {
+      SCOPED_TRACE(std::string(flight.name) + " on " + PaperName(paper));
+      const ws_::Worksheet ws = flight.make();
+      std::string error;
+      platform::PageInfo info{files::PaperWidthPt(paper), files::PaperHeightPt(paper), "t"};
+      auto page = platform::NewCairoPdfPage(info, error);
+      ASSERT_TRUE(page) << error;
+      const files::KneeboardLayout layout = files::DrawKneeboard(
+          *page, files::ComposeKneeboard(ws, app::PlanWarnings(ws), 30, kDate), paper);
+      EXPECT_GE(layout.bodySizePt, paper == Paper::kA5 ? 9.0 : 10.0);
+      const double margin = 10 * 72 / 25.4;
+      EXPECT_GE(layout.tableLeft, margin);
+      EXPECT_LE(layout.tableRight, files::PaperWidthPt(paper) - margin + 1e-6);
+      EXPECT_LE(layout.bottom, files::PaperHeightPt(paper) - margin);
+      for (const files::PlacedText& t : layout.cells) {
+        const double width = page->TextWidth(t.face, t.sizePt, t.text);
+        EXPECT_GE(t.x, t.left - 1e-6) << t.text;
+        EXPECT_LE(t.x + width, t.right + 1e-6)
+            << t.text << " is " << width << " wide in " << (t.right - t.left);
+      }
+    }
+  }
+}
+
+TEST(Kneeboard, FiguresAreInTabularDigits) {
+  std::string error;
+  auto page = platform::NewCairoPdfPage({100, 100, "t"}, error);
+  ASSERT_TRUE(page) << error;
+  const double zero = page->TextWidth(platform::PageFace::kRegular, 9, "0");
+  for (const char* digit : {"1", "2", "3", "4", "5", "6", "7", "8", "9"}) {
+    EXPECT_DOUBLE_EQ(page->TextWidth(platform::PageFace::kRegular, 9, digit), zero) << digit;
+    EXPECT_DOUBLE_EQ(page->TextWidth(platform::PageFace::kBold, 9, digit),
+                     page->TextWidth(platform::PageFace::kBold, 9, "0"))
+        << digit;
+  }
+}
+
+TEST(Kneeboard, LegsClimbAndNotesComeFromTheWorksheet) {
+  // Given a climb, an empty leg 2 between two flown legs is not part of the flight,
+  ws_::Worksheet ws = ClimbAndShortfall();
+  const files::KneeboardContent k =
+      files::ComposeKneeboard(ws, {"Leg 1: a", "Leg 3: b", "Leg 3: c", "Other"}, 30, kDate);
+  ASSERT_EQ(k.legs.size(), 3u);
+  EXPECT_TRUE(k.legs[0].climb);
+  EXPECT_FALSE(k.legs[1].climb);
+  EXPECT_EQ(k.legs[2].to, "Cedar Falls (CDF)");
+  EXPECT_EQ(k.departure, "/1200");
+  EXPECT_EQ(k.destination, "Cedar Falls (CDF)");
+  EXPECT_EQ(k.aircraft, "C172");
+  // and each warning about a leg is a note that the leg's row points at.
+  EXPECT_EQ(k.legs[0].notes, std::vector<int>({1}));
+  EXPECT_EQ(k.legs[1].notes, std::vector<int>());
+  EXPECT_EQ(k.legs[2].notes, std::vector<int>({2, 3}));
+  EXPECT_EQ(k.notes.size(), 4u);
+  // Fuel remaining keeps its sign where the screen's five characters lose it.
+  ws.Cell(ws_::kFuelRem, 3) = -140;
+  EXPECT_EQ(files::FigureText(ws, Figure::kFuelRemaining, 3), "-140.0 **");
+  EXPECT_EQ(files::FigureText(ws, Figure::kWind, 3), "290/40");
+}
+
+struct ReserveCase {
+  const char* what;
+  float fuelOnBoard;
+  int minutes;
+  bool shortOfDestination, shortOfReserve;
+  const char* line;
+};
+
+TEST(Kneeboard, TheReserveIsKeptOrTheShortfallSaysWhichOne) {
+  // One leg of 50 nm at 100 kt in still air: 30 minutes, 4.0 gal at 8 gal/h.
+  // clang-format off
+  const ReserveCase cases[] = {
+      {"kept by day", 10, 30, false, false,
+       "Reserve 30 min = 4.0 gal at 8.0 gal/h  \u00B7  at the destination 6.0 gal  \u00B7  reserve kept"},
+      {"exactly the reserve", 8, 30, false, false,
+       "Reserve 30 min = 4.0 gal at 8.0 gal/h  \u00B7  at the destination 4.0 gal  \u00B7  reserve kept"},
+      {"short of the night reserve", 9.5f, 45, false, true,
+       "Reserve 45 min = 6.0 gal at 8.0 gal/h  \u00B7  at the destination 5.5 gal  \u00B7  "
+       "SHORT OF THE RESERVE by 0.5 gal"},
+      {"short of the destination", 3, 30, true, false,
+       "Reserve 30 min = 4.0 gal at 8.0 gal/h  \u00B7  fuel runs out on leg 1: SHORT OF THE "
+       "DESTINATION"},
+      {"no reserve asked", 4, 0, false, false,
+       "Reserve 0 min = 0.0 gal at 8.0 gal/h  \u00B7  at the destination 0.0 gal  \u00B7  reserve kept"},
+  };
+  // clang-format on
+  for (const ReserveCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ws_::Worksheet ws = Flight("A", {{"B", 0, 0, 0, 90, 100, 50}}, 8, c.fuelOnBoard);
+    const files::KneeboardContent k = files::ComposeKneeboard(ws, {}, c.minutes, kDate);
+    EXPECT_EQ(k.shortOfDestination, c.shortOfDestination);
+    EXPECT_EQ(k.shortOfReserve, c.shortOfReserve);
+    EXPECT_EQ(k.reserveLine, c.line);
+  }
+}
+
+TEST(Kneeboard, GoldenPictureOfEachPaper) {
+  for (const Paper paper : kPapers) {
+    const std::string name = "kneeboard_" + PaperName(paper);
+    SCOPED_TRACE(name);
+    const std::string file = TempPath(name + ".pdf");
+    testing::WriteBytes(file, Pdf(ClimbAndShortfall(), paper));
+    const std::string png = TempPath(name);
+    ASSERT_EQ(
+        std::system(("pdftoppm -r 100 -png -singlefile '" + file + "' '" + png + "'").c_str()), 0);
+    std::string error;
+    const auto actual = testing::ReadPng(png + ".png", &error);
+    ASSERT_TRUE(actual) << error;
+    const std::filesystem::path golden = testing::GoldenPath(name);
+    if (!std::filesystem::exists(golden)) {
+      std::filesystem::copy_file(png + ".png", golden);
+      ADD_FAILURE() << "no reference picture; wrote " << golden << " to be looked at";
+      continue;
+    }
+    const auto expected = testing::ReadPng(golden, &error);
+    ASSERT_TRUE(expected) << error;
+    const std::string difference = testing::DescribeDifference(*expected, *actual);
+    if (!difference.empty()) {
+      std::filesystem::path next = golden;
+      next.replace_extension(".actual.png");
+      std::filesystem::copy_file(png + ".png", next,
+                                 std::filesystem::copy_options::overwrite_existing);
+      ADD_FAILURE() << difference << "; this run's picture is " << next;
+    }
+  }
+}
+
+// The command line: a run of the batch part in a directory of its own.
+struct KneeboardRun {
+  std::filesystem::path dir = testing::MakeTempDirectory("kneeboard-run");
+  platform::DirectoryFileStore files{dir, testing::FontDirectory()};
+  std::ostringstream out, err;
+  int status = -1;
+  ~KneeboardRun() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  KneeboardRun& Run(const ws_::Worksheet& ws, std::vector<std::string> args) {
+    testing::WriteBytes(dir / "TRIP.cp", files::EncodeMemoryImage(files::NameData(ws)));
+    testing::WriteBytes(dir / "TRIP.nvg", files::EncodeMemoryImage(files::GridData(ws)));
+    app::CommandLine command = app::ParseCommandLine(args);
+    if (auto early = app::PrepareCommandLine(command, out, err)) {
+      status = *early;
+      return *this;
+    }
+    status = app::RunBatch(command, files, out, err);
+    return *this;
+  }
+};
+
+TEST(KneeboardCommandLine, WritesNameKneeboardPdfOrTheFileOfO) {
+  const ws_::Worksheet ws = ClimbAndShortfall();
+  {
+    KneeboardRun run;
+    run.Run(ws, {"--kneeboard", "trip"});
+    ASSERT_EQ(run.status, 0) << run.err.str();
+    EXPECT_EQ(run.err.str() + run.out.str(), "");
+    const testing::Bytes pdf = testing::ReadBytes(run.dir / "TRIP-kneeboard.pdf");
+    ASSERT_GT(pdf.size(), 1000u);
+    EXPECT_EQ(std::string(pdf.begin(), pdf.begin() + 5), "%PDF-");
+  }
+  {
+    // -o - is standard output, and nothing is written beside the worksheet.
+    KneeboardRun run;
+    run.Run(ws, {"--kneeboard=TRIP", "--paper", "letter", "--reserve=45", "-o", "-"});
+    ASSERT_EQ(run.status, 0) << run.err.str();
+    EXPECT_EQ(run.out.str().substr(0, 5), "%PDF-");
+    EXPECT_FALSE(std::filesystem::exists(run.dir / "TRIP-kneeboard.pdf"));
+    const std::string file = TempPath("stdout.pdf");
+    const std::string pdf = run.out.str();
+    testing::WriteBytes(file, testing::Bytes(pdf.begin(), pdf.end()));
+    EXPECT_NE(Output("pdfinfo '" + file + "'").find("Page size:       792 x 612 pts"),
+              std::string::npos);
+    EXPECT_NE(Output("pdftotext '" + file + "' -").find("Reserve 45 min"), std::string::npos);
+  }
+}
+
+TEST(KneeboardCommandLine, WrongWordsAreUsageErrors) {
+  // clang-format off
+  const std::vector<std::vector<std::string>> cases = {
+      {"--kneeboard", "TRIP", "--paper", "a3"},
+      {"--kneeboard", "TRIP", "--reserve", "-5"},
+      {"--kneeboard", "TRIP", "--reserve", "601"},
+      {"--kneeboard", "TRIP", "--reserve", "30.5"},
+      {"--kneeboard", "TRIP", "--prn", "x.prn"},
+      {"--csv", "TRIP", "--paper", "a4"},
+      {"--print", "TRIP", "--reserve", "45"},
+      {"--paper", "a4"},
+      {"--kneeboard", "TRIP", "--check", "TRIP"},
+  };
+  // clang-format on
+  for (const auto& args : cases) {
+    const app::CommandLine command = app::ParseCommandLine(args);
+    EXPECT_NE(command.error, "") << args[0] << " " << args[1];
+  }
+  const app::CommandLine good =
+      app::ParseCommandLine(std::vector<std::string>{"--kneeboard", "T", "--reserve", "600"});
+  EXPECT_EQ(good.error, "");
+  EXPECT_EQ(good.reserveMinutes, 600);
+  EXPECT_EQ(good.mode, app::Mode::kKneeboard);
+}
+
+}  // namespace
+}  // namespace korvel
