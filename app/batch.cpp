@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "app/log_csv.h"
-#include "app/plan_check.h"
 #include "app/program.h"
 #include "app/startup.h"
 #include "files/file_prompt.h"
@@ -23,6 +22,7 @@
 #include "platform/headless/headless_host.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
+#include "presentation/plan_check.h"
 #include "presentation/worksheet_layout.h"
 
 namespace korvel::app {
@@ -74,8 +74,8 @@ int Finish(std::ostream& out, std::ostream& err, int status);
 int Kneeboard(const CommandLine& command, Program& p, platform::DirectoryFileStore& files,
               std::ostream& out, std::ostream& err) {
   const int reserve = command.reserveMinutes.value_or(files::kDefaultReserveMinutes);
-  const files::KneeboardContent content =
-      files::ComposeKneeboard(p.ws, PlanWarnings(p.ws), reserve, platform::LocalDateText());
+  const files::KneeboardContent content = files::ComposeKneeboard(
+      p.ws, presentation::PlanWarnings(p.ws), reserve, platform::LocalDateText());
   std::string error;
   const std::vector<std::uint8_t> pdf = files::MakeKneeboardPdf(
       p.printer, content, files::PaperByName(command.paper).value_or(files::Paper::kA5), error);
@@ -145,7 +145,7 @@ int RunBatch(const CommandLine& command, platform::DirectoryFileStore& files, st
       out << LogCsv(p.ws);
       return Finish(out, err, kExitOk);
     case Mode::kCheck: {
-      const std::vector<std::string> warnings = PlanWarnings(p.ws);
+      const std::vector<std::string> warnings = presentation::PlanWarnings(p.ws);
       for (const std::string& line : warnings) out << line << '\n';
       return Finish(out, err, warnings.empty() ? kExitOk : kExitWarnings);
     }

@@ -13,10 +13,10 @@
 #include "app/batch.h"
 #include "app/command_line.h"
 #include "app/log_csv.h"
-#include "app/plan_check.h"
 #include "files/worksheet_files.h"
 #include "platform/cairo_page.h"
 #include "platform/printer.h"
+#include "presentation/plan_check.h"
 #include "tests/files_test_support.h"
 #include "tests/support/golden.h"
 #include "tests/support/recording_cells.h"
@@ -156,7 +156,7 @@ std::vector<std::uint8_t> Pdf(const ws_::Worksheet& ws, Paper paper, int reserve
   platform::MemoryPrinter printer;
   std::string error;
   const files::KneeboardContent content =
-      files::ComposeKneeboard(ws, app::PlanWarnings(ws), reserve, kDate);
+      files::ComposeKneeboard(ws, presentation::PlanWarnings(ws), reserve, kDate);
   std::vector<std::uint8_t> pdf = files::MakeKneeboardPdf(printer, content, paper, error);
   EXPECT_FALSE(pdf.empty()) << error;
   return pdf;
@@ -269,7 +269,7 @@ TEST(Kneeboard, NoTextIsWiderThanItsBoxAndThePageHoldsEverything) {
       auto page = platform::NewCairoPdfPage(info, error);
       ASSERT_TRUE(page) << error;
       const files::KneeboardLayout layout = files::DrawKneeboard(
-          *page, files::ComposeKneeboard(ws, app::PlanWarnings(ws), 30, kDate), paper);
+          *page, files::ComposeKneeboard(ws, presentation::PlanWarnings(ws), 30, kDate), paper);
       EXPECT_GE(layout.bodySizePt, paper == Paper::kA5 ? 9.0 : 10.0);
       const double margin = 10 * 72 / 25.4;
       EXPECT_GE(layout.tableLeft, margin);

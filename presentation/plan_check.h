@@ -9,10 +9,11 @@ namespace korvel::worksheet {
 struct Worksheet;
 }
 
-namespace korvel::app {
+namespace korvel::presentation {
 
 // One line for each warning, "Leg N: ...", by leg and within a leg in a fixed order.
-// Called by the --check batch mode after the load; empty when nothing is wrong.
+// Called by the --check batch mode after the load and by the kneeboard log; empty when
+// nothing is wrong.
 std::vector<std::string> PlanWarnings(const worksheet::Worksheet& ws);
 
-}  // namespace korvel::app
+}  // namespace korvel::presentation

@@ -1,20 +1,20 @@
 // The --check warnings: the wind against the airspeed, a ground speed of nothing, distances
 // without an airspeed, an altimeter setting or temperature outside the earth's range, fuel
 // that runs out or into the reserve, and a climb beyond the aircraft's tables.
-#include "app/plan_check.h"
+#include "presentation/plan_check.h"
 
 #include <cmath>
 #include <cstdint>
 #include <numbers>
 #include <string_view>
 
-#include "app/log_csv.h"
+#include "platform/cp437.h"
 #include "presentation/cell_display.h"
 #include "worksheet/climb.h"
 #include "worksheet/model.h"
 #include "worksheet/number_format.h"
 
-namespace korvel::app {
+namespace korvel::presentation {
 namespace {
 
 using worksheet::Worksheet;
@@ -29,23 +29,19 @@ constexpr double kWarmestTemperature = 130;
 // The day VFR fuel reserve: 30 minutes at the planned fuel flow.
 constexpr double kReserveHours = 0.5;
 
-// The aircraft each type's climb table belongs to.
-constexpr std::string_view kClimbTableAircraft[] = {"C152", "C172", "Arrow III", "Seminole"};
-
 // The value of cell (c, r) as the worksheet shows it, without placing blanks.
 std::string Shown(const Worksheet& ws, std::int16_t c, std::int16_t r) {
-  const std::string text = presentation::ComputeCellForm(c, r, ws.Cell(c, r)).text;
+  const std::string text = ComputeCellForm(c, r, ws.Cell(c, r)).text;
   const auto first = text.find_first_not_of(' ');
   if (first == std::string::npos) return {};
   const auto last = text.find_last_not_of(' ');
-  return Utf8FromCp437(text.substr(first, last - first + 1));
+  return platform::Utf8FromCp437Text(text.substr(first, last - first + 1));
 }
 
 // Fuel remaining with its one decimal and its sign. The screen's own text is not used: it
 // is cut to five characters (-140.0 shows as "140.0") and flags a negative value with " **".
 std::string ShownFuel(const Worksheet& ws, std::int16_t r) {
-  const float stored =
-      presentation::ComputeCellForm(ws_::kFuelRem, r, ws.Cell(ws_::kFuelRem, r)).stored;
+  const float stored = ComputeCellForm(ws_::kFuelRem, r, ws.Cell(ws_::kFuelRem, r)).stored;
   return worksheet::FormatNumber(stored, 1);
 }
 
@@ -125,8 +121,8 @@ void CheckClimb(const Worksheet& ws, std::vector<std::string>& out) {
   if (ws.Cell(column, 1) <= lastAltitude) return;
   out.push_back("Leg 1: the climb to " + Shown(ws, column, 1) + " ft " +
                 (densityAltitude ? "density" : "pressure") + " altitude is beyond the " +
-                std::string(kClimbTableAircraft[ws.AircraftType - 1]) +
-                " climb table, which ends at " + WholeNumber(lastAltitude) + " ft");
+                std::string(ws_::AircraftName(ws.AircraftType)) + " climb table, which ends at " +
+                WholeNumber(lastAltitude) + " ft");
 }
 
 }  // namespace
@@ -138,4 +134,4 @@ std::vector<std::string> PlanWarnings(const Worksheet& ws) {
   return out;
 }
 
-}  // namespace korvel::app
+}  // namespace korvel::presentation
