@@ -31,6 +31,23 @@ constexpr LegCell kLegCells[] = {
     {56, 59, true, true, "Alt Set"},   {64, 69, true, true, "Fuel"},
 };
 
+// Where the computed values of a leg are written: which pointer rows of the leg's four
+// (0, 1 upper half; 2, 3 lower) and which columns. The altitude box holds three values, one
+// line each: the indicated altitude (typed), the pressure and the density altitude.
+struct ComputedPlace {
+  std::int16_t firstColumn, lastColumn;
+  std::int16_t firstLine, lastLine;
+  std::int16_t id;
+};
+
+constexpr ComputedPlace kComputedPlaces[] = {
+    {20, 25, 1, 1, worksheet::kPresAlt}, {20, 25, 2, 3, worksheet::kDensAlt},
+    {38, 41, 2, 3, worksheet::kWca},     {42, 44, 0, 1, worksheet::kTh},
+    {45, 48, 0, 1, worksheet::kMh},      {49, 52, 0, 3, worksheet::kHdg},
+    {53, 55, 2, 3, worksheet::kDistRem}, {56, 59, 0, 1, worksheet::kEstGs},
+    {60, 63, 0, 3, worksheet::kEte},     {64, 69, 2, 3, worksheet::kFuelRem},
+};
+
 struct CommandBox {
   std::int16_t firstRow, lastRow;
   std::string_view label;
@@ -101,6 +118,31 @@ std::string HoverLabel(std::int16_t column, std::int16_t row) {
     }
   }
   return label;
+}
+
+bool ComputedCellAt(std::int16_t column, std::int16_t row, std::int16_t& id, std::int16_t& r) {
+  id = 0;
+  r = 0;
+  // The totals: the total distance under "Rem." and the total time beside "Totals".
+  if (column >= 53 && column <= 55 && (row == 13 || row == 14)) {
+    id = worksheet::kLegDist;
+    return true;
+  }
+  if (column >= 60 && column <= 63 && (row == 59 || row == 60)) {
+    id = worksheet::kEte;
+    return true;
+  }
+  if (row < 15 || row > 58) return false;
+  const auto line = static_cast<std::int16_t>((row - 15) % 4);
+  for (const ComputedPlace& place : kComputedPlaces) {
+    if (column >= place.firstColumn && column <= place.lastColumn && line >= place.firstLine &&
+        line <= place.lastLine) {
+      id = place.id;
+      r = static_cast<std::int16_t>((row - 15) / 4 + 1);
+      return true;
+    }
+  }
+  return false;
 }
 
 void LabelToCell(std::string_view label, std::int16_t& id, std::int16_t& row) {

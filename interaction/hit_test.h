@@ -18,6 +18,9 @@ inline constexpr std::int16_t kQuitBox = -7;
 
 // ItemLabel of pointer cell (column 1..80, row 1..60); "" on nothing clickable.
 std::string HoverLabel(std::int16_t column, std::int16_t row);
+// The computed value written at pointer cell (column, row): its column id and row (0 for
+// the totals). False where no computed value is written, input cells included.
+bool ComputedCellAt(std::int16_t column, std::int16_t row, std::int16_t& id, std::int16_t& r);
 // id: 1..22 a column, 0 a check point name or nothing, -1..-7 a command; row as labelled.
 void LabelToCell(std::string_view label, std::int16_t& id, std::int16_t& row);
 

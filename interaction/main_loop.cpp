@@ -15,6 +15,7 @@
 #include "presentation/cell_display.h"
 #include "presentation/info_screens.h"
 #include "presentation/text.h"
+#include "presentation/working_page.h"
 #include "presentation/worksheet_layout.h"
 #include "worksheet/calculations.h"
 #include "worksheet/model.h"
@@ -79,17 +80,11 @@ void ToggleCalc(presentation::Display& p, worksheet::Worksheet& ws) {
   if (ws.CalcMode != 0) {
     ws.CalcMode = 0;
     // Drawn over in the box colour: the caption goes dark while calculation is off.
-    presentation::SetTextColor(p, 2);
-    presentation::SelectFace(p, 1, 10);
-    presentation::SetPen(p, 579, 362);
-    presentation::DrawTextAtPen(p, "Calc");
+    presentation::DrawCalcCaption(p, 2);
     MouseShow(p);
   } else {
     ws.CalcMode = -1;
-    presentation::SelectFace(p, 1, 10);
-    presentation::SetPen(p, 579, 362);
-    presentation::SetTextColor(p, 14);
-    presentation::DrawTextAtPen(p, "Calc");
+    presentation::DrawCalcCaption(p, 14);
     MouseShow(p);
     RecalcAllShown(p, ws);
   }
@@ -150,6 +145,15 @@ void ShowStatus(presentation::Display& p, const worksheet::Worksheet& ws, std::s
   platform::PrintText(p, Fitted(ws.CurrentFileName, 8), false);
 }
 
+bool RightClickAlone(presentation::Display& p, std::int16_t& left, std::int16_t& right) {
+  std::int16_t row = 0, column = 0;
+  while (right != 0) {
+    MouseStatus(p, row, column, left, right);
+    if (left != 0) return false;
+  }
+  return true;
+}
+
 void MainLoop(presentation::Display& p, worksheet::Worksheet& ws) {
   MouseShow(p);
   std::int16_t row = 0, column = 0, left = 0, right = 0;
@@ -169,6 +173,17 @@ void MainLoop(presentation::Display& p, worksheet::Worksheet& ws) {
       ShowStatus(p, ws, label);
     }
     if (left == 0 && right == 0) continue;
+
+    // The right button alone on a computed value shows how it was worked out. Nothing else
+    // answers the right button there except the editor of the box it is written in, which
+    // the left button still opens; with both buttons the press keeps today's meaning.
+    std::int16_t computedId = 0, computedRow = 0;
+    if (left == 0 && ComputedCellAt(column, row, computedId, computedRow)) {
+      if (RightClickAlone(p, left, right)) {
+        presentation::ShowWorking(p, ws, computedId, computedRow);
+        continue;
+      }
+    }
 
     std::int16_t id = 0, r = 0;
     LabelToCell(label, id, r);

@@ -1,6 +1,7 @@
 // The event loop of the live worksheet and its command dispatch.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "presentation/text.h"
@@ -15,6 +16,11 @@ void MainLoop(presentation::Display& p, worksheet::Worksheet& ws);
 void RecalcAllShown(presentation::Display& p, worksheet::Worksheet& ws);
 // The Info box: the information page, then the worksheet drawn and recalculated again.
 void ShowInfo(presentation::Display& p, worksheet::Worksheet& ws);
+// The right button pressed alone: polls until it comes up, true when the left button stayed
+// up all along. False as soon as the left button goes down too: that is a two-button press
+// (Quit), and `left` and `right` are then the buttons as they are now, for the caller to act
+// on. Called with the right button down and the left up.
+bool RightClickAlone(presentation::Display& p, std::int16_t& left, std::int16_t& right);
 // The status area: the first 11 characters of `label` (the item under the pointer) and the
 // first 8 of CurrentFileName. Called by MainLoop when the pointer cell changes, and by the
 // batch print to show what a click on Print shows.

@@ -201,6 +201,13 @@ void DrawWorksheet(Display& p, const worksheet::Worksheet& ws) {
   DrawCommandBoxes(p);
 }
 
+void DrawCalcCaption(Display& p, std::int16_t attribute) {
+  SetTextColor(p, attribute);
+  SelectFace(p, 1, 10);
+  SetPen(p, 579, 362);
+  DrawTextAtPen(p, "Calc");
+}
+
 void ShowAircraftType(Display& p, const worksheet::Worksheet& ws) {
   static constexpr std::array<std::string_view, 4> kTypeNames = {"C152", "C172", "Arrow III",
                                                                  "Seminole"};

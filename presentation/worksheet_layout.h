@@ -2,6 +2,8 @@
 // totals strip and command boxes.
 #pragma once
 
+#include <cstdint>
+
 #include "presentation/text.h"
 #include "worksheet/model.h"
 
@@ -9,6 +11,10 @@ namespace korvel::presentation {
 
 // Expects the area below the title band cleared and text direction 0.
 void DrawWorksheet(Display& p, const worksheet::Worksheet& ws);
+// "Calc" in its box in `attribute`: 14 (yellow) while automatic calculation is on, 2 (the
+// box's own colour, so it goes dark) while it is off. Called by the Calc command and by
+// screens that redraw the worksheet and must show the mode as it is.
+void DrawCalcCaption(Display& p, std::int16_t attribute);
 // The name of AircraftType at the pen, in the current font and colour; a type outside 1..4
 // draws nothing.
 void ShowAircraftType(Display& p, const worksheet::Worksheet& ws);

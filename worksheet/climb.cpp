@@ -101,11 +101,23 @@ Triple IndexTriple(float a) {
   return t;
 }
 
-float Lookup(std::string_view table, int w, const Triple& t) {
+float Lookup(std::string_view table, int w, const Triple& t, float* low = nullptr,
+             float* high = nullptr) {
   const double ti = Entry(table, t.i, w);
   const double tj = Entry(table, t.j, w);
+  if (low != nullptr) *low = static_cast<float>(ti);
+  if (high != nullptr) *high = static_cast<float>(tj);
   return F(ti + (tj - ti) * static_cast<double>(t.f));
 }
+
+// One table read at the field and at cruise, written down in `reading`.
+void Read(std::string_view table, int w, const Triple& field, const Triple& cruise,
+          TableReading& reading) {
+  reading.atField = Lookup(table, w, field, &reading.fieldLow, &reading.fieldHigh);
+  reading.atCruise = Lookup(table, w, cruise, &reading.cruiseLow, &reading.cruiseHigh);
+}
+
+IndexWorking Indexes(float altitude, const Triple& t) { return {altitude, t.i, t.j, t.f}; }
 
 // Density altitude for the climb: 0 at altitude 0; false where the formula has no value.
 bool ClimbDensityAltitude(float altitude, float temperature, float& da) {
@@ -143,7 +155,10 @@ std::string_view AircraftName(int type) {
 
 void ClimbPerformance(float type, float fieldAltitude, float cruiseAltitude,
                       float cruiseTemperature, float& climbSpeed, float& time, float& fuel,
-                      float& distance) {
+                      float& distance, ClimbWorking* working) {
+  ClimbWorking unused;
+  ClimbWorking& w = working != nullptr ? *working : unused;
+  w = ClimbWorking{};
   // clang-format off
   const AircraftTables* tables = nullptr;
   if (type == 1) tables = &kC152;
@@ -153,6 +168,8 @@ void ClimbPerformance(float type, float fieldAltitude, float cruiseAltitude,
   else return;
   // clang-format on
   const bool piper = type >= 3;
+  w.supported = true;
+  w.densityTables = piper;
 
   const auto noData = [&] { climbSpeed = time = fuel = distance = 0.0f; };
   if (!std::isfinite(fieldAltitude) || !std::isfinite(cruiseAltitude) ||
@@ -165,6 +182,10 @@ void ClimbPerformance(float type, float fieldAltitude, float cruiseAltitude,
   const float tf = F(static_cast<double>(cruiseTemperature) * 1.8f + 32.0);
   const float tff = F(static_cast<double>(k) * 3.5 + tf);
   const float tcf = F((static_cast<double>(tff) - 32.0) * 0.5555556f);
+  w.height = k;
+  w.cruiseF = tf;
+  w.fieldF = tff;
+  w.fieldC = tcf;
 
   float fieldRead = fieldAltitude;
   float cruiseRead = cruiseAltitude;
@@ -187,6 +208,13 @@ void ClimbPerformance(float type, float fieldAltitude, float cruiseAltitude,
   const Triple field = IndexTriple(fieldRead);
   const Triple cruise = IndexTriple(cruiseRead);
   const int fw = tables->fuelWidth;
+  w.withinTables = true;
+  w.field = Indexes(fieldRead, field);
+  w.cruise = Indexes(cruiseRead, cruise);
+  if (!piper) Read(tables->speed, 2, field, cruise, w.speed);
+  Read(tables->time, 2, field, cruise, w.time);
+  Read(tables->fuel, fw, field, cruise, w.fuel);
+  Read(tables->distance, 2, field, cruise, w.distance);
 
   float speed = 0.0f;
   if (type == 1 || type == 2) speed = Lookup(tables->speed, 2, cruise);
@@ -198,7 +226,11 @@ void ClimbPerformance(float type, float fieldAltitude, float cruiseAltitude,
                static_cast<double>(Lookup(tables->fuel, fw, field)) / 10.0);
   float d = F(static_cast<double>(Lookup(tables->distance, 2, cruise)) -
               Lookup(tables->distance, 2, field));
+  w.tableTime = t;
+  w.tableFuel = fu;
+  w.tableDistance = d;
   if (!piper) {
+    w.allowance = 0.8f;
     fu = F(static_cast<double>(fu) + 0.8f);
     // The standard temperature is 15 - A / 500 degrees Celsius at altitude A. Nothing in this
     // computation supplies the altitude, so A = 0 and the correction compares with the
@@ -206,13 +238,17 @@ void ClimbPerformance(float type, float fieldAltitude, float cruiseAltitude,
     // above it.
     const float ts = 15.0f;
     const float delta = F(static_cast<double>(cruiseTemperature) - ts);
+    w.excess = delta;
     if (delta > 0) {
       const float m = F(static_cast<double>(delta) / 100.0 + 1.0);
+      w.corrected = true;
+      w.correction = m;
       t = F(static_cast<double>(t) * m);
       fu = F(static_cast<double>(fu) * m);
       d = F(static_cast<double>(d) * m);
     }
   } else if (fu != 0) {
+    w.allowance = type == 3 ? 1.5f : 3.0f;
     fu = F(static_cast<double>(fu) + (type == 3 ? 1.5 : 3.0));
   }
   // Only a temperature near the single's limit can push the correction past the range;

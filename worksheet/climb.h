@@ -3,13 +3,16 @@
 
 #include <string_view>
 
+#include "worksheet/working.h"
+
 namespace korvel::worksheet {
 
 // type 1..4 (AircraftType as a single); altitudes in feet, temperature in Celsius.
-// Results in knots, minutes, gallons, nautical miles. Any other type writes nothing.
+// Results in knots, minutes, gallons, nautical miles. Any other type writes nothing. With
+// `working`, the tables' reading is written down there.
 void ClimbPerformance(float type, float fieldAltitude, float cruiseAltitude,
                       float cruiseTemperature, float& climbSpeed, float& time, float& fuel,
-                      float& distance);
+                      float& distance, ClimbWorking* working = nullptr);
 
 // The highest altitude, in feet, at which the climb table of type 1..4 still holds figures;
 // past it the tables run out to 0 and a climb has no figures. 0 for any other type.

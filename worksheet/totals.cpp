@@ -61,28 +61,41 @@ void ApplyStoredForms(Worksheet& ws) {
   }
 }
 
-void UpdateTotals(CellChanges& changes, Worksheet& ws, std::int16_t c) {
-  if (c == kLegDist) {
+void UpdateTotals(CellChanges& changes, Worksheet& ws, std::int16_t c, TotalsWorking* working) {
+  TotalsWorking unused;
+  TotalsWorking& w = working != nullptr ? *working : unused;
+  w = TotalsWorking{};
+  const auto sum = [&ws, &w](std::int16_t column) {
     float s = 0.0f;
-    for (int k = 1; k <= 11; ++k)
-      s = static_cast<float>(static_cast<double>(s) + ws.Cell(kLegDist, k));
+    for (int k = 1; k <= 11; ++k) {
+      w.term[static_cast<std::size_t>(k)] = ws.Cell(column, k);
+      s = static_cast<float>(static_cast<double>(s) + ws.Cell(column, k));
+      w.running[static_cast<std::size_t>(k)] = s;
+    }
+    w.sum = s;
+    return s;
+  };
+  // A remainder counts down from `start`, one leg at a time, into `into`.
+  const auto countDown = [&](std::int16_t column, std::int16_t into, float start) {
+    w.start = start;
+    float rem = start;
+    for (std::int16_t k = 1; k <= 11; ++k) {
+      w.term[static_cast<std::size_t>(k)] = ws.Cell(column, k);
+      rem = static_cast<float>(static_cast<double>(rem) - ws.Cell(column, k));
+      w.after[static_cast<std::size_t>(k)] = rem;
+      if (ws.Cell(into, k) != rem) SetCell(changes, ws, into, k, rem);
+    }
+  };
+  if (c == kLegDist) {
+    const float s = sum(kLegDist);
     if (s != ws.Cell(kLegDist, 0)) SetCell(changes, ws, kLegDist, 0, s);
     // The remainders count down from the total as it is now stored (its displayed form).
-    float rem = ws.Cell(kLegDist, 0);
-    for (std::int16_t k = 1; k <= 11; ++k) {
-      rem = static_cast<float>(static_cast<double>(rem) - ws.Cell(kLegDist, k));
-      if (ws.Cell(kDistRem, k) != rem) SetCell(changes, ws, kDistRem, k, rem);
-    }
+    countDown(kLegDist, kDistRem, ws.Cell(kLegDist, 0));
   } else if (c == kEte) {
-    float s = 0.0f;
-    for (int k = 1; k <= 11; ++k) s = static_cast<float>(static_cast<double>(s) + ws.Cell(kEte, k));
+    const float s = sum(kEte);
     if (s != ws.Cell(kEte, 0)) SetCell(changes, ws, kEte, 0, s);
   } else if (c == kFuel) {
-    float rem = ws.Cell(kFuelRem, 0);
-    for (std::int16_t k = 1; k <= 11; ++k) {
-      rem = static_cast<float>(static_cast<double>(rem) - ws.Cell(kFuel, k));
-      if (ws.Cell(kFuelRem, k) != rem) SetCell(changes, ws, kFuelRem, k, rem);
-    }
+    countDown(kFuel, kFuelRem, ws.Cell(kFuelRem, 0));
   }
 }
 

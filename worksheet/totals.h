@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "worksheet/model.h"
+#include "worksheet/working.h"
 
 namespace korvel::worksheet {
 
@@ -41,6 +42,8 @@ void StoreTyped(CellChanges& changes, Worksheet& ws, std::int16_t c, std::int16_
 // loaded worksheet. The other row-0 cells are kept as they came.
 void ApplyStoredForms(Worksheet& ws);
 // 13: total and remaining distance; 16: total time; 17: remaining fuel. Others: nothing.
-void UpdateTotals(CellChanges& changes, Worksheet& ws, std::int16_t c);
+// With `working`, the terms and running values are written down there.
+void UpdateTotals(CellChanges& changes, Worksheet& ws, std::int16_t c,
+                  TotalsWorking* working = nullptr);
 
 }  // namespace korvel::worksheet
