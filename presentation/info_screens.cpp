@@ -59,10 +59,10 @@ constexpr auto kInfoText = std::to_array<std::string_view>({
     "~",
     // Paragraph 3: the documentation, and how to quit.
     "     Please take the time to read the documentation that comes with Korvel (the",
-    "README file) before you plan a flight with it. One hint before you start: to",
+    "README file) before you plan a flight with it. Two hints before you start: click a",
+    "computed value with the right button alone to see how it was worked out; and to",
     "leave the program, point at the Quit box and press both mouse buttons together.",
-    "A single button does nothing there, so that a slip of the finger does not end",
-    "your planning.~",
+    "A single button does nothing there, so that a slip of the finger does not end your planning.~",
     "~",
     // Paragraph 4: thanks and the version.
     "Our thanks go to everyone who helped us with the formulas",

@@ -490,9 +490,7 @@ std::string WorkingPageText(const Working& w) {
   return text;
 }
 
-void ShowWorking(Display& p, worksheet::Worksheet& ws, std::int16_t c, std::int16_t r) {
-  const Working w = WorkCell(ws, c, r);
-  platform::MouseHide(p);
+void DrawWorkingPage(Display& p, const Working& w) {
   platform::ClearTextWindow(p);
   SetTextColor(p, 11);
   SelectFace(p, 2, 14);
@@ -501,6 +499,11 @@ void ShowWorking(Display& p, worksheet::Worksheet& ws, std::int16_t c, std::int1
   SelectFace(p, 2, 12);
   SetPen(p, 1, kWorkingTextY);
   DrawWrappedText(p, WorkingPageText(w));
+}
+
+void ShowWorking(Display& p, const worksheet::Worksheet& ws, std::int16_t c, std::int16_t r) {
+  platform::MouseHide(p);
+  DrawWorkingPage(p, WorkCell(ws, c, r));
   platform::MouseShow(p);
 
   // As on the information page: the opening click goes up first, and the closing one does

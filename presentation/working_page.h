@@ -36,8 +36,10 @@ std::int16_t ColumnByHeading(std::string_view heading);
 
 // The page's running text: the lines as paragraphs, and the closing line.
 std::string WorkingPageText(const Working& w);
+// Draws the page of `w` over the text window, which it clears; the pointer is not touched.
+void DrawWorkingPage(Display& p, const Working& w);
 // The working page: drawn like the information page over the text window, it waits for a
 // key or a click and then gives the worksheet back as it was.
-void ShowWorking(Display& p, worksheet::Worksheet& ws, std::int16_t c, std::int16_t r);
+void ShowWorking(Display& p, const worksheet::Worksheet& ws, std::int16_t c, std::int16_t r);
 
 }  // namespace korvel::presentation

@@ -16,6 +16,7 @@
 #include "presentation/working_page.h"
 #include "tests/interaction_fixture.h"
 #include "tests/screen_setup.h"
+#include "tests/support/golden.h"
 #include "tests/support/recording_cells.h"
 #include "tests/support/test_program.h"
 #include "worksheet/calculations.h"
@@ -258,6 +259,16 @@ TEST(Working, EveryPageFitsItsScreen) {
       }
     }
   }
+}
+
+// The page of the ground speed of leg 2 of the sample worksheet, as the window must show it
+// (the real-window test compares the window with this image).
+TEST(Working, TheGroundSpeedPageOfTheSampleWorksheetIsTheReferenceImage) {
+  testing::TestProgram t{"working-golden"};
+  ASSERT_TRUE(testing::PrepareWorksheetScreen(t.p()));
+  testing::FillSampleWorksheet(t.p());
+  presentation::DrawWorkingPage(t.p(), presentation::WorkCell(t.p().ws, kEstGs, 2));
+  KORVEL_EXPECT_MATCHES_GOLDEN(t.p().fb, "working_page");
 }
 
 // ---------------------------------------------------------------------------------------
