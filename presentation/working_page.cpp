@@ -13,6 +13,7 @@
 #include "presentation/text.h"
 #include "presentation/worksheet_layout.h"
 #include "worksheet/calculations.h"
+#include "worksheet/climb.h"
 #include "worksheet/number_format.h"
 #include "worksheet/totals.h"
 #include "worksheet/working.h"
@@ -258,8 +259,6 @@ void Headings(Page& page, const LegWorking& w, std::int16_t c) {
 }
 
 void ClimbTables(Page& page, const worksheet::Worksheet& ws, const LegWorking& w) {
-  static constexpr std::array<std::string_view, 4> kTypes = {"C152", "C172", "Arrow III",
-                                                             "Seminole"};
   const worksheet::ClimbWorking& c = w.climbTables;
   page.Add("Leg 1 is the climb (check point 1 is \"/" + N(w.elevation) +
            "\"): field pressure altitude (29.92 - " + N(w.altSet) + ") x 1000 + " + N(w.elevation) +
@@ -268,7 +267,7 @@ void ClimbTables(Page& page, const worksheet::Worksheet& ws, const LegWorking& w
     page.Add("No aircraft type is chosen (the Type box), so there are no climb tables.");
     return;
   }
-  const std::string type(kTypes[static_cast<std::size_t>(ws.AircraftType - 1)]);
+  const std::string type(worksheet::AircraftName(ws.AircraftType));
   if (!c.withinTables) {
     page.Add("The " + type + " tables hold no climb to these altitudes: the climb figures are 0.");
     return;
