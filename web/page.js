@@ -111,16 +111,84 @@
     $('prn').disabled = !printed;
     $('page').disabled = !printed;
   }
-  // Copies the files to IndexedDB; each copy waits for the one before it.
+  // Copies the files to IndexedDB, every copy through this one queue: each waits for the one
+  // before it, and each ends (done or failed) within SYNC_LIMIT_MS, also when IndexedDB never
+  // answers, as it does not when the quota aborts its transaction or the database goes away.
+  const SYNC_LIMIT_MS = 4000;
+  let idbfs = null;
+  let failCopy = null;  // ends the copy under way with a failure
+  function copyOnce() {
+    return new Promise((resolve, reject) => {
+      let over = false;
+      const end = (err) => {
+        if (over) return;
+        over = true;
+        clearTimeout(timer);
+        failCopy = null;
+        if (!err) {
+          resolve();
+          return;
+        }
+        // The next copy opens the database afresh, so storage that recovers works again
+        // without a reload.
+        const db = idbfs.dbs[STORE];
+        delete idbfs.dbs[STORE];
+        try { if (db) db.close(); } catch (e) { /* already closed */ }
+        reject(err);
+      };
+      const timer = setTimeout(() => end(new Error('no answer in ' + SYNC_LIMIT_MS / 1000 + ' s')),
+                               SYNC_LIMIT_MS);
+      failCopy = end;
+      try {
+        idbfs.syncfs(fs.lookupPath(STORE).node.mount, false, (err) => end(err || null));
+      } catch (e) {
+        end(e);
+      }
+    });
+  }
   function sync() {
-    const next = syncing.then(() => new Promise((resolve, reject) => {
-      fs.syncfs(false, (err) => (err ? reject(err) : resolve()));
-    }));
+    const next = syncing.then(copyOnce);
     syncing = next.catch(() => {});
-    return next.then(refresh, (err) => {
-      note('The browser\'s storage refused the files: ' + err);
+    return next.then(() => { refresh(); note(''); }, (err) => {
+      note('The browser\'s storage refused the files: ' + (err && err.message ? err.message : err));
       throw err;
     });
+  }
+  // IndexedDB reports a refused commit (the quota) only as an aborted transaction, which
+  // IDBFS does not listen for; a database closed or deleted from elsewhere must not keep a
+  // dead connection. Both end the copy under way at once.
+  function watchDatabase(db) {
+    if (db.korvelWatched) return;
+    db.korvelWatched = true;
+    const open = db.transaction.bind(db);
+    db.transaction = (...args) => {
+      const t = open(...args);
+      t.addEventListener('abort', () => { if (failCopy) failCopy(t.error || new Error('aborted')); });
+      return t;
+    };
+    db.addEventListener('versionchange', () => {
+      db.close();
+      if (idbfs.dbs[STORE] === db) delete idbfs.dbs[STORE];
+    });
+    db.addEventListener('close', () => {
+      if (idbfs.dbs[STORE] === db) delete idbfs.dbs[STORE];
+      if (failCopy) failCopy(new Error('the database was closed'));
+    });
+  }
+  // The storage as the program's files see it: IDBFS, except that a file's fsync copies
+  // nothing. The file store makes each whole write lasting at once through sync(), so the
+  // storage goes from the old pair to the new one in one transaction, and no wait of the
+  // program hangs on a copy that cannot call back.
+  function storageType(IDBFS) {
+    idbfs = IDBFS;
+    const getDB = IDBFS.getDB;
+    IDBFS.getDB = (name, callback) => getDB(name, (err, db) => {
+      if (db) watchDatabase(db);
+      callback(err, db);
+    });
+    const type = Object.create(IDBFS);
+    type.syncfs = (mount, populate, done) => (populate ? IDBFS.syncfs(mount, true, done) : done(null));
+    return type;
   }
 
   function download(file, as) {
@@ -293,9 +361,9 @@
     preRun: [() => {
       fs = Module.FS;
       fs.mkdir(STORE);
-      fs.mount(fs.filesystems.IDBFS, {}, STORE);
+      fs.mount(storageType(fs.filesystems.IDBFS), {}, STORE);
       Module.addRunDependency('korvel-storage');
-      fs.syncfs(true, (err) => {
+      idbfs.syncfs(fs.lookupPath(STORE).node.mount, true, (err) => {
         if (err) {
           plain('Korvel could not open the browser\'s storage (IndexedDB): ' + err);
           return;

@@ -3,9 +3,12 @@
 
 #include <emscripten.h>
 
+#include <utility>
+
 // clang-format off
-// Starts copying the files to the browser's storage; korvel_web_sync_state then says 0 while
-// it runs, 1 when done, -1 when it failed.
+// Starts copying the files to the browser's storage through the page's one queue, which
+// answers within its time limit; korvel_web_sync_state then says 0 while it runs, 1 when
+// done, -1 when it failed.
 EM_JS(void, korvel_web_sync_start, (), {
   Module.korvelSyncState = 0;
   Module.korvelPage.sync().then(() => { Module.korvelSyncState = 1; },
@@ -18,19 +21,9 @@ EM_JS(void, korvel_web_printed, (), { Module.korvelPage.printed(); });
 namespace korvel::platform {
 namespace {
 
-bool EndsWithNoCase(std::string_view name, std::string_view end) {
-  if (name.size() < end.size()) return false;
-  for (std::size_t i = 0; i < end.size(); ++i) {
-    char c = name[name.size() - end.size() + i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != end[i]) return false;
-  }
-  return true;
-}
-
-// A copy to the storage takes milliseconds; one that has not ended after this long is taken
-// as failed, so that a stuck browser storage gives "Not saved" and never a program that hangs.
-constexpr double kSyncTimeoutMs = 10000;
+// The page's queue gives up on a copy after a few seconds; this is only a guard in case the
+// page itself stops answering, so that the program never waits for good.
+constexpr double kSyncGuardMs = 15000;
 
 // Waits for the storage, giving the page its turns meanwhile.
 bool SyncStorage() {
@@ -38,41 +31,16 @@ bool SyncStorage() {
   const double start = emscripten_get_now();
   int state = 0;
   while ((state = korvel_web_sync_state()) == 0) {
-    if (emscripten_get_now() - start > kSyncTimeoutMs) return false;
-    emscripten_sleep(1);
+    if (emscripten_get_now() - start > kSyncGuardMs) return false;
+    emscripten_sleep(2);
   }
   return state > 0;
 }
 
 }  // namespace
 
-bool WebFileStore::WriteReplaceAll(std::span<const FileWrite> files) {
-  const bool written = DirectoryFileStore::WriteReplaceAll(files);
-  const bool lasting = SyncStorage();
-  // Only what reached the storage counts as kept.
-  if (written && lasting) {
-    for (const FileWrite& f : files) Remember(f.name, f.data);
-  }
-  return written && lasting;
-}
-
-std::optional<Bytes> WebFileStore::ReadPrefix(std::string_view name, std::size_t maxBytes) {
-  auto data = DirectoryFileStore::ReadPrefix(name, maxBytes);
-  if (data) Remember(name, *data);
-  return data;
-}
-
-void WebFileStore::Remember(std::string_view name, std::span<const std::uint8_t> data) {
-  for (const char* extension : {".cp", ".nvg"}) {
-    if (EndsWithNoCase(name, extension)) lastStored_[extension].assign(data.begin(), data.end());
-  }
-}
-
-const Bytes& WebFileStore::LastStored(const std::string& extension) const {
-  static const Bytes kNone;
-  const auto it = lastStored_.find(extension);
-  return it == lastStored_.end() ? kNone : it->second;
-}
+WebFileStore::WebFileStore(std::filesystem::path dir, std::filesystem::path fontFallbackDir)
+    : LastingFileStore(std::move(dir), std::move(fontFallbackDir), SyncStorage) {}
 
 bool WebPrinter::SendJob(std::span<const std::uint8_t> job) {
   const bool ok = files_.WriteReplace("lpt1.prn", job);

@@ -9,11 +9,11 @@
 // Use: node browser_test.mjs <build-web dir> <source dir>
 //      node browser_test.mjs <build-web dir> <source dir> --measure N   (page load to title)
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
-import puppeteer from 'puppeteer-core';
+import * as harness from './harness.mjs';
 
+const { fail, sleep, waitUntil } = harness;
 const [webArg, sourceArg, option, optionValue] = process.argv.slice(2);
 if (!webArg || !sourceArg) {
   console.error('usage: node browser_test.mjs <build-web dir> <source dir> [--measure N]');
@@ -22,71 +22,21 @@ if (!webArg || !sourceArg) {
 const webDir = path.resolve(webArg);
 const sourceDir = path.resolve(sourceArg);
 const golden = (name) => path.join(sourceDir, 'tests', 'golden', name);
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'korvel-web-'));
 
-function fail(message) {
-  throw new Error(message);
-}
-
-// --- A static server for build-web/ (and a bare page to measure against).
-const BARE_PAGE = `<!doctype html><html><body style="margin:0;background:#111">
-<canvas id="c" width="640" height="480"></canvas><script>
-const x = document.getElementById('c').getContext('2d');
-const img = x.createImageData(640, 480);
-for (let i = 3; i < img.data.length; i += 4) img.data[i] = 255;
-x.putImageData(img, 0, 0);
-window.bareMs = performance.now();
-</script></body></html>`;
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
-const server = http.createServer((req, res) => {
-  const url = new URL(req.url, 'http://localhost');
-  if (url.pathname === '/bare.html') {
-    res.writeHead(200, { 'Content-Type': 'text/html' });
-    res.end(BARE_PAGE);
-    return;
-  }
-  const file = path.join(webDir, url.pathname === '/' ? 'index.html' : path.normalize(url.pathname));
-  if (!file.startsWith(webDir + path.sep)) {
-    res.writeHead(403);
-    res.end();
-    return;
-  }
-  fs.readFile(file, (err, data) => {
-    if (err) {
-      res.writeHead(404);
-      res.end();
-      return;
-    }
-    res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
-    res.end(data);
-  });
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const origin = `http://localhost:${server.address().port}`;
-
-const browser = await puppeteer.launch({
-  executablePath: process.env.KORVEL_CHROMIUM || '/usr/bin/chromium',
-  headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--window-size=1300,1040'],
-});
+const { server, origin } = await harness.startServer(webDir);
+const browser = await harness.launchBrowser();
 const page = await browser.newPage();
 const problems = [];
-page.on('pageerror', (e) => problems.push('page error: ' + e.message));
-page.on('console', (m) => { if (m.type() === 'error') problems.push('console: ' + m.text()); });
-page.on('dialog', (d) => d.accept());
+harness.watchProblems(page, problems);
 await page.setViewport({ width: 1300, height: 1040 });
 const cdp = await page.createCDPSession();
 await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
 
-// Loads the page and waits for the title on the canvas; its time from the start of the page.
-async function loadPage(reload) {
-  if (reload) await page.reload({ waitUntil: 'load' });
-  else await page.goto(origin + '/', { waitUntil: 'load' });
-  await page.waitForFunction(() => window.korvelPage && window.korvelPage.titleMs !== null,
-    { timeout: 15000 });
-  return page.evaluate(() => window.korvelPage.titleMs);
-}
+const loadPage = (reload) => harness.loadPage(page, origin, reload);
+const countColour = (x, y, w, h, rgb) => harness.countColour(page, x, y, w, h, rgb);
+const move = (x, y) => harness.move(page, x, y);
+const click = (x, y) => harness.click(page, x, y);
 
 async function measure(runs) {
   const korvel = [];
@@ -124,25 +74,6 @@ async function measure(runs) {
   console.log(`korvel.wasm: ${wasm} bytes (${(wasm / 1048576).toFixed(2)} MB)`);
 }
 
-// --- The screen canvas: its pixels, colours counted, and comparison with a reference image.
-const countColour = (x, y, w, h, rgb) => page.evaluate((x0, y0, w0, h0, want) => {
-  const d = document.getElementById('screen').getContext('2d').getImageData(x0, y0, w0, h0).data;
-  let n = 0;
-  for (let i = 0; i < d.length; i += 4) {
-    if (((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]) === want) ++n;
-  }
-  return n;
-}, x, y, w, h, rgb);
-
-async function waitUntil(seconds, what, test) {
-  const end = Date.now() + seconds * 1000;
-  for (;;) {
-    if (await test()) return;
-    if (Date.now() > end) fail('timed out waiting for ' + what);
-    await sleep(100);
-  }
-}
-
 // Differences of the canvas from a reference PNG below the title band (rows 48..479), as the
 // desktop's real-window journey compares them: the aircraft name in the totals strip is left
 // out (the fresh reference leaves it empty), and the reference's standard yellow for
@@ -178,26 +109,6 @@ async function differencesFrom(pngFile) {
   }, png);
 }
 
-// --- The pointer and the keys, in framebuffer pixels.
-async function pagePoint(x, y) {
-  const r = await page.evaluate(() => {
-    const b = document.getElementById('pointer').getBoundingClientRect();
-    return { left: b.left, top: b.top, scale: b.width / 640 };
-  });
-  return [r.left + (x + 0.5) * r.scale, r.top + (y + 0.5) * r.scale];
-}
-async function move(x, y) {
-  const [px, py] = await pagePoint(x, y);
-  await page.mouse.move(px, py);
-}
-async function click(x, y) {
-  await move(x, y);
-  await sleep(20);
-  await page.mouse.down();
-  await sleep(50);
-  await page.mouse.up();
-  await sleep(20);
-}
 const KEYS = { enter: 'Enter', escape: 'Escape', backspace: 'Backspace' };
 async function key(name) {
   if (name === 'alt+a') {

@@ -1,0 +1,247 @@
+// The browser edition as a pilot uses it away from the desk: storage that fails and recovers,
+// a reload in the middle of a Save, a tablet's touch and on-screen keyboard, the page's scale
+// on common displays, the page offline, and the night palette. Each part runs in a browser
+// context of its own, so that its storage starts empty.
+//
+// Use: node cockpit_test.mjs <build-web dir> [part ...]   (parts: storage, reload, touch,
+//      scale, offline, night; all when none is named)
+import os from 'node:os';
+import path from 'node:path';
+import {
+  click, countColour, fail, move, launchBrowser, loadPage, sleep, startServer, toWorksheet,
+  waitUntil, watchProblems,
+} from './harness.mjs';
+
+const [webArg, ...wanted] = process.argv.slice(2);
+if (!webArg) {
+  console.error('usage: node cockpit_test.mjs <build-web dir> [part ...]');
+  process.exit(2);
+}
+const webDir = path.resolve(webArg);
+const { server, origin } = await startServer(webDir);
+const browser = await launchBrowser();
+let current = null;  // the page of the part that runs, for its picture when it fails
+
+// The pixels of the message place right of the grid that are not its background (its most
+// common colour), as a text of 0 and 1: the hover label, the prompt's label, "File saved"
+// and "Not saved" each have their own.
+const messageMask = (page) => page.evaluate(() => {
+  const d = document.getElementById('screen').getContext('2d').getImageData(544, 104, 96, 36).data;
+  const seen = new Map();
+  const colours = [];
+  for (let i = 0; i < d.length; i += 4) {
+    const c = (d[i] << 16) | (d[i + 1] << 8) | d[i + 2];
+    colours.push(c);
+    seen.set(c, (seen.get(c) || 0) + 1);
+  }
+  const background = [...seen.entries()].sort((a, b) => b[1] - a[1])[0][0];
+  return colours.map((c) => (c === background ? '0' : '1')).join('');
+});
+const blank = (mask) => !mask.includes('1');
+
+// A file as IndexedDB keeps it (what a new page would load), and as the page's program reads
+// it now; null where there is none.
+const storedFile = (page, name) => page.evaluate((file) => new Promise((resolve) => {
+  // (the test's own look, also while the page finds IndexedDB refusing to open)
+  const open = (window.korvelOpen || indexedDB.open).call(indexedDB, '/korvel');
+  open.onerror = () => resolve(null);
+  open.onsuccess = () => {
+    const db = open.result;
+    const get = db.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get('/korvel/' + file);
+    get.onsuccess = () => {
+      db.close();
+      const c = get.result && get.result.contents;  // as IDBFS stored it, any typed array
+      resolve(c ? Array.from(new Uint8Array(c.buffer, c.byteOffset, c.byteLength)).join(',') : null);
+    };
+    get.onerror = () => { db.close(); resolve(null); };
+  };
+}), name);
+const memoryFile = (page, name) => page.evaluate((file) => {
+  try { return Array.from(Module.FS.readFile('/korvel/' + file)).join(','); } catch (e) { return null; }
+}, name);
+
+// Each character a key; "\b" is Backspace.
+async function typeKeys(page, text) {
+  for (const c of text) {
+    if (c === '\b') await page.keyboard.press('Backspace');
+    else await page.keyboard.type(c);
+    await new Promise((resolve) => setTimeout(resolve, 30));
+  }
+}
+async function enter(page) {
+  await page.keyboard.press('Enter');
+  await sleep(30);
+}
+// Leg 1's indicated altitude (its upper half) edited to `value`.
+async function editAltitude(page, value, tap) {
+  await (tap || click)(page, 168, 112);
+  await sleep(600);
+  await typeKeys(page, value);
+  await enter(page);
+  await sleep(600);
+}
+// Save under the name the prompt offers, or `name` typed over an empty one; the message
+// that follows, as its mask, within `seconds`.
+let lastSaveMs = 0;  // from Enter to the message, of the last save()
+async function save(page, name, seconds) {
+  await move(page, 592, 208);
+  await sleep(400);
+  const hover = await messageMask(page);
+  await click(page, 592, 208);
+  await sleep(800);
+  const prompt = await messageMask(page);
+  if (prompt === hover) fail('the Save prompt did not show');
+  await move(page, 639, 479);
+  if (name) await typeKeys(page, name);
+  await enter(page);
+  const started = Date.now();
+  let shown = '';
+  await waitUntil(seconds, 'the message after Save' + (name ? ' as ' + name : ''), async () => {
+    shown = await messageMask(page);
+    return !blank(shown) && shown !== prompt && shown !== hover;
+  });
+  lastSaveMs = Date.now() - started;
+  await waitUntil(6, 'the message to go', async () => {
+    const now = await messageMask(page);
+    return blank(now) || now === hover;
+  });
+  return shown;
+}
+
+async function newPage(context, problems) {
+  const page = await context.newPage();
+  current = page;
+  watchProblems(page, problems);
+  await page.setViewport({ width: 1300, height: 1040 });
+  return page;
+}
+
+const parts = {
+  // Storage that refuses the files ends the Save with "Not saved" within seconds; the old
+  // pair stays, in the storage and in what the program reads, and the next Save after the
+  // storage is back works without a reload. Each fault in turn: the quota (one byte; chromium
+  // applies it only before the origin's first write), the database closed under the page,
+  // and IndexedDB refusing to open.
+  async storage(context, problems) {
+    const page = await newPage(context, problems);
+    const cdp = await page.createCDPSession();
+    await loadPage(page, origin, false);
+    await toWorksheet(page);
+    const closeDatabase = () => page.evaluate(() => Module.FS.filesystems.IDBFS.dbs['/korvel'].close());
+    const faults = [
+      { name: 'QUOTA',
+        make: () => cdp.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: 1 }),
+        mend: () => cdp.send('Storage.overrideQuotaForOrigin', { origin }) },
+      { name: 'CLOSED', make: closeDatabase, mend: async () => {} },
+      { name: 'BLOCKED',
+        make: async () => {
+          await closeDatabase();
+          await page.evaluate(() => {
+            window.korvelOpen = indexedDB.open;
+            indexedDB.open = () => { throw new DOMException('storage blocked', 'SecurityError'); };
+          });
+        },
+        mend: () => page.evaluate(() => { indexedDB.open = window.korvelOpen; }) },
+    ];
+    let saved = null;
+    let refused = null;
+    let altitude = 1500;
+    for (const fault of faults) {
+      const before = [await storedFile(page, 'KEPT.nvg'), await memoryFile(page, 'KEPT.nvg')];
+      await fault.make();
+      await editAltitude(page, String(altitude += 1000));
+      const shown = await save(page, '\b'.repeat(8) + fault.name, 8);
+      const seconds = lastSaveMs / 1000;
+      if (refused === null) refused = shown;
+      if (shown !== refused || shown === saved) fail(`${fault.name}: the Save does not say "Not saved"`);
+      console.log(`storage ${fault.name}: "Not saved" ${seconds.toFixed(1)} s after Enter`);
+      for (const file of [fault.name + '.cp', fault.name + '.nvg']) {
+        if ((await memoryFile(page, file)) !== null) fail(`${fault.name}: the program reads ${file}, which is not stored`);
+      }
+      if ((await storedFile(page, 'KEPT.nvg')) !== before[0] || (await memoryFile(page, 'KEPT.nvg')) !== before[1]) {
+        fail(`${fault.name}: the refused Save changed the pair kept before`);
+      }
+      await fault.mend();
+      // The same name again, now that the storage takes it: "File saved", as stored.
+      const again = await save(page, null, 8);
+      if (saved === null) saved = again;
+      if (again !== saved || again === refused) fail(`${fault.name}: the Save after the storage came back failed`);
+      const stored = await storedFile(page, fault.name + '.nvg');
+      if (!stored || stored !== (await memoryFile(page, fault.name + '.nvg'))) {
+        fail(`${fault.name}: the Save after the storage came back is not what is stored`);
+      }
+      // Kept under KEPT too, for the next fault to leave alone.
+      if ((await save(page, '\b'.repeat(8) + 'KEPT', 8)) !== saved) fail('Save as KEPT failed');
+    }
+    await page.close();
+  },
+
+  // A reload at moments in and around a Save that follows an edit of both files' contents
+  // (a check point name and a cell): the page starts again every time, and the storage holds
+  // the old pair or the new one, never one new file beside an old one, nor none.
+  async reload(context, problems) {
+    const page = await newPage(context, problems);
+    await loadPage(page, origin, false);
+    await toWorksheet(page);
+    const pair = async () => [await storedFile(page, 'MIDSAVE.cp'), await storedFile(page, 'MIDSAVE.nvg')];
+    await editAltitude(page, '3500');
+    await save(page, 'MIDSAVE', 8);
+    let old = await pair();
+    for (const [i, delayMs] of [0, 5, 20, 60, 250].entries()) {
+      await click(page, 76, 107);
+      await sleep(600);
+      await typeKeys(page, String(i));
+      await enter(page);
+      await sleep(600);
+      await editAltitude(page, String(4500 + 1000 * i));
+      await click(page, 592, 208);
+      await sleep(800);
+      await enter(page);
+      if (delayMs) await sleep(delayMs);
+      await loadPage(page, origin, true)
+        .catch(() => fail(`the page did not start again after a reload ${delayMs} ms into a Save`));
+      const now = await pair();
+      const same = [now[0] === old[0], now[1] === old[1]];
+      if (now.includes(null) || same[0] !== same[1]) {
+        fail(`a reload ${delayMs} ms into a Save left ${same[0] ? 'the old' : 'a new'} .cp beside ` +
+             `${same[1] ? 'the old' : 'a new'} .nvg`);
+      }
+      console.log(`reload ${delayMs} ms into a Save: the ${same[0] ? 'old' : 'new'} pair`);
+      old = now;
+      await toWorksheet(page);
+      // The worksheet starts fresh; Load brings the pair back for the next round.
+      await click(page, 592, 248);
+      await sleep(800);
+      await typeKeys(page, '\b'.repeat(8) + 'MIDSAVE');
+      await enter(page);
+      await sleep(1500);
+    }
+    await page.close();
+  },
+};
+
+let status = 0;
+const problems = [];
+try {
+  for (const [name, run] of Object.entries(parts)) {
+    if (wanted.length && !wanted.includes(name)) continue;
+    const context = await browser.createBrowserContext();
+    await run(context, problems);
+    await context.close();
+    console.log(`cockpit ${name}: passed`);
+  }
+  if (problems.length) fail(problems.join('\n'));
+} catch (e) {
+  status = 1;
+  console.error('FAIL: ' + e.message);
+  if (current) {
+    const shot = path.join(os.tmpdir(), 'korvel-cockpit-failure.png');
+    await current.screenshot({ path: shot }).catch(() => {});
+    console.error('the page at the failure: ' + shot);
+  }
+  if (problems.length) console.error(problems.join('\n'));
+} finally {
+  await browser.close();
+  server.close();
+}
+process.exit(status);
