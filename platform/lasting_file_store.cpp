@@ -27,8 +27,7 @@ struct Before {
 
 }  // namespace
 
-LastingFileStore::LastingFileStore(std::filesystem::path dir,
-                                   std::filesystem::path fontFallbackDir,
+LastingFileStore::LastingFileStore(std::filesystem::path dir, std::filesystem::path fontFallbackDir,
                                    std::function<bool()> persist)
     : DirectoryFileStore(std::move(dir), std::move(fontFallbackDir)),
       persist_(std::move(persist)) {}

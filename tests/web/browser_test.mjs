@@ -178,7 +178,8 @@ async function play(flightFile) {
 
 async function downloaded(name) {
   const file = path.join(downloads, name);
-  await waitUntil(10, 'the download of ' + name, async () => fs.existsSync(file));
+  // The browser may make the file before it has written its bytes.
+  await waitUntil(10, 'the download of ' + name, async () => fs.existsSync(file) && fs.statSync(file).size > 0);
   return fs.readFileSync(file);
 }
 
@@ -285,11 +286,7 @@ try {
   }
 } catch (e) {
   status = 1;
-  console.error('FAIL: ' + e.message);
-  const shot = path.join(os.tmpdir(), 'korvel-web-failure.png');
-  await page.screenshot({ path: shot }).catch(() => {});
-  console.error('the page at the failure: ' + shot);
-  if (problems.length) console.error(problems.join('\n'));
+  await harness.reportFailure(e, page, problems, 'korvel-web-failure.png');
 } finally {
   await browser.close();
   server.close();

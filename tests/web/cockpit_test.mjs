@@ -5,10 +5,9 @@
 //
 // Use: node cockpit_test.mjs <build-web dir> [part ...]   (parts: storage, reload, touch,
 //      scale, offline, night; all when none is named)
-import os from 'node:os';
 import path from 'node:path';
 import {
-  click, countColour, fail, move, launchBrowser, loadPage, sleep, startServer, toWorksheet,
+  click, countColour, fail, move, launchBrowser, loadPage, reportFailure, sleep, startServer, toWorksheet,
   waitUntil, watchProblems,
 } from './harness.mjs';
 
@@ -233,13 +232,7 @@ try {
   if (problems.length) fail(problems.join('\n'));
 } catch (e) {
   status = 1;
-  console.error('FAIL: ' + e.message);
-  if (current) {
-    const shot = path.join(os.tmpdir(), 'korvel-cockpit-failure.png');
-    await current.screenshot({ path: shot }).catch(() => {});
-    console.error('the page at the failure: ' + shot);
-  }
-  if (problems.length) console.error(problems.join('\n'));
+  await reportFailure(e, current, problems, 'korvel-cockpit-failure.png');
 } finally {
   await browser.close();
   server.close();

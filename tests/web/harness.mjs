@@ -3,6 +3,7 @@
 // and pointer in framebuffer pixels.
 import fs from 'node:fs';
 import http from 'node:http';
+import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
@@ -129,4 +130,15 @@ export async function toWorksheet(page, tap) {
   await (tap || click)(page, 320, 300);
   await waitUntil(15, 'the worksheet',
     async () => (await countColour(page, 0, 48, 640, 432, 0xCB0000)) > 4000);
+}
+
+// A failed test: its message, a picture of the page at the failure and the problems seen.
+export async function reportFailure(error, page, problems, shotName) {
+  console.error('FAIL: ' + error.message);
+  if (page) {
+    const shot = path.join(os.tmpdir(), shotName);
+    await page.screenshot({ path: shot }).catch(() => {});
+    console.error('the page at the failure: ' + shot);
+  }
+  if (problems.length) console.error(problems.join('\n'));
 }
