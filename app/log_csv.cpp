@@ -123,7 +123,7 @@ std::string LogCsv(const worksheet::Worksheet& ws) {
   std::vector<std::string> header = {"LEG", "FROM", "TO"};
   for (std::string_view name : worksheet::kColumnNames) header.emplace_back(name);
   AppendRow(out, header);
-  for (std::int16_t r = 1; r <= 11; ++r) {
+  for (std::int16_t r = 1; r <= worksheet::kLegs; ++r) {
     std::vector<std::string> row = {std::to_string(r), ShownName(ws, r), ShownName(ws, r + 1)};
     for (std::int16_t c = worksheet::kIndAlt; c <= worksheet::kAltSet; ++c)
       row.push_back(ShownText(ws, c, r));

@@ -22,7 +22,7 @@ void FillWorksheet(Program& p) {
   p.ws.SetName(1, "/1200");
   p.ws.Cell(kFuel, 0) = 8.5f;
   p.ws.Cell(kFuelRem, 0) = 38;
-  for (int r = 1; r <= 11; ++r) {
+  for (int r = 1; r <= worksheet::kLegs; ++r) {
     p.ws.Cell(kIndAlt, r) = 4500.0f + 500.0f * static_cast<float>(r % 4);
     p.ws.Cell(kAltSet, r) = 29.85f + 0.01f * static_cast<float>(r);
     p.ws.Cell(kTemp, r) = 50.0f + static_cast<float>(r);
@@ -60,7 +60,8 @@ void BM_RecalcAllEverythingChanges(benchmark::State& state) {
   float wind = 0;
   for (auto _ : state) {
     wind = wind == 0 ? 25.0f : 0.0f;
-    for (int r = 1; r <= 11; ++r) p.ws.Cell(kWindVel, r) = wind + static_cast<float>(r);
+    for (int r = 1; r <= worksheet::kLegs; ++r)
+      p.ws.Cell(kWindVel, r) = wind + static_cast<float>(r);
     interaction::RecalcAllShown(p, p.ws);
     benchmark::DoNotOptimize(p.ws.WorksheetGrid.data());
   }

@@ -12,7 +12,7 @@
 #include "platform/cp437.h"
 #include "platform/mouse.h"
 #include "presentation/cell_display.h"
-#include "worksheet/climb.h"
+#include "worksheet/aircraft.h"
 #include "worksheet/number_format.h"
 
 namespace korvel::files {
@@ -163,7 +163,7 @@ KneeboardContent ComposeKneeboard(const ws_::Worksheet& ws,
   float atDestination = StoredValue(ws, ws_::kFuelRem, 0);
   int runsOutOn = 0;
   const bool climbMarked = ws.Name(1).front() == '/';
-  for (std::int16_t r = 1; r <= 11; ++r) {
+  for (std::int16_t r = 1; r <= ws_::kLegs; ++r) {
     if (!LegUsed(ws, r)) continue;
     KneeboardLeg leg;
     leg.leg = r;

@@ -10,6 +10,7 @@
 #include "presentation/cell_display.h"
 #include "presentation/text.h"
 #include "presentation/worksheet_layout.h"
+#include "worksheet/aircraft.h"
 #include "worksheet/calculations.h"
 #include "worksheet/totals.h"
 
@@ -174,7 +175,10 @@ void ReadAircraftTypeFile(platform::FileStore& files, worksheet::Worksheet& ws) 
   const auto data = files.ReadPrefix(*name, kAircraftTypeReadBytes);
   if (!data) return;
   const double v = AircraftTypeLineValue(*data);
-  if (v > 0 && v < 5) ws.AircraftType = static_cast<std::int16_t>(v);
+  // Truncated, as the number was always read: 2.7 is the C172.
+  if (v > 0 && v < static_cast<double>(worksheet::kAircraftTypes.size() + 1)) {
+    ws.AircraftType = static_cast<std::int16_t>(v);
+  }
 }
 
 bool WriteAircraftTypeFile(platform::FileStore& files, const worksheet::Worksheet& ws) {

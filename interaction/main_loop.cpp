@@ -17,6 +17,7 @@
 #include "presentation/text.h"
 #include "presentation/working_page.h"
 #include "presentation/worksheet_layout.h"
+#include "worksheet/aircraft.h"
 #include "worksheet/calculations.h"
 #include "worksheet/model.h"
 #include "worksheet/totals.h"
@@ -28,8 +29,6 @@ namespace {
 using presentation::ScreenCells;
 using worksheet::RecalcRow;
 using worksheet::UpdateTotals;
-
-constexpr std::int16_t kLastLeg = 11;
 
 // `text` cut or padded with blanks to exactly `width` characters.
 std::string Fitted(std::string_view text, std::size_t width) {
@@ -66,7 +65,7 @@ void EditCell(presentation::Display& p, worksheet::Worksheet& ws, std::int16_t i
   if (id == worksheet::kTas) ws.TasEntered = 1;
   if (id == worksheet::kCas) ws.TasEntered = 0;
   if (ws.PropagateDown == -1 && r != 0) {
-    for (std::int16_t k = static_cast<std::int16_t>(r + 1); k <= kLastLeg; ++k) {
+    for (std::int16_t k = static_cast<std::int16_t>(r + 1); k <= worksheet::kLegs; ++k) {
       worksheet::SetCell(screen, ws, id, k, ws.Cell(id, r));
       RecalcRow(screen, ws, k);
     }
@@ -97,9 +96,7 @@ void NextAircraftType(presentation::Display& p, worksheet::Worksheet& ws) {
   presentation::SetPen(p, 285, 457);
   presentation::SetTextColor(p, 0);
   presentation::ShowAircraftType(p, ws);
-  // 1..4 in turn; a type that names no aircraft starts again at the first.
-  const int next = ws.AircraftType + 1;
-  ws.AircraftType = static_cast<std::int16_t>(next < 1 || next > 4 ? 1 : next);
+  ws.AircraftType = worksheet::NextAircraftType(ws.AircraftType);
   presentation::SetPen(p, 285, 457);
   presentation::SetTextColor(p, 15);
   presentation::ShowAircraftType(p, ws);
@@ -215,7 +212,7 @@ void MainLoop(presentation::Display& p, worksheet::Worksheet& ws) {
       case worksheet::kFuel:
         RecalcRow(screen, ws, r);
         if (r == 0) {  // the fuel flow: every leg's fuel depends on it
-          for (std::int16_t k = 1; k <= kLastLeg; ++k) RecalcRow(screen, ws, k);
+          for (std::int16_t k = 1; k <= worksheet::kLegs; ++k) RecalcRow(screen, ws, k);
         }
         UpdateTotals(screen, ws, worksheet::kFuel);
         break;

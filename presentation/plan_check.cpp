@@ -10,7 +10,7 @@
 
 #include "platform/cp437.h"
 #include "presentation/cell_display.h"
-#include "worksheet/climb.h"
+#include "worksheet/aircraft.h"
 #include "worksheet/model.h"
 #include "worksheet/number_format.h"
 
@@ -114,14 +114,15 @@ void CheckLeg(const Worksheet& ws, std::int16_t r, std::vector<std::string>& out
 // Leg 1 as a climb: the cruise altitude must lie within the type's table.
 void CheckClimb(const Worksheet& ws, std::vector<std::string>& out) {
   if (ws.Name(1).front() != '/') return;
-  if (ws.AircraftType < 1 || ws.AircraftType > 4) return;
-  const bool densityAltitude = ws_::ClimbTableAtDensityAltitude(ws.AircraftType);
-  const double lastAltitude = ws_::ClimbTableTop(ws.AircraftType);
+  const ws_::AircraftTypeEntry* type = ws_::FindAircraftType(ws.AircraftType);
+  if (type == nullptr) return;
+  const bool densityAltitude = type->densityAltitudeTables;
+  const double lastAltitude = type->climbTableTop;
   const std::int16_t column = densityAltitude ? ws_::kDensAlt : ws_::kPresAlt;
   if (ws.Cell(column, 1) <= lastAltitude) return;
   out.push_back("Leg 1: the climb to " + Shown(ws, column, 1) + " ft " +
                 (densityAltitude ? "density" : "pressure") + " altitude is beyond the " +
-                std::string(ws_::AircraftName(ws.AircraftType)) + " climb table, which ends at " +
+                std::string(type->name) + " climb table, which ends at " +
                 WholeNumber(lastAltitude) + " ft");
 }
 
@@ -130,7 +131,7 @@ void CheckClimb(const Worksheet& ws, std::vector<std::string>& out) {
 std::vector<std::string> PlanWarnings(const Worksheet& ws) {
   std::vector<std::string> out;
   CheckClimb(ws, out);
-  for (std::int16_t r = 1; r <= 11; ++r) CheckLeg(ws, r, out);
+  for (std::int16_t r = 1; r <= worksheet::kLegs; ++r) CheckLeg(ws, r, out);
   return out;
 }
 

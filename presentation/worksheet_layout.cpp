@@ -9,6 +9,7 @@
 #include "platform/screen.h"
 #include "presentation/cell_display.h"
 #include "presentation/text.h"
+#include "worksheet/aircraft.h"
 
 namespace korvel::presentation {
 namespace {
@@ -155,7 +156,7 @@ void DrawTotalsAndComputedBoxes(Display& p, const worksheet::Worksheet& ws) {
   // WCA, TH, MH, compass heading, distance remaining, ground speed, ETE, fuel remaining.
   static constexpr std::array<std::array<int, 2>, 8> kComputedBoxes = {
       {{297, 94}, {327, 76}, {357, 76}, {387, 85}, {414, 94}, {445, 76}, {473, 85}, {512, 94}}};
-  for (int r = 1; r <= 11; ++r) {
+  for (int r = 1; r <= worksheet::kLegs; ++r) {
     for (const auto& box : kComputedBoxes) Fill(p, box[0], 32 * r + box[1], 3);
   }
   SelectFace(p, 1, 14);
@@ -165,7 +166,7 @@ void DrawTotalsAndComputedBoxes(Display& p, const worksheet::Worksheet& ws) {
 
 void DrawValuesAndNames(Display& p, const worksheet::Worksheet& ws) {
   for (std::int16_t c = worksheet::kIndAlt; c <= worksheet::kAltSet; ++c) {
-    for (std::int16_t r = 1; r <= 11; ++r) ShowCell(p, ws, c, r, 1);
+    for (std::int16_t r = 1; r <= worksheet::kLegs; ++r) ShowCell(p, ws, c, r, 1);
   }
   SetTextColor(p, 15);
   SelectFace(p, 1, 10);
@@ -209,11 +210,9 @@ void DrawCalcCaption(Display& p, std::int16_t attribute) {
 }
 
 void ShowAircraftType(Display& p, const worksheet::Worksheet& ws) {
-  static constexpr std::array<std::string_view, 4> kTypeNames = {"C152", "C172", "Arrow III",
-                                                                 "Seminole"};
-  const std::int16_t type = ws.AircraftType;
-  if (type < 1 || type > 4) return;
-  DrawTextAtPen(p, kTypeNames[static_cast<std::size_t>(type - 1)]);
+  if (const worksheet::AircraftTypeEntry* type = worksheet::FindAircraftType(ws.AircraftType)) {
+    DrawTextAtPen(p, type->name);
+  }
 }
 
 }  // namespace korvel::presentation

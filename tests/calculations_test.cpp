@@ -13,6 +13,7 @@
 
 #include "presentation/cell_display.h"
 #include "tests/support/recording_cells.h"
+#include "worksheet/aircraft.h"
 #include "worksheet/model.h"
 #include "worksheet/totals.h"
 
@@ -477,10 +478,10 @@ TEST(RecalcSweep, RandomLegsLeaveEveryCellFiniteAndInItsRange) {
   for (int sheet = 0; sheet < 300; ++sheet) {
     Bare p;
     SetInitialCells(p.ws);
-    p.ws.AircraftType = static_cast<std::int16_t>(rng() % 5);
+    p.ws.AircraftType = static_cast<std::int16_t>(rng() % (kAircraftTypes.size() + 1));
     p.ws.TasEntered = static_cast<std::int16_t>(rng() % 2);
     if (rng() % 2) p.ws.SetName(1, "/" + std::to_string(static_cast<int>(rng() % 20000)));
-    for (int r = 0; r <= 11; ++r) {
+    for (int r = 0; r <= worksheet::kLegs; ++r) {
       for (int c : {1, 2, 3, 4, 5, 6, 9, 11, 13, 17, 18, 21, 22}) {
         if (r == 0 && c != 17 && c != 18) continue;
         float v = 0;
@@ -502,7 +503,7 @@ TEST(RecalcSweep, RandomLegsLeaveEveryCellFiniteAndInItsRange) {
     RecalcAll(p.cells, p.ws);
     RecalcAll(p.cells, p.ws);
     // Then every cell is finite, in its column's range, and holds the form it shows
-    for (int r = 0; r <= 11; ++r) {
+    for (int r = 0; r <= worksheet::kLegs; ++r) {
       for (int c = 1; c <= 22; ++c) {
         const float v = p.ws.Cell(c, r);
         ASSERT_TRUE(std::isfinite(v)) << c << "," << r << " sheet " << sheet;

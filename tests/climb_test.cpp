@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+
+#include "worksheet/aircraft.h"
 
 namespace korvel::worksheet {
 namespace {
@@ -102,7 +105,7 @@ TEST(ClimbPerformance, AltitudesAboveTheLastEntryHaveNoClimbData) {
 }
 
 TEST(ClimbPerformance, OtherTypesWriteNothing) {
-  for (float type : {0.0f, 5.0f, -1.0f, 2.5f}) {
+  for (float type : {0.0f, 5.0f, -1.0f, 2.5f, 1e9f, std::nanf("")}) {
     Climb c{7, 7, 7, 7};
     ClimbPerformance(type, 0, 5500, 4, c.speed, c.time, c.fuel, c.distance);
     EXPECT_EQ(c.speed, 7.0f);
@@ -110,6 +113,13 @@ TEST(ClimbPerformance, OtherTypesWriteNothing) {
     EXPECT_EQ(c.fuel, 7.0f);
     EXPECT_EQ(c.distance, 7.0f);
   }
+}
+
+TEST(AircraftTypes, TheTypeBoxGoesThroughEachInTurnAndStartsAgainAtTheFirst) {
+  const std::pair<int, int> cases[] = {{1, 2}, {2, 3}, {3, 4}, {4, 1}, {0, 1}, {5, 1}, {-1, 1}};
+  for (const auto& [type, next] : cases) EXPECT_EQ(NextAircraftType(type), next) << type;
+  EXPECT_EQ(FindAircraftType(3)->name, "Arrow III");
+  EXPECT_EQ(FindAircraftType(0), nullptr);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <string>
 #include <utility>
 
+#include "worksheet/model.h"
+
 namespace korvel {
 namespace {
 
@@ -161,7 +163,7 @@ TEST(HitTest, EveryPointerCellDecodesToTheItemDrawnUnderIt) {
   }
   // And every item the user can edit or command can be reached
   std::set<std::pair<int, int>> editable = {{17, 0}, {18, 0}};
-  for (int leg = 1; leg <= 11; ++leg) {
+  for (int leg = 1; leg <= worksheet::kLegs; ++leg) {
     for (int id : {1, 2, 3, 4, 5, 6, 9, 11, 13, 17, 21, 22}) editable.insert({id, leg});
   }
   for (int k = 1; k <= 12; ++k) editable.insert({0, k});

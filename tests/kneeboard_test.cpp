@@ -194,7 +194,7 @@ TEST(Kneeboard, EveryLegReadsBackWithTheFiguresOfTheCsv) {
     // Then every flown leg has a line that starts with its number and ends with its figures
     // as the CSV gives them (the fuel remaining with its sign beside the CSV's mark).
     int flown = 0;
-    for (std::size_t r = 1; r <= 11; ++r) {
+    for (std::size_t r = 1; r <= std::size_t{worksheet::kLegs}; ++r) {
       const std::vector<std::string> f = CsvFields(csv[r]);
       if (f[column("LEG DIST")] == "0" && f[column("TAS")] == "0") continue;
       ++flown;

@@ -120,7 +120,7 @@ std::vector<std::pair<int, int>> Changed(const Grid& before, const Grid& after) 
 void StaleWorksheet(LiveProgram& live) {
   auto& ws = live.p.ws;
   ws.TasEntered = 1;
-  for (int k = 1; k <= 11; ++k) {
+  for (int k = 1; k <= worksheet::kLegs; ++k) {
     ws.Cell(worksheet::kTas, k) = 100;
     ws.Cell(worksheet::kLegDist, k) = static_cast<float>(10 * k);
     ws.Cell(worksheet::kFuel, k) = 1;
@@ -138,7 +138,7 @@ TEST(MainLoop, TasWithAltACopiesDownAndRecalculatesLegByLeg) {
   int step = 0;
   live.host.probe = [&] {
     ++step;
-    for (int k = 1; k <= 11; ++k) {
+    for (int k = 1; k <= worksheet::kLegs; ++k) {
       for (int c : {worksheet::kTas, worksheet::kCas}) {
         if (live.p.ws.Cell(c, k) != 0 && !firstChange.count({c, k})) {
           firstChange[{c, k}] = step;
@@ -152,7 +152,7 @@ TEST(MainLoop, TasWithAltACopiesDownAndRecalculatesLegByLeg) {
   // Then legs 3..11 hold TAS 120 and the same CAS derived from it; legs 1 and 2 are untouched
   const float cas = live.p.ws.Cell(worksheet::kCas, 3);
   EXPECT_GT(cas, 0);
-  for (int k = 1; k <= 11; ++k) {
+  for (int k = 1; k <= worksheet::kLegs; ++k) {
     EXPECT_EQ(live.p.ws.Cell(worksheet::kTas, k), k >= 3 ? 120 : 0) << k;
     EXPECT_EQ(live.p.ws.Cell(worksheet::kCas, k), k >= 3 ? cas : 0) << k;
   }
@@ -161,7 +161,7 @@ TEST(MainLoop, TasWithAltACopiesDownAndRecalculatesLegByLeg) {
   // And legs 4..11 were copied and recalculated one by one, with TasEntered already 1,
   // and leg 3 was recalculated last
   const auto first = [&](int c, int k) { return firstChange[std::make_pair(c, k)]; };
-  for (int k = 4; k <= 11; ++k) {
+  for (int k = 4; k <= worksheet::kLegs; ++k) {
     EXPECT_EQ(tasEnteredThen[std::make_pair(int{worksheet::kTas}, k)], 1) << k;
     EXPECT_LT(first(worksheet::kTas, k), first(worksheet::kCas, k)) << k;
     if (k < 11) {
@@ -198,7 +198,7 @@ TEST(MainLoop, AltACopiesIntoLaterLegsOnlyFromALeg) {
   RunUntilQuit(live);
   // Then the fuel flow was copied nowhere, and leg 9's fuel went into legs 10 and 11
   EXPECT_EQ(live.p.ws.Cell(worksheet::kFuel, 0), 8);
-  for (int k = 1; k <= 11; ++k) {
+  for (int k = 1; k <= worksheet::kLegs; ++k) {
     EXPECT_EQ(live.p.ws.Cell(worksheet::kFuel, k), k >= 9 ? 2.5f : 0) << k;
   }
   // And the remaining fuel followed the copy
@@ -214,7 +214,7 @@ TEST(MainLoop, FuelFlowRecalculatesEveryLeg) {
   Enter(live.host, kFuelFlow, "10");
   RunUntilQuit(live);
   // Then every leg has its time (10 k miles at 100 knots) and its fuel at 10 gallons an hour
-  for (int k = 1; k <= 11; ++k) {
+  for (int k = 1; k <= worksheet::kLegs; ++k) {
     EXPECT_EQ(live.p.ws.Cell(worksheet::kEte, k), 6.0f * k) << k;
     EXPECT_EQ(live.p.ws.Cell(worksheet::kFuel, k), static_cast<float>(k)) << k;
   }
@@ -232,12 +232,13 @@ TEST(MainLoop, FuelOnBoardOnlyRecomputesTheRemainingFuel) {
   RunUntilQuit(live);
   // Then only the fuel on board and the remaining fuel changed
   std::vector<std::pair<int, int>> expected = {{worksheet::kFuelRem, 0}};
-  for (int k = 1; k <= 11; ++k) expected.emplace_back(worksheet::kFuelRem, k);
+  for (int k = 1; k <= worksheet::kLegs; ++k) expected.emplace_back(worksheet::kFuelRem, k);
   std::sort(expected.begin(), expected.end(), [](auto a, auto b) {
     return std::make_pair(a.second, a.first) < std::make_pair(b.second, b.first);
   });
   EXPECT_EQ(Changed(before, live.p.ws.WorksheetGrid), expected);
-  for (int k = 1; k <= 11; ++k) EXPECT_EQ(live.p.ws.Cell(worksheet::kFuelRem, k), 50.0f - k);
+  for (int k = 1; k <= worksheet::kLegs; ++k)
+    EXPECT_EQ(live.p.ws.Cell(worksheet::kFuelRem, k), 50.0f - k);
   ExpectScreenIsFreshDrawing(live);
 }
 
@@ -294,10 +295,10 @@ TEST(MainLoop, CalcOnRecalculatesTheWholeWorksheet) {
 // running difference, as UpdateTotals forms them.
 void ExpectDistancesAddUp(const worksheet::Worksheet& ws, const std::string& when) {
   float sum = 0;
-  for (int k = 1; k <= 11; ++k) sum += ws.Cell(worksheet::kLegDist, k);
+  for (int k = 1; k <= worksheet::kLegs; ++k) sum += ws.Cell(worksheet::kLegDist, k);
   EXPECT_EQ(ws.Cell(worksheet::kLegDist, 0), sum) << when;
   float remaining = ws.Cell(worksheet::kLegDist, 0);
-  for (int k = 1; k <= 11; ++k) {
+  for (int k = 1; k <= worksheet::kLegs; ++k) {
     remaining -= ws.Cell(worksheet::kLegDist, k);
     EXPECT_EQ(ws.Cell(worksheet::kDistRem, k), remaining) << when << ", leg " << k;
   }

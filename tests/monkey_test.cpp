@@ -17,6 +17,7 @@
 #include "app/startup.h"
 #include "presentation/cell_display.h"
 #include "tests/support/test_program.h"
+#include "worksheet/model.h"
 
 namespace korvel {
 namespace {
@@ -133,11 +134,6 @@ std::vector<std::size_t> ScheduleMonkey(ScriptedHost& host, std::mt19937& rng, s
   return steps;
 }
 
-bool IsShownCell(int c, int r) {
-  if (r >= 1 && r <= 11) return c >= 1 && c <= 22;
-  return r == 0 && (c == 13 || c == 16 || c == 17 || c == 18);
-}
-
 class Monkey : public ::testing::TestWithParam<int> {};
 
 TEST_P(Monkey, RandomUseLeavesAFiniteWorksheetAndAValidScreen) {
@@ -184,7 +180,7 @@ TEST_P(Monkey, RandomUseLeavesAFiniteWorksheetAndAValidScreen) {
         ASSERT_TRUE(std::isfinite(v)) << "cell " << c << "," << r;
         const float fresh = (c == worksheet::kAltSet && r >= 1) ? 29.92f : 0.0f;
         if (v != fresh) ++editedCells;
-        if (!IsShownCell(c, r) || v == worksheet::ClearMark) continue;
+        if (!worksheet::IsShownCell(c, r) || v == worksheet::ClearMark) continue;
         auto form = presentation::ComputeCellForm(static_cast<std::int16_t>(c),
                                                   static_cast<std::int16_t>(r), v);
         EXPECT_EQ(form.stored, v) << "cell " << c << "," << r;

@@ -40,12 +40,12 @@ TEST_F(Totals, DistancesGiveTheTotalAndTheRemainderAfterEachLeg) {
   // Then the total is 60 and the remainders 50, 30, 0, then 0 on every later leg
   EXPECT_EQ(At(kLegDist, 0), 60.0f);
   const float remaining[] = {50, 30, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-  for (int k = 1; k <= 11; ++k) EXPECT_EQ(At(kDistRem, k), remaining[k - 1]) << k;
+  for (int k = 1; k <= worksheet::kLegs; ++k) EXPECT_EQ(At(kDistRem, k), remaining[k - 1]) << k;
 }
 
 TEST_F(Totals, RemaindersCountDownFromTheTotalAsItIsStored) {
   // Given legs whose total passes the 11000 of the total's display
-  for (int k = 1; k <= 11; ++k) At(kLegDist, k) = 999;
+  for (int k = 1; k <= worksheet::kLegs; ++k) At(kLegDist, k) = 999;
   UpdateTotals(cells, p.ws, kLegDist);
   // Then the stored total is 10989 and the remainders count down from it
   EXPECT_EQ(At(kLegDist, 0), 10989.0f);
@@ -59,7 +59,7 @@ TEST_F(Totals, FuelRemainingRepeatsAfterTheLastLegAndMayGoNegative) {
   At(kFuel, 2) = 6;
   UpdateTotals(cells, p.ws, kFuel);
   EXPECT_EQ(At(kFuelRem, 1), 16.0f);
-  for (int k = 2; k <= 11; ++k) EXPECT_EQ(At(kFuelRem, k), 10.0f) << k;
+  for (int k = 2; k <= worksheet::kLegs; ++k) EXPECT_EQ(At(kFuelRem, k), 10.0f) << k;
   At(kFuel, 3) = 12.5f;
   UpdateTotals(cells, p.ws, kFuel);
   EXPECT_EQ(At(kFuelRem, 3), -2.5f);

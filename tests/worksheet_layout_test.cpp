@@ -16,6 +16,7 @@
 #include "tests/screen_setup.h"
 #include "tests/support/golden.h"
 #include "tests/support/test_program.h"
+#include "worksheet/aircraft.h"
 
 namespace korvel {
 namespace {
@@ -92,7 +93,7 @@ TEST_F(WorksheetLayout, GridLinesAndBoxesStandWhereTheLayoutPutsThem) {
   EXPECT_EQ(fb().At(10, 475), 0);
   // And leg r lies between the double lines at 32r + 73/74 and 32r + 105/106, holding the
   // light cyan of an entry box and the cyan of a computed box just inside them
-  for (int r = 1; r <= 11; ++r) {
+  for (int r = 1; r <= worksheet::kLegs; ++r) {
     const int top = 32 * r + 73;
     for (int y : {top, top + 1, top + 32, top + 33}) EXPECT_EQ(fb().At(280, y), 4) << r;
     EXPECT_EQ(fb().At(156, top + 2), 11) << r;  // altitudes
@@ -184,15 +185,15 @@ INSTANTIATE_TEST_SUITE_P(Types, AircraftTypeName,
 TEST_F(WorksheetLayout, EachAircraftTypeHasItsOwnName) {
   // Given the four aircraft types
   std::set<std::vector<std::uint8_t>> names;
-  for (std::int16_t type = 1; type <= 4; ++type) {
-    p().ws.AircraftType = type;
+  for (const worksheet::AircraftTypeEntry& type : worksheet::kAircraftTypes) {
+    p().ws.AircraftType = type.number;
     // When each is drawn on a cleared window
     platform::ClearTextWindow(p());
     presentation::DrawWorksheet(p(), p().ws);
     names.insert(PixelsIn(fb(), 285, 459, 409, 479));
   }
   // Then the four names differ
-  EXPECT_EQ(names.size(), 4u);
+  EXPECT_EQ(names.size(), worksheet::kAircraftTypes.size());
 }
 
 TEST_F(WorksheetLayout, RedrawAfterAClearShowsNoTraceOfTheOldWorksheet) {

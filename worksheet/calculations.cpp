@@ -176,7 +176,7 @@ void RecalcRow(CellChanges& changes, Worksheet& ws, std::int16_t row, LegWorking
   LegWorking& w = working != nullptr ? *working : unused;
   w = LegWorking{};
   // Kept on purpose: with Calc off only the per-leg formulas stop; the totals still follow.
-  if (row <= 0 || row > 11 || ws.CalcMode == 0) return;
+  if (row <= 0 || row > kLegs || ws.CalcMode == 0) return;
   w.computed = true;
   const std::int16_t r = row;
   const auto cell = [&ws, r](int c) { return D(ws.Cell(c, r)); };
@@ -295,12 +295,12 @@ void RecalcRow(CellChanges& changes, Worksheet& ws, std::int16_t row, LegWorking
   }
 
   float total = 0.0f;
-  for (int k = 1; k <= 11; ++k) total = F(D(total) + D(ws.Cell(kEte, k)));
+  for (int k = 1; k <= kLegs; ++k) total = F(D(total) + D(ws.Cell(kEte, k)));
   SetCell(changes, ws, kEte, 0, total);
 }
 
 void RecalcAll(CellChanges& changes, Worksheet& ws) {
-  for (std::int16_t k = 1; k <= 11; ++k) RecalcRow(changes, ws, k);
+  for (std::int16_t k = 1; k <= kLegs; ++k) RecalcRow(changes, ws, k);
   UpdateTotals(changes, ws, kLegDist);
   UpdateTotals(changes, ws, kFuel);
   UpdateTotals(changes, ws, kEte);

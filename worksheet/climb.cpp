@@ -1,11 +1,13 @@
 // Climb performance: the built-in tables of the four aircraft types and their reading.
 #include "worksheet/climb.h"
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <limits>
 #include <string_view>
 
+#include "worksheet/aircraft.h"
 #include "worksheet/calculations.h"
 
 namespace korvel::worksheet {
@@ -76,8 +78,17 @@ constexpr int LastNonZero(const AircraftTables& t) {
   return last;
 }
 
-static_assert(LastNonZero(kC152) == 12 && LastNonZero(kC172) == 12);
-static_assert(LastNonZero(kArrow) == 15 && LastNonZero(kSeminole) == 17);
+// In the order of kAircraftTypes.
+constexpr std::array<const AircraftTables*, kAircraftTypes.size()> kTables = {&kC152, &kC172,
+                                                                              &kArrow, &kSeminole};
+
+constexpr bool TopsAgree() {
+  for (std::size_t i = 0; i < kTables.size(); ++i) {
+    if (1000.0 * LastNonZero(*kTables[i]) != kAircraftTypes[i].climbTableTop) return false;
+  }
+  return true;
+}
+static_assert(TopsAgree(), "kAircraftTypes gives each climb table's top");
 static_assert(Entry(kArrow.fuel, 12, 3) == 85 && Entry(kSeminole.distance, 17, 2) == 54);
 
 struct Triple {
@@ -131,43 +142,19 @@ bool ClimbDensityAltitude(float altitude, float temperature, float& da) {
 
 }  // namespace
 
-double ClimbTableTop(int type) {
-  switch (type) {
-    case 1:
-      return 1000.0 * LastNonZero(kC152);
-    case 2:
-      return 1000.0 * LastNonZero(kC172);
-    case 3:
-      return 1000.0 * LastNonZero(kArrow);
-    case 4:
-      return 1000.0 * LastNonZero(kSeminole);
-    default:
-      return 0;
-  }
-}
-
-bool ClimbTableAtDensityAltitude(int type) { return type == 3 || type == 4; }
-
-std::string_view AircraftName(int type) {
-  static constexpr std::string_view kTypeNames[] = {"C152", "C172", "Arrow III", "Seminole"};
-  return type >= 1 && type <= 4 ? kTypeNames[type - 1] : std::string_view();
-}
-
 void ClimbPerformance(float type, float fieldAltitude, float cruiseAltitude,
                       float cruiseTemperature, float& climbSpeed, float& time, float& fuel,
                       float& distance, ClimbWorking* working) {
   ClimbWorking unused;
   ClimbWorking& w = working != nullptr ? *working : unused;
   w = ClimbWorking{};
-  // clang-format off
-  const AircraftTables* tables = nullptr;
-  if (type == 1) tables = &kC152;
-  else if (type == 2) tables = &kC172;
-  else if (type == 3) tables = &kArrow;
-  else if (type == 4) tables = &kSeminole;
-  else return;
-  // clang-format on
-  const bool piper = type >= 3;
+  // The type is a whole number as a single; anything else names no aircraft.
+  const AircraftTypeEntry* entry = type == std::floor(type) && std::fabs(type) < 100
+                                       ? FindAircraftType(static_cast<int>(type))
+                                       : nullptr;
+  if (entry == nullptr) return;
+  const AircraftTables* tables = kTables[static_cast<std::size_t>(entry - kAircraftTypes.data())];
+  const bool piper = entry->densityAltitudeTables;
   w.supported = true;
   w.densityTables = piper;
 
@@ -201,7 +188,7 @@ void ClimbPerformance(float type, float fieldAltitude, float cruiseAltitude,
   // climb would take less time the higher it goes. An altitude above the last entry is
   // therefore treated as having no climb data: all results 0, which the climb leg shows as
   // no climb figures. At or below the last entry the tables' reading stands.
-  const double top = 1000.0 * LastNonZero(*tables);
+  const double top = entry->climbTableTop;
   if (static_cast<double>(fieldRead) > top || static_cast<double>(cruiseRead) > top) {
     return noData();
   }

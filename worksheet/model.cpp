@@ -4,7 +4,7 @@
 namespace korvel::worksheet {
 
 void SetInitialCells(Worksheet& ws) {
-  for (int r = 1; r <= 11; ++r) ws.Cell(kAltSet, r) = 29.92f;
+  for (int r = 1; r <= kLegs; ++r) ws.Cell(kAltSet, r) = 29.92f;
   ws.CalcMode = -1;
 }
 

@@ -9,11 +9,12 @@
 
 namespace korvel::worksheet {
 
-inline constexpr int kColumns = 23;  // column ids 0..22
-inline constexpr int kRows = 12;     // row 0 totals, rows 1..11 legs
+inline constexpr int kLegs = 11;         // legs 1..11, flown between check points 1..12
+inline constexpr int kColumns = 23;      // column ids 0..22
+inline constexpr int kRows = kLegs + 1;  // row 0 totals, rows 1..kLegs the legs
 inline constexpr int kCells = kColumns * kRows;
 inline constexpr int kNameLength = 50;
-inline constexpr int kNames = 12;
+inline constexpr int kNames = kLegs + 1;  // a check point at each end of every leg
 
 // Entered as an empty numeric field; shown as the column's text of 0.
 inline constexpr float ClearMark = -99999.0f;

@@ -67,7 +67,7 @@ void UpdateTotals(CellChanges& changes, Worksheet& ws, std::int16_t c, TotalsWor
   w = TotalsWorking{};
   const auto sum = [&ws, &w](std::int16_t column) {
     float s = 0.0f;
-    for (int k = 1; k <= 11; ++k) {
+    for (int k = 1; k <= kLegs; ++k) {
       w.term[static_cast<std::size_t>(k)] = ws.Cell(column, k);
       s = static_cast<float>(static_cast<double>(s) + ws.Cell(column, k));
       w.running[static_cast<std::size_t>(k)] = s;
@@ -79,7 +79,7 @@ void UpdateTotals(CellChanges& changes, Worksheet& ws, std::int16_t c, TotalsWor
   const auto countDown = [&](std::int16_t column, std::int16_t into, float start) {
     w.start = start;
     float rem = start;
-    for (std::int16_t k = 1; k <= 11; ++k) {
+    for (std::int16_t k = 1; k <= kLegs; ++k) {
       w.term[static_cast<std::size_t>(k)] = ws.Cell(column, k);
       rem = static_cast<float>(static_cast<double>(rem) - ws.Cell(column, k));
       w.after[static_cast<std::size_t>(k)] = rem;
