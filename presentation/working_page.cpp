@@ -12,6 +12,7 @@
 #include "presentation/cell_display.h"
 #include "presentation/text.h"
 #include "presentation/worksheet_layout.h"
+#include "worksheet/aircraft.h"
 #include "worksheet/calculations.h"
 #include "worksheet/climb.h"
 #include "worksheet/number_format.h"
@@ -389,7 +390,7 @@ float TotalCell(Page& page, const worksheet::Worksheet& ws, std::int16_t c, std:
   const ColumnName& term = NameOf(source);
   if (r == 0) {
     std::string sum;
-    for (int k = 1; k <= 11; ++k) {
+    for (int k = 1; k <= worksheet::kLegs; ++k) {
       const float v = t.term[static_cast<std::size_t>(k)];
       if (v == 0) continue;
       sum += (sum.empty() ? "" : " + ") + N(v);

@@ -83,7 +83,7 @@ TEST(Working, EveryComputedCellEndsWithTheFigureItsCellHolds) {
   UpdateTotals(cells, ws, kFuel);
   UpdateTotals(cells, ws, kEte);
   int computed = 0;
-  for (std::int16_t r = 0; r <= 11; ++r) {
+  for (std::int16_t r = 0; r <= worksheet::kLegs; ++r) {
     for (std::int16_t c = kIndAlt; c <= kAltSet; ++c) {
       if (!presentation::IsComputedCell(ws, c, r)) continue;
       ++computed;
@@ -242,7 +242,7 @@ TEST(Working, EveryPageFitsItsScreen) {
     ws.Cell(kTemp, 1) = 90;
     testing::RecordingCells cells;
     RecalcAll(cells, ws);
-    for (std::int16_t r = 0; r <= 11; ++r) {
+    for (std::int16_t r = 0; r <= worksheet::kLegs; ++r) {
       for (std::int16_t c = kIndAlt; c <= kAltSet; ++c) {
         if (!presentation::IsComputedCell(ws, c, r)) continue;
         testing::TestProgram t{"working-fit"};
