@@ -1,8 +1,9 @@
-// The batch modes: start-up and the worksheet drawn into an unseen framebuffer, the named
-// worksheet loaded as the Load box loads it, then the print as a click on Print makes it,
-// the log as CSV, or the warnings.
+// The batch modes: for each worksheet named, start-up and the worksheet drawn into an unseen
+// framebuffer, the worksheet loaded as the Load box loads it, then the print as a click on
+// Print makes it, the log as CSV or JSON, or the warnings.
 #include "app/batch.h"
 
+#include <algorithm>
 #include <memory>
 #include <span>
 #include <string>
@@ -17,6 +18,7 @@
 #include "files/worksheet_files.h"
 #include "interaction/hit_test.h"
 #include "interaction/main_loop.h"
+#include "platform/batch_files.h"
 #include "platform/calendar.h"
 #include "platform/file_store.h"
 #include "platform/headless/headless_host.h"
@@ -37,13 +39,30 @@ constexpr int kPrintBoxY = (kPrintBoxRow - 1) * 8 + 4;
 
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 
-bool WriteOutput(platform::DirectoryFileStore& files, const std::string& path,
-                 std::span<const std::uint8_t> data) {
-  return platform::WriteFileAt(files, path, data);
+// A batch output: standard output for "-", else the file at `path` (relative to the
+// working directory, or to the worksheet's folder for the print files Korvel names itself).
+bool WriteOutput(const platform::DirectoryFileStore& files, const std::string& path,
+                 std::span<const std::uint8_t> data, std::ostream& out, std::ostream& err) {
+  if (path == "-") {
+    out.write(reinterpret_cast<const char*>(data.data()),
+              static_cast<std::streamsize>(data.size()));
+    out.flush();
+    if (out) return true;
+    err << "korvel: cannot write to standard output\n";
+    return false;
+  }
+  std::string reason;
+  if (platform::WriteOutputFile(files, path, data, reason)) return true;
+  err << "korvel: cannot write " << Quoted(path) << ": " << reason << "\n";
+  return false;
 }
 
-int Print(const CommandLine& command, Program& p, platform::MemoryPrinter& printer,
-          platform::DirectoryFileStore& files, std::ostream& err) {
+// The print of one worksheet: to -o and --prn when given (relative to the working
+// directory), else to lpt1.pdf beside the worksheet as the Print box writes it, or to
+// NAME.pdf there when several worksheets are printed at once.
+int Print(const CommandLine& command, const WorksheetName& sheet, Program& p,
+          platform::MemoryPrinter& printer, const platform::DirectoryFileStore& working,
+          const platform::DirectoryFileStore& files, std::ostream& out, std::ostream& err) {
   interaction::ShowStatus(p, p.ws, interaction::HoverLabel(kPrintBoxColumn, kPrintBoxRow));
   files::PrintLog(p);
   if (printer.jobs.empty()) {
@@ -56,23 +75,22 @@ int Print(const CommandLine& command, Program& p, platform::MemoryPrinter& print
     err << "korvel: the PDF of the print could not be made\n";
     return kExitTrouble;
   }
-  if (!WriteOutput(files, command.pdfPath, pdf)) {
-    err << "korvel: cannot write " << Quoted(command.pdfPath) << "\n";
-    return kExitTrouble;
-  }
-  if (!command.prnPath.empty() && !WriteOutput(files, command.prnPath, job)) {
-    err << "korvel: cannot write " << Quoted(command.prnPath) << "\n";
+  const bool written =
+      command.pdfGiven
+          ? WriteOutput(working, command.pdfPath, pdf, out, err)
+          : WriteOutput(files, command.names.size() > 1 ? sheet.name + ".pdf" : "lpt1.pdf", pdf,
+                        out, err);
+  if (!written) return kExitTrouble;
+  if (!command.prnPath.empty() && !WriteOutput(working, command.prnPath, job, out, err)) {
     return kExitTrouble;
   }
   return kExitOk;
 }
 
-int Finish(std::ostream& out, std::ostream& err, int status);
-
-// The kneeboard log of the loaded worksheet, to NAME-kneeboard.pdf, the file of -o, or
-// standard output for "-o -".
-int Kneeboard(const CommandLine& command, Program& p, platform::DirectoryFileStore& files,
-              std::ostream& out, std::ostream& err) {
+// The kneeboard log of the loaded worksheet, to NAME-kneeboard.pdf beside it, or to the file
+// of -o (relative to the working directory; "-" is standard output).
+int Kneeboard(const CommandLine& command, Program& p, const platform::DirectoryFileStore& working,
+              const platform::DirectoryFileStore& files, std::ostream& out, std::ostream& err) {
   const int reserve = command.reserveMinutes.value_or(files::kDefaultReserveMinutes);
   const files::KneeboardContent content = files::ComposeKneeboard(
       p.ws, presentation::PlanWarnings(p.ws), reserve, platform::LocalDateText());
@@ -83,17 +101,10 @@ int Kneeboard(const CommandLine& command, Program& p, platform::DirectoryFileSto
     err << "korvel: the kneeboard log could not be made: " << error << "\n";
     return kExitTrouble;
   }
-  if (command.kneeboardPath == "-") {
-    out.write(reinterpret_cast<const char*>(pdf.data()), static_cast<std::streamsize>(pdf.size()));
-    return Finish(out, err, kExitOk);
-  }
-  const std::string path =
-      command.kneeboardPath.empty() ? files::KneeboardFileName(p.ws) : command.kneeboardPath;
-  if (!WriteOutput(files, path, pdf)) {
-    err << "korvel: cannot write " << Quoted(path) << "\n";
-    return kExitTrouble;
-  }
-  return kExitOk;
+  const bool written = command.kneeboardPath.empty()
+                           ? WriteOutput(files, files::KneeboardFileName(p.ws), pdf, out, err)
+                           : WriteOutput(working, command.kneeboardPath, pdf, out, err);
+  return written ? kExitOk : kExitTrouble;
 }
 
 int Finish(std::ostream& out, std::ostream& err, int status) {
@@ -105,10 +116,17 @@ int Finish(std::ostream& out, std::ostream& err, int status) {
   return status;
 }
 
-}  // namespace
+// One worksheet: start-up as the window's, the load as the Load box's, then the mode's
+// output. `first` is true for the first worksheet of the run.
+int RunOne(const CommandLine& command, const WorksheetName& sheet,
+           platform::DirectoryFileStore& working, std::ostream& out, std::ostream& err,
+           bool first) {
+  std::unique_ptr<platform::DirectoryFileStore> own;
+  if (!sheet.directory.empty()) own = platform::FolderStore(working, sheet.directory);
+  platform::DirectoryFileStore& files = own ? *own : working;
+  const std::string shownName =
+      sheet.directory.empty() ? sheet.name : sheet.directory + "/" + sheet.name;
 
-int RunBatch(const CommandLine& command, platform::DirectoryFileStore& files, std::ostream& out,
-             std::ostream& err) {
   platform::HeadlessHost host(err, kPrintBoxX, kPrintBoxY);
   platform::MemoryPrinter printer;
   auto program = std::make_unique<Program>(host, files, printer);
@@ -120,17 +138,17 @@ int RunBatch(const CommandLine& command, platform::DirectoryFileStore& files, st
     if (command.aircraftType) p.ws.AircraftType = *command.aircraftType;
     platform::ClearTextWindow(p);
     presentation::DrawWorksheet(p, p.ws);
-    files::ConfirmFileName(p.ws, command.name);
-    switch (files::LoadNamedWorksheet(p, p.ws, command.name)) {
+    files::ConfirmFileName(p.ws, sheet.name);
+    switch (files::LoadNamedWorksheet(p, p.ws, sheet.name)) {
       case files::LoadResult::kLoaded:
         break;
       case files::LoadResult::kNotFound:
-        err << "korvel: worksheet " << command.name << ": Not Found (" << command.name << ".cp and "
-            << command.name << ".nvg are both needed in " << files.Directory().string() << ")\n";
+        err << "korvel: worksheet " << shownName << ": Not Found (" << sheet.name << ".cp and "
+            << sheet.name << ".nvg are both needed in " << files.Directory().string() << ")\n";
         return kExitTrouble;
       case files::LoadResult::kBadFile:
-        err << "korvel: worksheet " << command.name << ": Bad file (" << command.name << ".cp or "
-            << command.name << ".nvg cannot be read as a worksheet)\n";
+        err << "korvel: worksheet " << shownName << ": Bad file (" << sheet.name << ".cp or "
+            << sheet.name << ".nvg cannot be read as a worksheet)\n";
         return kExitTrouble;
     }
   } catch (const platform::ProgramExit&) {
@@ -138,23 +156,46 @@ int RunBatch(const CommandLine& command, platform::DirectoryFileStore& files, st
     return kExitTrouble;
   }
 
+  const bool several = command.names.size() > 1;
   switch (command.mode) {
     case Mode::kPrint:
-      return Print(command, p, printer, files, err);
+      return Print(command, sheet, p, printer, working, files, out, err);
     case Mode::kCsv:
-      out << LogCsv(p.ws);
+      if (first) out << LogCsvHeader(command.bom);
+      out << LogCsvRows(p.ws, shownName);
+      return Finish(out, err, kExitOk);
+    case Mode::kJson:
+      out << LogJson(p.ws, shownName, presentation::PlanWarnings(p.ws)) << '\n';
       return Finish(out, err, kExitOk);
     case Mode::kCheck: {
       const std::vector<std::string> warnings = presentation::PlanWarnings(p.ws);
-      for (const std::string& line : warnings) out << line << '\n';
+      // With several worksheets each line names its own, as grep names the file.
+      for (const std::string& line : warnings) {
+        out << (several ? shownName + ": " : std::string()) << line << '\n';
+      }
       return Finish(out, err, warnings.empty() ? kExitOk : kExitWarnings);
     }
     case Mode::kKneeboard:
-      return Kneeboard(command, p, files, out, err);
+      return Kneeboard(command, p, working, files, out, err);
     case Mode::kWindow:
       break;
   }
   return kExitTrouble;
+}
+
+}  // namespace
+
+int RunBatch(const CommandLine& command, platform::DirectoryFileStore& files, std::ostream& out,
+             std::ostream& err) {
+  // Every worksheet is done even when one fails, and the run ends with the gravest status:
+  // a worksheet not found (2) outweighs another's warnings (1).
+  int status = kExitOk;
+  bool first = true;
+  for (const WorksheetName& sheet : command.worksheets) {
+    status = std::max(status, RunOne(command, sheet, files, out, err, first));
+    first = false;
+  }
+  return status;
 }
 
 }  // namespace korvel::app

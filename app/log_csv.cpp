@@ -1,13 +1,16 @@
-// The log as CSV: the texts the worksheet shows, taken from the cell display itself, so a
-// spreadsheet gets exactly the digits the pilot sees and no more.
+// The log as CSV and JSON: each value in the form the worksheet stores and shows it (so a
+// spreadsheet gets the digits the pilot sees and no more), as a plain number.
 #include "app/log_csv.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "presentation/cell_display.h"
+#include "presentation/plan_check.h"
 #include "worksheet/model.h"
+#include "worksheet/number_format.h"
 
 namespace korvel::app {
 namespace {
@@ -84,11 +87,65 @@ void AppendRow(std::string& out, const std::vector<std::string>& fields) {
   out += "\r\n";
 }
 
-// The text cell (c, r) shows, without the blanks that place it in its box.
-// Kept on purpose: values as the screen shows them, so -140.0 gal is "140.0 **".
-std::string ShownText(const worksheet::Worksheet& ws, std::int16_t c, std::int16_t r) {
-  const presentation::CellForm form = presentation::ComputeCellForm(c, r, ws.Cell(c, r));
-  return Utf8FromCp437(TrimBlanks(form.text));
+// The unit of each column, id order 1..22, as the header and the JSON name it.
+constexpr std::array<std::string_view, 22> kColumnUnits = {
+    "ft",  "deg true",     "kt",  "degF",        "kt", "deg true", "deg", "deg true",
+    "deg", "deg magnetic", "deg", "deg compass", "nm", "nm",       "kt",  "h:mm",
+    "gal", "gal",          "ft",  "ft",          "kt", "inHg"};
+// The JSON names of the columns, id order 1..22.
+constexpr std::array<std::string_view, 22> kJsonNames = {
+    "ind_alt_ft",  "wind_dir_deg", "wind_vel_kt", "temp_f",      "tas_kt",      "tc_deg",
+    "wca_deg",     "th_deg",       "mag_var_deg", "mh_deg",      "mag_dev_deg", "hdg_deg",
+    "leg_dist_nm", "dist_rem_nm",  "est_gs_kt",   "ete",         "fuel_gal",    "fuel_rem_gal",
+    "pres_alt_ft", "dens_alt_ft",  "cas_kt",      "alt_set_inhg"};
+
+std::string_view Unit(std::int16_t c) { return kColumnUnits[static_cast<std::size_t>(c - 1)]; }
+
+// A number's text without blanks and with a digit before its point (".5" is "0.5"), which
+// both spreadsheets and JSON read.
+std::string Plain(std::string_view text) {
+  std::string s = TrimBlanks(text);
+  if (s.empty()) return "0";
+  const bool negative = s[0] == '-';
+  if (s[negative ? 1 : 0] == '.') s.insert(negative ? 1 : 0, "0");
+  if (s == "-0" || s == "-0.0" || s == "-0.00") s.erase(0, 1);
+  return s;
+}
+
+// The value of cell (c, r) as the worksheet shows it, as a plain number: rounded as the
+// screen rounds it, but with its sign, and without the screen's padding, degree sign or the
+// " **" of a negative fuel remaining.
+std::string PlainValue(const worksheet::Worksheet& ws, std::int16_t c, std::int16_t r) {
+  using namespace worksheet;
+  const float v = presentation::ComputeCellForm(c, r, ws.Cell(c, r)).stored;
+  switch (c) {
+    case kFuel: {
+      // The screen rounds the digits of the value to tenths.
+      const float size = ToSingle(NumberValue(Digits(v)));
+      return Plain((v < 0 ? "-" : "") + FormatNumber(size, 1));
+    }
+    case kFuelRem:
+      return Plain(FormatNumber(v, 1));
+    case kAltSet:
+      return Plain(FormatNumber(v, 2));
+    default:
+      return Plain(NumberText(v));
+  }
+}
+
+std::string TimeOf(const worksheet::Worksheet& ws, std::int16_t r) {
+  const float v =
+      presentation::ComputeCellForm(worksheet::kEte, r, ws.Cell(worksheet::kEte, r)).stored;
+  return TrimBlanks(worksheet::TimeText(v));
+}
+
+// The same time in whole minutes, rounded as the h:mm is (0:15 is 15), but never cut to the
+// screen's two hour digits, for a spreadsheet to add.
+std::string MinutesOf(const worksheet::Worksheet& ws, std::int16_t r) {
+  const double v =
+      presentation::ComputeCellForm(worksheet::kEte, r, ws.Cell(worksheet::kEte, r)).stored;
+  const double whole = std::copysign(std::floor(std::fabs(v) + 0.5), v);
+  return Plain(worksheet::NumberText(worksheet::ToSingle(whole)));
 }
 
 // A check point name as shown: the blanks that pad it to 50 characters are not part of it.
@@ -97,6 +154,33 @@ std::string ShownName(const worksheet::Worksheet& ws, int k) {
   const auto last = name.find_last_not_of(' ');
   name.erase(last == std::string::npos ? 0 : last + 1);
   return Utf8FromCp437(name);
+}
+
+// The fuel of all legs together, in the tenths the legs show.
+std::string TotalFuel(const worksheet::Worksheet& ws) {
+  double total = 0;
+  for (std::int16_t r = 1; r <= worksheet::kLegs; ++r)
+    total += worksheet::NumberValue(PlainValue(ws, worksheet::kFuel, r));
+  return Plain(worksheet::FormatNumber(worksheet::ToSingle(total), 1));
+}
+
+std::string JsonString(std::string_view s) {
+  std::string out = "\"";
+  for (char ch : s) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += ch;
+    } else if (c < 0x20) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      out += "\\u00";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += ch;
+    }
+  }
+  return out + "\"";
 }
 
 }  // namespace
@@ -118,27 +202,101 @@ std::string Utf8FromCp437(std::string_view text) {
   return out;
 }
 
-std::string LogCsv(const worksheet::Worksheet& ws) {
-  std::string out;
-  std::vector<std::string> header = {"LEG", "FROM", "TO"};
-  for (std::string_view name : worksheet::kColumnNames) header.emplace_back(name);
+std::string LogCsvHeader(bool bom) {
+  std::string out = bom ? "\xEF\xBB\xBF" : "";
+  std::vector<std::string> header = {"WORKSHEET", "LEG", "FROM", "TO"};
+  for (std::int16_t c = worksheet::kIndAlt; c <= worksheet::kAltSet; ++c) {
+    header.push_back(std::string(worksheet::kColumnNames[static_cast<std::size_t>(c - 1)]) + " [" +
+                     std::string(Unit(c)) + "]");
+    // The time as the pilot reads it, then as a number a spreadsheet can add.
+    if (c == worksheet::kEte) header.emplace_back("ETE [min]");
+  }
+  header.emplace_back("FUEL FLOW [gal/h]");
+  header.emplace_back("FUEL ON BOARD [gal]");
   AppendRow(out, header);
+  return out;
+}
+
+std::string LogCsvRows(const worksheet::Worksheet& ws, std::string_view name) {
+  using namespace worksheet;
+  std::string out;
+  const std::string sheet = Utf8FromCp437(name);
   for (std::int16_t r = 1; r <= worksheet::kLegs; ++r) {
-    std::vector<std::string> row = {std::to_string(r), ShownName(ws, r), ShownName(ws, r + 1)};
-    for (std::int16_t c = worksheet::kIndAlt; c <= worksheet::kAltSet; ++c)
-      row.push_back(ShownText(ws, c, r));
+    std::vector<std::string> row = {sheet, std::to_string(r), ShownName(ws, r),
+                                    ShownName(ws, r + 1)};
+    const bool used = presentation::LegHasEntries(ws, r);
+    for (std::int16_t c = kIndAlt; c <= kAltSet; ++c) {
+      if (c == kEte) {
+        row.push_back(used ? TimeOf(ws, r) : "");
+        row.push_back(used ? MinutesOf(ws, r) : "");
+      } else {
+        row.push_back(used ? PlainValue(ws, c, r) : "");
+      }
+    }
+    row.insert(row.end(), {"", ""});
     AppendRow(out, row);
   }
-  // Row 0 as the worksheet shows it: the total distance and time, and in the fuel columns
-  // the fuel flow (gallons per hour) and the fuel on board at departure.
-  std::vector<std::string> totals = {"TOTAL", "", ""};
-  for (std::int16_t c = worksheet::kIndAlt; c <= worksheet::kAltSet; ++c) {
-    const bool shown = c == worksheet::kLegDist || c == worksheet::kEte || c == worksheet::kFuel ||
-                       c == worksheet::kFuelRem;
-    totals.push_back(shown ? ShownText(ws, c, 0) : std::string());
+  // The totals: distance, time and fuel of all legs; then the two figures of the whole
+  // flight, the fuel flow and the fuel on board, in columns of their own.
+  std::vector<std::string> totals = {sheet, "TOTAL", "", ""};
+  for (std::int16_t c = kIndAlt; c <= kAltSet; ++c) {
+    if (c == kEte) {
+      totals.push_back(TimeOf(ws, 0));
+      totals.push_back(MinutesOf(ws, 0));
+    } else if (c == kLegDist) {
+      totals.push_back(PlainValue(ws, kLegDist, 0));
+    } else if (c == kFuel) {
+      totals.push_back(TotalFuel(ws));
+    } else {
+      totals.emplace_back();
+    }
   }
+  totals.push_back(PlainValue(ws, kFuel, 0));
+  totals.push_back(PlainValue(ws, kFuelRem, 0));
   AppendRow(out, totals);
   return out;
+}
+
+std::string LogJson(const worksheet::Worksheet& ws, std::string_view name,
+                    const std::vector<std::string>& warnings) {
+  using namespace worksheet;
+  std::string j = "{\"worksheet\":" + JsonString(Utf8FromCp437(name));
+  j += ",\"aircraft_type\":" + std::to_string(ws.AircraftType);
+  j += ",\"fuel_flow_gph\":" + PlainValue(ws, kFuel, 0);
+  j += ",\"fuel_on_board_gal\":" + PlainValue(ws, kFuelRem, 0);
+  j += ",\"legs\":[";
+  for (std::int16_t r = 1; r <= worksheet::kLegs; ++r) {
+    if (r > 1) j += ',';
+    j += "{\"leg\":" + std::to_string(r) + ",\"from\":" + JsonString(ShownName(ws, r)) +
+         ",\"to\":" + JsonString(ShownName(ws, r + 1));
+    const bool used = presentation::LegHasEntries(ws, r);
+    j += std::string(",\"used\":") + (used ? "true" : "false");
+    for (std::int16_t c = kIndAlt; c <= kAltSet; ++c) {
+      const std::string key(kJsonNames[static_cast<std::size_t>(c - 1)]);
+      if (c == kEte) {
+        j += ",\"ete\":" + (used ? JsonString(TimeOf(ws, r)) : "null");
+        j += ",\"ete_min\":" + (used ? MinutesOf(ws, r) : "null");
+      } else {
+        j += ",\"" + key + "\":" + (used ? PlainValue(ws, c, r) : "null");
+      }
+    }
+    j += '}';
+  }
+  j += "],\"totals\":{\"leg_dist_nm\":" + PlainValue(ws, kLegDist, 0) +
+       ",\"ete\":" + JsonString(TimeOf(ws, 0)) + ",\"ete_min\":" + MinutesOf(ws, 0) +
+       ",\"fuel_gal\":" + TotalFuel(ws) + "}";
+  j += ",\"warnings\":[";
+  for (std::size_t i = 0; i < warnings.size(); ++i) {
+    j += (i > 0 ? "," : "") + JsonString(warnings[i]);
+  }
+  j += "],\"units\":{";
+  for (std::int16_t c = kIndAlt; c <= kAltSet; ++c) {
+    j += std::string(c > kIndAlt ? "," : "") + "\"" +
+         std::string(kJsonNames[static_cast<std::size_t>(c - 1)]) + "\":\"" + std::string(Unit(c)) +
+         "\"";
+  }
+  j += ",\"ete_min\":\"min\",\"fuel_flow_gph\":\"gal/h\",\"fuel_on_board_gal\":\"gal\"}}";
+  return j;
 }
 
 }  // namespace korvel::app

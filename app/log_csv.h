@@ -1,9 +1,13 @@
-// The navigation log as CSV (RFC 4180): a header row, a row for each leg with its check
-// points and every column in the form the worksheet shows, then the totals row.
+// The navigation log for spreadsheets and scripts: CSV (RFC 4180) with a header naming every
+// column and its unit, a row for each leg and the totals row; and one JSON object for each
+// worksheet. Both give plain numbers: the value the worksheet shows, rounded as it shows it,
+// with its sign and without the screen's units or marks.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace korvel::worksheet {
 struct Worksheet;
@@ -11,8 +15,16 @@ struct Worksheet;
 
 namespace korvel::app {
 
-// The whole CSV text, lines ending in CR LF. Called by the --csv batch mode after the load.
-std::string LogCsv(const worksheet::Worksheet& ws);
+// The header row (and, with `bom`, the UTF-8 byte-order mark before it), CR LF at the end.
+std::string LogCsvHeader(bool bom);
+// The 11 leg rows and the totals row of worksheet `name`, lines ending in CR LF. A leg with
+// nothing typed into it has empty fields.
+std::string LogCsvRows(const worksheet::Worksheet& ws, std::string_view name);
+// Worksheet `name` as one JSON object on one line: its inputs, computed values, totals, the
+// plan check's `warnings`, and the unit of every number.
+std::string LogJson(const worksheet::Worksheet& ws, std::string_view name,
+                    const std::vector<std::string>& warnings);
+
 // Code page 437 text (names, the degree sign) as UTF-8.
 std::string Utf8FromCp437(std::string_view text);
 

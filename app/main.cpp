@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
       return *status;
     }
     std::filesystem::path dir;
-    if (!CurrentDirectory(dir)) return 1;
+    if (!CurrentDirectory(dir)) return app::kExitTrouble;
     if (command.mode != app::Mode::kWindow) {
       platform::DirectoryFileStore files(dir, InstalledFontDirectory());
       return app::RunBatch(command, files, std::cout, std::cerr);
@@ -97,5 +97,6 @@ int main(int argc, char** argv) {
   } catch (...) {
     std::fprintf(stderr, "korvel: stopped by an unexpected error\n");
   }
-  return 1;
+  // A status of its own, so a script never takes a failed run for a plan with warnings.
+  return korvel::app::kExitInternal;
 }

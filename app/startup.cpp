@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/command_line.h"
 #include "app/program.h"
 #include "files/file_prompt.h"
 #include "files/settings.h"
@@ -75,7 +76,7 @@ void ReportFontFile(Program& p, std::string_view file, std::string_view fault) {
   PrintLine(p, std::string(message) + Upper(file));
   PrintLine(p, "Program execution is terminated.");
   PrintLine(p, "");
-  throw platform::ProgramExit{1};
+  throw platform::ProgramExit{kExitTrouble};
 }
 
 // One line of the title table: face and size (selected only when they change), colour,
@@ -191,14 +192,14 @@ void CheckDevices(Program& p) {
     PrintLine(p, "Sorry, due to the extensive role it plays in manipulating data on the screen,");
     PrintLine(p, "this program requires a Microsoft compatible mouse in order to run.");
     PrintLine(p, "");
-    throw platform::ProgramExit{1};
+    throw platform::ProgramExit{kExitTrouble};
   }
   if (!platform::SetGraphicsMode(p)) {
     platform::ClearScreen(p);
     PrintLine(p, "Sorry, due to the amount of information that is crammed on the screen, this");
     PrintLine(p, "program requires a VGA card and monitor in order to run.");
     PrintLine(p, "");
-    throw platform::ProgramExit{1};
+    throw platform::ProgramExit{kExitTrouble};
   }
 }
 

@@ -613,16 +613,6 @@ std::vector<std::string> DirectoryFileStore::FontFolders() const {
   return folders;
 }
 
-bool WriteFileAt(DirectoryFileStore& files, const std::string& path,
-                 std::span<const std::uint8_t> data) {
-  const std::filesystem::path target(path);
-  if (!target.has_parent_path()) return files.WriteReplace(path, data);
-  std::filesystem::path dir = target.parent_path();
-  if (dir.is_relative()) dir = files.Directory() / dir;
-  DirectoryFileStore there(dir, {});
-  return there.WriteReplace(target.filename().string(), data);
-}
-
 bool ChangeWorkingDirectory(const std::string& dir, std::string& reason) {
   std::error_code ec;
   std::filesystem::current_path(dir, ec);

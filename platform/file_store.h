@@ -92,6 +92,7 @@ class DirectoryFileStore : public FileStore {
   bool FontExists(std::string_view name) override;
   std::vector<std::string> FontFolders() const override;
   const std::filesystem::path& Directory() const { return dir_; }
+  const std::filesystem::path& FontDirectory() const { return fontDir_; }
   void SetErrorLines(ErrorLines* errorLines) { errorLines_ = errorLines; }
   // Undoes half-replaced sets and removes leftover temporary files of killed runs. Done when
   // the store is made and before each set is written.
@@ -106,10 +107,6 @@ class DirectoryFileStore : public FileStore {
   ErrorLines* errorLines_ = nullptr;
 };
 
-// Creates or replaces the file at `path` (relative to the store's directory unless it is
-// absolute) as a whole, the way every file of the program is written.
-[[nodiscard]] bool WriteFileAt(DirectoryFileStore& files, const std::string& path,
-                               std::span<const std::uint8_t> data);
 // Makes `dir` the working directory; false, with the system's reason, when it cannot be.
 [[nodiscard]] bool ChangeWorkingDirectory(const std::string& dir, std::string& reason);
 

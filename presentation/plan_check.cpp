@@ -49,16 +49,6 @@ std::string WholeNumber(double v) {
   return std::to_string(static_cast<long long>(std::llround(v)));
 }
 
-// A leg holds something the pilot typed (the altimeter setting, which every fresh leg holds,
-// does not count).
-bool HasEntries(const Worksheet& ws, std::int16_t r) {
-  for (std::int16_t c : {ws_::kIndAlt, ws_::kWindDir, ws_::kWindVel, ws_::kTemp, ws_::kTas,
-                         ws_::kTc, ws_::kMagVar, ws_::kMagDev, ws_::kLegDist, ws_::kCas}) {
-    if (ws.Cell(c, r) != 0) return true;
-  }
-  return false;
-}
-
 void CheckLeg(const Worksheet& ws, std::int16_t r, std::vector<std::string>& out) {
   const std::string leg = "Leg " + std::to_string(r) + ": ";
   const double tas = ws.Cell(ws_::kTas, r);
@@ -85,7 +75,7 @@ void CheckLeg(const Worksheet& ws, std::int16_t r, std::vector<std::string>& out
     out.push_back(leg + "a distance of " + Shown(ws, ws_::kLegDist, r) +
                   " nm but no airspeed (TAS or CAS)");
   }
-  if (HasEntries(ws, r)) {
+  if (LegHasEntries(ws, r)) {
     const double setting = ws.Cell(ws_::kAltSet, r);
     if (setting < kLowestAltimeter || setting > kHighestAltimeter) {
       out.push_back(leg + "altimeter setting " + Shown(ws, ws_::kAltSet, r) +
@@ -127,6 +117,14 @@ void CheckClimb(const Worksheet& ws, std::vector<std::string>& out) {
 }
 
 }  // namespace
+
+bool LegHasEntries(const Worksheet& ws, std::int16_t r) {
+  for (std::int16_t c : {ws_::kIndAlt, ws_::kWindDir, ws_::kWindVel, ws_::kTemp, ws_::kTas,
+                         ws_::kTc, ws_::kMagVar, ws_::kMagDev, ws_::kLegDist, ws_::kCas}) {
+    if (ws.Cell(c, r) != 0) return true;
+  }
+  return false;
+}
 
 std::vector<std::string> PlanWarnings(const Worksheet& ws) {
   std::vector<std::string> out;

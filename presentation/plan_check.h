@@ -2,6 +2,7 @@
 // values that were very likely typed wrong. The worksheet itself is not changed.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,5 +16,9 @@ namespace korvel::presentation {
 // Called by the --check batch mode after the load and by the kneeboard log; empty when
 // nothing is wrong.
 std::vector<std::string> PlanWarnings(const worksheet::Worksheet& ws);
+
+// A leg holds something the pilot typed (the altimeter setting, which every fresh leg holds,
+// does not count). The CSV and JSON leave the figures of any other leg empty.
+bool LegHasEntries(const worksheet::Worksheet& ws, std::int16_t r);
 
 }  // namespace korvel::presentation

@@ -103,35 +103,56 @@ TEST(BatchPrint, SampleIsTheGoldenJobWithTitleAndStatus) {
   EXPECT_FALSE(std::filesystem::exists(run.dir / "lpt1.prn"));
 }
 
-TEST(BatchCsv, SampleIsTheLogAsTheWorksheetShowsIt) {
+TEST(BatchCsv, SampleIsTheLogAsTheWorksheetShowsItInPlainNumbers) {
   // Given the sample worksheet, When its log is asked for as CSV,
   BatchRun run;
   run.WithSample().Run({"--csv", "SAMPLE"});
   ASSERT_EQ(run.status, 0) << run.err.str();
   EXPECT_EQ(run.err.str(), "");
-  // Then there is a header, one row a leg with its check points and every column in the
-  // digits the screen shows (leg 3's TAS as a fresh load works it out), and the totals row
-  // with the total distance and time, the fuel flow and the fuel on board.
+  // Then the header names every column with its unit, and each leg's row holds the figures
+  // the screen shows (leg 3's TAS as a fresh load works it out), as plain numbers: 50°F is
+  // 50, fuel remaining "-0.3 **" is -0.3, and the time 0:09 is also 9 minutes.
   const std::string expected =
-      "LEG,FROM,TO,IND ALT,WIND DIR,WIND VEL,TEMP,TAS,TC,WCA,TH,MAG VAR,MH,MAG DEV,HDG,"
-      "LEG DIST,DIST REM,EST GS,ETE,FUEL,FUEL REM,PRES ALT,DENS ALT,CAS,ALT SET\r\n"
-      "1,/1200,Lake Ridge,5500,270,15,50\u00B0F,78,85,-1,84,3,87,-2,85,10,111,85,0:09,2.4,7.6,"
-      "5500,6190,74,29.92\r\n"
-      "2,Lake Ridge,Highway 40 bridge,5500,270,15,48\u00B0F,112,110,3,113,3,116,1,117,31,80,"
-      "126,0:15,2.1,5.5,5500,6061,102,29.92\r\n"
-      "3,Highway 40 bridge,Millbrook VOR,5500,280,20,46\u00B0F,111,60,-7,53,3,56,0,56,42,38,"
-      "126,0:20,2.8,2.7,5500,5931,102,29.92\r\n"
-      "4,Millbrook VOR,Cedar Falls (CDF),4500,290,12,52\u00B0F,110,15,-6,9,4,13,-1,12,38,0,108,"
-      "0:21,3.0,-0.3 **,4500,5089,102,29.92\r\n"
-      "5,Cedar Falls (CDF),,0,000,0,0\u00B0F,0,0,0,0,0,0,0,0,0,0,0,0:00,0.0,-0.3 **,0,0,0,"
-      "29.92\r\n";
+      "WORKSHEET,LEG,FROM,TO,IND ALT [ft],WIND DIR [deg true],WIND VEL [kt],TEMP [degF],"
+      "TAS [kt],TC [deg true],WCA [deg],TH [deg true],MAG VAR [deg],MH [deg magnetic],"
+      "MAG DEV [deg],HDG [deg compass],LEG DIST [nm],DIST REM [nm],EST GS [kt],ETE [h:mm],"
+      "ETE [min],FUEL [gal],FUEL REM [gal],PRES ALT [ft],DENS ALT [ft],CAS [kt],ALT SET [inHg],"
+      "FUEL FLOW [gal/h],FUEL ON BOARD [gal]\r\n"
+      "SAMPLE,1,/1200,Lake Ridge,5500,270,15,50,78,85,-1,84,3,87,-2,85,10,111,85,0:09,9,2.4,7.6,"
+      "5500,6190,74,29.92,,\r\n"
+      "SAMPLE,2,Lake Ridge,Highway 40 bridge,5500,270,15,48,112,110,3,113,3,116,1,117,31,80,126,"
+      "0:15,15,2.1,5.5,5500,6061,102,29.92,,\r\n"
+      "SAMPLE,3,Highway 40 bridge,Millbrook VOR,5500,280,20,46,111,60,-7,53,3,56,0,56,42,38,126,"
+      "0:20,20,2.8,2.7,5500,5931,102,29.92,,\r\n"
+      "SAMPLE,4,Millbrook VOR,Cedar Falls (CDF),4500,290,12,52,110,15,-6,9,4,13,-1,12,38,0,108,"
+      "0:21,21,3.0,-0.3,4500,5089,102,29.92,,\r\n"
+      // A leg with nothing typed into it has its check points and no figures at all.
+      "SAMPLE,5,Cedar Falls (CDF),,,,,,,,,,,,,,,,,,,,,,,,,,\r\n";
   const std::string csv = run.out.str();
   EXPECT_EQ(csv.substr(0, expected.size()), expected);
-  const std::string last = "TOTAL,,,,,,,,,,,,,,,121,,,1:04,8.5,10.0,,,,\r\n";
+  // The totals row: total distance, time and the fuel the four legs use (2.4 + 2.1 + 2.8 +
+  // 3.0), and in columns of their own the fuel flow and the fuel on board.
+  const std::string last = "SAMPLE,TOTAL,,,,,,,,,,,,,,,121,,,1:04,64,10.3,,,,,,8.5,10.0\r\n";
   ASSERT_GE(csv.size(), last.size());
   EXPECT_EQ(csv.substr(csv.size() - last.size()), last);
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 13);
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\r'), 13);
+}
+
+TEST(BatchCsv, SeveralWorksheetsShareOneHeaderAndTheBomIsAskedFor) {
+  BatchRun run;
+  run.WithSample();
+  std::filesystem::create_directory(run.dir / "trips");
+  for (const char* f : {"SAMPLE.cp", "SAMPLE.nvg"}) {
+    std::filesystem::copy_file(DataDirectory() / f, run.dir / "trips" / f);
+  }
+  run.Run({"--csv", "sample", "trips/SAMPLE.nvg", "--bom"});
+  ASSERT_EQ(run.status, 0) << run.err.str();
+  const std::string csv = run.out.str();
+  EXPECT_EQ(csv.rfind("\xEF\xBB\xBFWORKSHEET,LEG,", 0), 0u);
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + 2 * 12);
+  EXPECT_NE(csv.find("\r\nSAMPLE,TOTAL,"), std::string::npos);
+  EXPECT_NE(csv.find("\r\ntrips/SAMPLE,TOTAL,"), std::string::npos);
 }
 
 TEST(BatchCsv, NamesAreQuotedWhenTheyMustBeAndWrittenInUtf8) {
@@ -145,12 +166,12 @@ TEST(BatchCsv, NamesAreQuotedWhenTheyMustBeAndWrittenInUtf8) {
   ASSERT_EQ(run.status, 0) << run.err.str();
   // Then the first is quoted with its quotes doubled, and both are UTF-8 without padding.
   const std::string csv = run.out.str();
-  const std::string row1 = "1,\"Caf\u00E9, \"\"the\"\" field\",Lac L\u00E9man \u00B0,";
+  const std::string row1 = "NAMES,1,\"Caf\u00E9, \"\"the\"\" field\",Lac L\u00E9man \u00B0,";
   EXPECT_NE(csv.find("\r\n" + row1), std::string::npos) << csv.substr(0, 300);
-  EXPECT_NE(csv.find("\r\n2,Lac L\u00E9man \u00B0,,"), std::string::npos);
+  EXPECT_NE(csv.find("\r\nNAMES,2,Lac L\u00E9man \u00B0,,"), std::string::npos);
 }
 
-TEST(BatchCsv, FuelRemainingOfMinus100OrLessLosesItsMinusToTheField) {
+TEST(BatchCsv, FuelRemainingOfMinus100OrLessKeepsItsMinus) {
   // Given a leg into a 99 kt head wind at TAS 100 (sea level, so the CAS is the TAS): 20 nm at
   // 1 kt take 20 hours, 160 gal at 8 gal/h from the 20 on board, which leaves -140.0 gal,
   worksheet::Worksheet ws;
@@ -166,13 +187,14 @@ TEST(BatchCsv, FuelRemainingOfMinus100OrLessLosesItsMinusToTheField) {
   BatchRun run;
   run.WithWorksheet("HEADWIND", ws).Run({"--csv", "HEADWIND"});
   ASSERT_EQ(run.status, 0) << run.err.str();
-  // When its log is written as CSV, Then leg 1's fuel remaining is the five-character screen
-  // field of -140.0, "140.0" and the mark " **", not "-140.0 **"; the fuel used is 160.0.
+  // When its log is written as CSV, Then leg 1's fuel remaining is -140.0, although the
+  // screen's five-character field shows "140.0 **"; the fuel used is 160.0 and the 20 hours
+  // are 1200 minutes.
   const std::string csv = run.out.str();
   const std::string row1 =
-      "\r\n1,,,0,090,99,59\u00B0F,100,90,0,90,0,90,0,90,20,0,1,20:00,160.0,140.0 **,0,0,100,"
-      "29.92\r\n";
-  EXPECT_NE(csv.find(row1), std::string::npos) << csv.substr(0, 400);
+      "\r\nHEADWIND,1,,,0,90,99,59,100,90,0,90,0,90,0,90,20,0,1,20:00,1200,160.0,-140.0,0,0,100,"
+      "29.92,,\r\n";
+  EXPECT_NE(csv.find(row1), std::string::npos) << csv.substr(0, 800);
 }
 
 TEST(BatchCsv, Cp437HasOneCharacterForEveryCode) {
@@ -289,7 +311,7 @@ TEST(BatchType, TypeOptionRecalculatesWithoutTouchingTheTypeFile) {
   ASSERT_EQ(c172.status, 0);
   ASSERT_EQ(c152.status, 0);
   // When the C152 is asked for, Then the climb leg is worked out for it: its climb speed
-  // (the CAS, field 24 of leg 1's row) is the C152's 64 kt instead of the C172's 74 kt,
+  // (the CAS, field 26 of leg 1's row) is the C152's 64 kt instead of the C172's 74 kt,
   // and actyp.nav still holds the C172.
   const auto field = [](const std::string& csv, int row, int n) {
     std::size_t at = 0;
@@ -297,8 +319,8 @@ TEST(BatchType, TypeOptionRecalculatesWithoutTouchingTheTypeFile) {
     for (int i = 1; i < n; ++i) at = csv.find(',', at) + 1;
     return csv.substr(at, csv.find_first_of(",\r", at) - at);
   };
-  EXPECT_EQ(field(c172.out.str(), 1, 24), "74");
-  EXPECT_EQ(field(c152.out.str(), 1, 24), "64");
+  EXPECT_EQ(field(c172.out.str(), 1, 26), "74");
+  EXPECT_EQ(field(c152.out.str(), 1, 26), "64");
   EXPECT_EQ(testing::ReadBytes(c152.dir / "actyp.nav"), (Bytes{32, 50, 32, 13, 10}));
 }
 
@@ -328,11 +350,12 @@ TEST(BatchFailure, NotFoundBadFileAndUnwritableOutputAreOneLineAndStatusTwo) {
   BatchRun unwritable;
   unwritable.WithSample().Run({"--print", "SAMPLE", "-o", "no/such/dir/log.pdf"});
   EXPECT_EQ(unwritable.status, 2);
-  EXPECT_EQ(unwritable.err.str(), "korvel: cannot write 'no/such/dir/log.pdf'\n");
+  EXPECT_EQ(unwritable.err.str(),
+            "korvel: cannot write 'no/such/dir/log.pdf': No such file or directory\n");
   BatchRun prn;
   prn.WithSample().Run({"--print", "SAMPLE", "--prn", "SAMPLE.cp/log.prn"});
   EXPECT_EQ(prn.status, 2);
-  EXPECT_EQ(prn.err.str(), "korvel: cannot write 'SAMPLE.cp/log.prn'\n");
+  EXPECT_EQ(prn.err.str(), "korvel: cannot write 'SAMPLE.cp/log.prn': Not a directory\n");
 }
 
 TEST(BatchFailure, MissingFontsEndTheRunWithTheirMessage) {

@@ -79,15 +79,18 @@ TEST(CommandLineParse, UsageErrorsSayWhatIsWrong) {
       {{"-C"}, "option '--directory' needs an argument"},
       {{"--help=yes"}, "option '--help' takes no argument"},
       {{"--print", "A", "--csv", "B"},
-       "only one of --print, --csv, --check and --kneeboard can be given"},
+       "only one of --print, --csv, --check, --json and --kneeboard can be given"},
       {{"--check", "A", "--check", "B"}, "--check can be given only once"},
-      {{"--print", "A", "B"}, "--print takes its worksheet name, not also 'B'"},
+      {{"--print", "A", "B", "-o", "x.pdf"},
+       "-o and --prn name the files of one print; with several worksheets each PDF goes to "
+       "NAME.pdf beside its worksheet"},
+      {{"--check", "A", "--bom"}, "--bom belongs to --csv"},
       {{"A", "B"}, "one worksheet name at most, not also 'B'"},
       {{"--type", "5", "--print", "A"},
        "--type takes 1 (C152), 2 (C172), 3 (Arrow III) or 4 (Seminole), not '5'"},
       {{"--print", "A", "--type", "2x"},
        "--type takes 1 (C152), 2 (C172), 3 (Arrow III) or 4 (Seminole), not '2x'"},
-      {{"--type", "2", "A"}, "--type belongs to --print, --csv, --check or --kneeboard"},
+      {{"--type", "2", "A"}, "--type belongs to --print, --csv, --check, --json or --kneeboard"},
       {{"-o", "x.pdf", "A"}, "-o and --prn belong to --print"},
       {{"--csv", "A", "--prn", "x.prn"}, "-o and --prn belong to --print"},
       {{"--print", "A", "-o", ""}, "--output needs a file name"},
@@ -113,13 +116,19 @@ TEST(CommandLinePrepare, HelpAndVersionGoToStandardOutputWithStatusZero) {
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.err.str(), "");
   EXPECT_EQ(help.out.str(), app::HelpText());
-  for (const char* option : {"--print", "--csv", "--check", "--type", "--prn", "--directory",
-                             "--output", "--version", "Exit status"}) {
-    EXPECT_NE(help.out.str().find(option), std::string::npos) << option;
+  for (const app::OptionInfo& option : app::Options()) {
+    EXPECT_NE(help.out.str().find("--" + std::string(option.longName)), std::string::npos)
+        << option.longName;
   }
+  // GNU's habits: lines that fit a terminal, where to report bugs.
+  std::istringstream lines(help.out.str());
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
+  EXPECT_NE(help.out.str().find("\nReport bugs to: "), std::string::npos);
   Prepared version({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.str().rfind("korvel 1.", 0), 0u) << version.out.str();
+  EXPECT_NE(version.out.str().find("\nCopyright (C) "), std::string::npos);
+  EXPECT_NE(version.out.str().find("\nLicense MIT"), std::string::npos);
 }
 
 TEST(CommandLinePrepare, AUsageErrorIsOneLineOnStandardErrorWithStatusTwo) {
@@ -137,20 +146,66 @@ TEST(CommandLinePrepare, WorksheetNamesAreTakenAsThePromptTakesThem) {
     EXPECT_EQ(p.status, std::nullopt) << given << ": " << p.err.str();
     EXPECT_EQ(p.cl.name, taken);
   }
-  // What the prompt refuses is refused before anything runs, window or not: an extension,
-  // a path, a blank, a ninth character, a character outside its set, nothing at all.
+  // What the prompt refuses is refused before anything runs, window or not: a blank, a
+  // ninth character, a character outside its set, another extension, a folder alone,
+  // nothing at all.
   for (const std::string bad :
-       {"TRIP1.CP", "dir/TRIP1", "A B", "ABCDEFGHI", "A_B", "A@B", "\xC3\x89T\xC3\x89", ""}) {
+       {"TRIP1.PDF", "dir/", "A B", "ABCDEFGHI", "A_B", "A@B", "\xC3\x89T\xC3\x89", "", ".cp"}) {
     for (const bool window : {true, false}) {
       Prepared p = window ? Prepared({"--", bad}) : Prepared({"--print", bad});
       if (window && bad.empty()) continue;  // no name: the window opens as ever
       EXPECT_EQ(p.status, 2) << bad;
       EXPECT_EQ(p.err.str(), "korvel: '" + bad +
                                  "' is not a worksheet name: 1 to 8 of A-Z 0-9 ! # $ ' ( ) -, "
-                                 "without .cp or .nvg\n")
+                                 "or a path to its .cp or .nvg file\n")
           << bad;
     }
   }
+}
+
+TEST(CommandLinePrepare, APathToEitherFileOfAPairNamesThatPair) {
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::pair<std::string, std::string>> sheets;  // folder, name
+  };
+  const Case cases[] = {
+      {{"--csv", "trips/trip1.cp"}, {{"trips", "TRIP1"}}},
+      {{"--check", "TRIP1.NVG", "a/b/Two.Cp"}, {{"", "TRIP1"}, {"a/b", "TWO"}}},
+      {{"--json", "/abs/x.nvg"}, {{"/abs", "X"}}},
+      {{"--print", "/X.cp"}, {{"/", "X"}}},
+  };
+  for (const Case& c : cases) {
+    Prepared p(c.args);
+    ASSERT_EQ(p.status, std::nullopt) << c.args[1] << ": " << p.err.str();
+    ASSERT_EQ(p.cl.worksheets.size(), c.sheets.size()) << c.args[1];
+    for (std::size_t i = 0; i < c.sheets.size(); ++i) {
+      EXPECT_EQ(p.cl.worksheets[i].directory, c.sheets[i].first) << c.args[1];
+      EXPECT_EQ(p.cl.worksheets[i].name, c.sheets[i].second) << c.args[1];
+    }
+  }
+}
+
+TEST(CommandLinePrepare, PrintFilesNeverReplaceWhatKorvelKeepsOrEachOther) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"-o", "TRIP.cp"}, "-o 'TRIP.cp' would replace a worksheet file"},
+      {{"-o", "out/trip.NVG"}, "-o 'out/trip.NVG' would replace a worksheet file"},
+      {{"--prn", "ACTYP.NAV"}, "--prn 'ACTYP.NAV' would replace the aircraft-type file"},
+      {{"--prn", "korvel.cfg"}, "--prn 'korvel.cfg' would replace Korvel's settings file"},
+      {{"-o", "helve.fon"}, "-o 'helve.fon' would replace a font file"},
+      {{"-o", "x", "--prn", "./x"}, "-o and --prn name the same file './x'"},
+      {{"--prn", "lpt1.pdf"}, "-o and --prn name the same file 'lpt1.pdf'"},
+      {{"-o", "-", "--prn", "-"}, "-o and --prn cannot both write to standard output"},
+  };
+  for (const auto& [options, message] : cases) {
+    std::vector<std::string> args = {"--print", "TRIP"};
+    args.insert(args.end(), options.begin(), options.end());
+    Prepared p(args);
+    EXPECT_EQ(p.status, 2) << message;
+    EXPECT_EQ(p.err.str().rfind("korvel: " + message, 0), 0u) << p.err.str();
+  }
+  // Standard output for one of them, and other names, are fine.
+  Prepared fine({"--print", "TRIP", "-o", "-", "--prn", "trip.prn"});
+  EXPECT_EQ(fine.status, std::nullopt) << fine.err.str();
 }
 
 }  // namespace

@@ -181,10 +181,15 @@ TEST(Kneeboard, EveryLegReadsBackWithTheFiguresOfTheCsv) {
     SCOPED_TRACE(flight.name);
     // Given a worksheet and its CSV,
     const ws_::Worksheet ws = flight.make();
-    const std::vector<std::string> csv = Lines(app::LogCsv(ws));
+    const std::vector<std::string> csv =
+        Lines(app::LogCsvHeader(false) + app::LogCsvRows(ws, "TRIP"));
     const std::vector<std::string> head = CsvFields(csv[0]);
+    // A column by its name; the header gives each its unit in brackets.
     const auto column = [&](const std::string& name) {
-      return static_cast<std::size_t>(std::find(head.begin(), head.end(), name) - head.begin());
+      return static_cast<std::size_t>(
+          std::find_if(head.begin(), head.end(),
+                       [&](const std::string& h) { return h.rfind(name + " [", 0) == 0; }) -
+          head.begin());
     };
     // When its kneeboard is made and read back as text,
     const std::string file = TempPath(std::string(flight.name) + ".pdf");
@@ -192,20 +197,26 @@ TEST(Kneeboard, EveryLegReadsBackWithTheFiguresOfTheCsv) {
     const std::vector<std::string> page = Lines(Output("pdftotext -layout '" + file + "' -"));
     ASSERT_FALSE(page.empty());
     // Then every flown leg has a line that starts with its number and ends with its figures
-    // as the CSV gives them (the fuel remaining with its sign beside the CSV's mark).
+    // as the CSV gives them.
     int flown = 0;
     for (std::size_t r = 1; r <= std::size_t{worksheet::kLegs}; ++r) {
       const std::vector<std::string> f = CsvFields(csv[r]);
-      if (f[column("LEG DIST")] == "0" && f[column("TAS")] == "0") continue;
+      if (f[column("LEG DIST")].empty() ||
+          (f[column("LEG DIST")] == "0" && f[column("TAS")] == "0"))
+        continue;
       ++flown;
+      // The CSV gives the fuel remaining with its sign; the page also marks it below zero.
       std::string remaining = f[column("FUEL REM")];
-      if (ws.Cell(ws_::kFuelRem, static_cast<std::int16_t>(r)) < 0 && remaining[0] != '-') {
-        remaining = "-" + remaining;
-      }
+      if (!remaining.empty() && remaining[0] == '-') remaining += " **";
       std::string expected;
       for (const char* c : {"IND ALT", "WIND DIR", "TC", "TH", "MH", "HDG", "TAS", "EST GS",
                             "LEG DIST", "DIST REM", "ETE", "FUEL"}) {
-        expected += " " + f[column(c)];
+        // The CSV gives plain numbers; the page shows the wind direction in three digits.
+        const std::string value = f[column(c)];
+        expected +=
+            " " + (std::string(c) == "WIND DIR"
+                       ? std::string(3 - std::min<std::size_t>(3, value.size()), '0') + value
+                       : value);
         if (std::string(c) == "WIND DIR") expected += "/" + f[column("WIND VEL")];
       }
       expected += " " + remaining;
@@ -222,13 +233,16 @@ TEST(Kneeboard, EveryLegReadsBackWithTheFiguresOfTheCsv) {
       EXPECT_TRUE(found) << "leg " << r << ":" << expected;
     }
     EXPECT_GT(flown, 0);
-    // And the totals line holds the CSV's total distance and time.
+    // And the totals line holds the CSV's total distance and time; the page, as the
+    // screen, shows a total of 10,000 nm or more by its last four digits.
     const std::vector<std::string> totals = CsvFields(csv[12]);
+    std::string distance = totals[column("LEG DIST")];
+    if (distance.size() > 4) distance = distance.substr(distance.size() - 4);
     bool totalsFound = false;
     for (const std::string& line : page) {
       const std::vector<std::string> words = Words(line);
       if (words.size() < 3 || words[0] != "Total") continue;
-      totalsFound = words[1] == totals[column("LEG DIST")] && words[2] == totals[column("ETE")];
+      totalsFound = words[1] == distance && words[2] == totals[column("ETE")];
     }
     EXPECT_TRUE(totalsFound);
   }

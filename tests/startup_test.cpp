@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/program.h"
 #include "tests/font_fixture.h"
 #include "tests/support/golden.h"
@@ -59,7 +60,7 @@ TEST(StartUpFatal, MissingDevicesEndWithTheirMessageOnly) {
     t.host.pointerInstalled = c.mouse;
     t.host.displayAvailable = c.display;
     // when Korvel starts, then it prints the message, line by line, and ends non-zero,
-    EXPECT_EQ(ExitStatusOf([&] { app::RunKorvel(t.p()); }), 1);
+    EXPECT_EQ(ExitStatusOf([&] { app::RunKorvel(t.p()); }), app::kExitTrouble);
     EXPECT_EQ(t.host.textLines, c.lines);
     // and no window was ever shown.
     EXPECT_EQ(t.host.framebuffer, nullptr);
@@ -134,7 +135,7 @@ TEST(StartUpFatal, MissingOrDamagedFontFilesEndWithTheirMessage) {
     for (const auto& [name, bytes] : c.files) WriteFile(t.dir / name, bytes);
     // when Korvel starts, then it leaves the graphics screen, prints the message with the
     // file name in upper case, and ends non-zero,
-    EXPECT_EQ(ExitStatusOf([&] { app::RunKorvel(p); }), 1);
+    EXPECT_EQ(ExitStatusOf([&] { app::RunKorvel(p); }), app::kExitTrouble);
     EXPECT_EQ(t.host.textLines,
               (std::vector<std::string>{c.message, "Program execution is terminated.", ""}));
     EXPECT_EQ(t.host.framebuffer, nullptr);

@@ -3,11 +3,13 @@
 #include "platform/sdl/sdl_host.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -20,6 +22,13 @@
 
 namespace korvel::platform {
 namespace {
+
+// Whether Wayland could be asked at all: its library needs XDG_RUNTIME_DIR to be a folder.
+bool RuntimeDirectoryUsable() {
+  const char* dir = std::getenv("XDG_RUNTIME_DIR");
+  struct stat st {};
+  return dir != nullptr && *dir != '\0' && ::stat(dir, &st) == 0 && S_ISDIR(st.st_mode);
+}
 
 // The program polls without pause wherever it waits for input or for the clock. The host
 // lets those polls cost nothing without slowing any of them: a poll never waits while
@@ -137,7 +146,9 @@ class SdlHost : public Host {
 
   bool OpenDisplay(const Framebuffer& fb) override;
   void CloseDisplay() override;
-  void TextScreenLine(std::string_view line) override { PutLine(stdout, line); }
+  // The text screen holds only the fatal start-up messages; on a desktop they are
+  // diagnostics, so they go where a script expects them, with the others.
+  void TextScreenLine(std::string_view line) override { PutLine(stderr, line); }
   void ErrorLine(std::string_view line) override { PutLine(stderr, line); }
   bool PointerInstalled() override { return true; }
   PointerState Pointer() override;
@@ -244,6 +255,13 @@ bool SdlHost::OpenDisplay(const Framebuffer& fb) {
     CloseDisplay();
     std::string reasons;
     for (const char* name : {"x11", "wayland"}) {
+      // Wayland's library prints a line of its own when it has no runtime folder; it has
+      // said it once while SDL looked for a driver, and asking again would say it twice.
+      if (std::strcmp(name, "wayland") == 0 && !RuntimeDirectoryUsable()) {
+        reasons += std::string(reasons.empty() ? "" : "; ") +
+                   "wayland not available (XDG_RUNTIME_DIR is not set or not a folder)";
+        continue;
+      }
       SDL_ClearError();
       if (SDL_VideoInit(name) == 0) {
         SDL_VideoQuit();

@@ -16,7 +16,8 @@ int OnX11Error(Display* display, XErrorEvent* error) {
   std::fprintf(stderr, "korvel: X error: %s (request %u.%u, resource 0x%lx)\n", text,
                static_cast<unsigned>(error->request_code), static_cast<unsigned>(error->minor_code),
                error->resourceid);
-  std::exit(1);
+  // An internal failure (status 3), never the 1 that tells a script its plan has warnings.
+  std::exit(3);
 }
 
 }  // namespace

@@ -9,7 +9,8 @@ namespace korvel::platform {
 // wakes its event wait by sending one to the window over a second connection, and the
 // server may take a destroy on the first connection before it (at Quit, or when the
 // renderer replaces the window). Xlib would end the program with status 1 for it. Any
-// other X error still ends the program with status 1, after one line on stderr.
+// other X error still ends the program, as an internal failure (status 3), after one line
+// on stderr.
 void GuardX11Errors();
 
 }  // namespace korvel::platform

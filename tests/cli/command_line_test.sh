@@ -54,14 +54,56 @@ done
 
 # A name the prompt would refuse is refused before the window is tried: its own message,
 # not the one about the display.
-for name in TRIP1.CP ABCDEFGHI "A B" "a/b"; do
+for name in TRIP1.PDF ABCDEFGHI "A B" "a/"; do
   run "$FLIGHTS" "$name"
   [ "$STATUS" = 2 ] && [ "$(lines "$ERR")" = 1 ] || fail "window with '$name': $STATUS '$ERR'"
   [[ "$ERR" == *"is not a worksheet name"* ]] || fail "window with '$name': '$ERR'"
 done
 # A good name goes on to the window, which without a display gives its usual message.
 run "$FLIGHTS" sample
-[ "$STATUS" = 1 ] && [[ "$OUT$ERR" == *"VGA card"* ]] || fail "window with a good name: $STATUS '$OUT' '$ERR'"
+[ "$STATUS" = 2 ] && [ -z "$OUT" ] && [[ "$ERR" == *"VGA card"* ]] || fail "window with a good name: $STATUS '$OUT' '$ERR'"
+
+# Print files that would replace what Korvel keeps, or each other, or that cannot be
+# written: status 2, one korvel: line saying why (naming the path as given), nothing written.
+ln -s "$FLIGHTS/SAMPLE.nvg" "$FLIGHTS/link.pdf"
+while IFS='|' read -r args message; do
+  # shellcheck disable=SC2086
+  run "$FLIGHTS" --print SAMPLE $args
+  [ "$STATUS" = 2 ] && [ -z "$OUT" ] && [ "$(lines "$ERR")" = 1 ] || fail "'$args': $STATUS '$ERR'"
+  [ "$ERR" = "korvel: $message" ] || fail "'$args': '$ERR', not 'korvel: $message'"
+done <<'CASES'
+-o SAMPLE.cp|-o 'SAMPLE.cp' would replace a worksheet file; give the print another name
+--prn trip.NVG|--prn 'trip.NVG' would replace a worksheet file; give the print another name
+-o actyp.nav|-o 'actyp.nav' would replace the aircraft-type file; give the print another name
+--prn HELVE.FON|--prn 'HELVE.FON' would replace a font file; give the print another name
+-o x.pdf --prn ./x.pdf|-o and --prn name the same file './x.pdf'
+-o - --prn -|-o and --prn cannot both write to standard output
+-o nodir/x.pdf|cannot write 'nodir/x.pdf': No such file or directory
+-o link.pdf|cannot write 'link.pdf': is a symbolic link; name the file it points to
+CASES
+cmp -s "$FLIGHTS/SAMPLE.cp" "$SOURCE/tests/batch_data/SAMPLE.cp" || fail "SAMPLE.cp changed"
+[ ! -e "$FLIGHTS/x.pdf" ] && [ ! -e "$FLIGHTS/lpt1.pdf" ] || fail "a refused print wrote a file"
+rm "$FLIGHTS/link.pdf"
+
+# "-" is standard output, and a FIFO is written in place, not replaced by a file.
+run "$FLIGHTS" --print SAMPLE -o -
+[ "$STATUS" = 0 ] && [[ "$OUT" == %PDF-* ]] && [ -z "$ERR" ] || fail "-o -: $STATUS '$ERR'"
+mkfifo "$TMP/pipe"
+(cat "$TMP/pipe" >"$TMP/from-pipe") &
+reader=$!
+run "$FLIGHTS" --print SAMPLE -o "$TMP/pipe"
+wait "$reader"
+[ "$STATUS" = 0 ] && [ -p "$TMP/pipe" ] || fail "-o FIFO: $STATUS '$ERR'"
+[ "$(head -c 5 "$TMP/from-pipe")" = "%PDF-" ] || fail "the FIFO's reader got no PDF"
+[ ! -e "$FLIGHTS/lpt1.pdf" ] || fail "-o wrote lpt1.pdf too"
+
+# A worksheet named by a path to either of its files, as a shell completes it, is the pair
+# in that folder; several names go on in order.
+run "$TMP/elsewhere" --csv "$FLIGHTS/SAMPLE.cp" ../flights/sample.NVG
+[ "$STATUS" = 0 ] && [ "$(lines "$OUT")" = 25 ] || fail "--csv by paths: $STATUS '$ERR'"
+run "$TMP" --check flights/SAMPLE.nvg TRIP9
+[ "$STATUS" = 2 ] && [[ "$OUT" == "flights/SAMPLE: Leg 3: "* ]] && [[ "$ERR" == *TRIP9*"Not Found"* ]] ||
+  fail "--check of two, one missing: $STATUS '$OUT' '$ERR'"
 
 # -C: a directory that is not there is one line and status 2; one that is there is where
 # the worksheets, actyp.nav and the print are.
@@ -81,7 +123,10 @@ cmp -s "$FLIGHTS/out/log.pdf" "$FLIGHTS/lpt1.pdf" || fail "-o wrote another PDF 
 
 # --csv and --check on standard output; --check says 1 when it warns.
 run "$FLIGHTS" --csv sample
-[ "$STATUS" = 0 ] && [ "$(lines "$OUT")" = 13 ] && [[ "$OUT" == LEG,FROM,TO,* ]] || fail "--csv: $STATUS"
+[ "$STATUS" = 0 ] && [ "$(lines "$OUT")" = 13 ] && [[ "$OUT" == WORKSHEET,LEG,FROM,TO,* ]] || fail "--csv: $STATUS"
+run "$FLIGHTS" --json SAMPLE
+[ "$STATUS" = 0 ] && [ "$(lines "$OUT")" = 1 ] || fail "--json: $STATUS '$ERR'"
+python3 -c 'import json,sys; json.loads(sys.stdin.read())' <<<"$OUT" || fail "--json is not JSON"
 run "$FLIGHTS" --check SAMPLE
 [ "$STATUS" = 1 ] && [ "$(lines "$OUT")" = 2 ] && [ -z "$ERR" ] || fail "--check: $STATUS '$OUT' '$ERR'"
 [[ "$OUT" == "Leg 3: "* ]] || fail "--check: '$OUT'"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Started from a directory that has since been deleted, Korvel does not abort: it names the
-# directory and the reason on the terminal and ends with status 1, before any window opens.
+# directory and the reason on the terminal and ends with status 2, before any window opens.
 source "$(dirname "$0")/lib.sh" "$@"
 
 gone="$KV_TMP/gone"
@@ -12,7 +12,7 @@ status=0
   timeout 10 "$KV_BUILD/korvel") >"$KV_TMP/korvel.out" 2>"$KV_TMP/korvel.err" || status=$?
 
 [ ! -e "$gone" ] || fail "the directory was not deleted"
-[ "$status" -eq 1 ] || fail "exit status $status, not 1 (134 is an abort, 124 a hang)"
+[ "$status" -eq 2 ] || fail "exit status $status, not 2 (134 is an abort, 124 a hang)"
 err=$(cat "$KV_TMP/korvel.err")
 [ "$(wc -l <"$KV_TMP/korvel.err")" -eq 1 ] || fail "not one line on standard error: $err"
 case "$err" in

@@ -20,7 +20,7 @@ grep -qx survived "$KV_TMP/out" || fail "the program did not go on"
 
 status=0
 run other || status=$?
-[ "$status" -eq 1 ] || fail "another X error gave status $status, not 1"
+[ "$status" -eq 3 ] || fail "another X error gave status $status, not 3 (an internal failure)"
 grep -qx survived "$KV_TMP/out" && fail "the program went on after another X error"
 grep -q "^korvel: X error: BadWindow" "$KV_TMP/err" || fail "no report line: $(cat "$KV_TMP/err")"
 log "x error test passed"

@@ -1,0 +1,31 @@
+// The files of a batch run. The store of the folder a worksheet was named in
+// ("trips/TRIP1.cp"), and the files it writes where the user says (the PDF of -o, the printer
+// stream of
+// --prn): a regular file is created or replaced whole, as every file of the program is; a
+// FIFO or a character device (a pipe, /dev/stdout, a printer port) is written in place,
+// since replacing it by a renamed file would cut it off from its reader; a symbolic link is
+// refused, since replacing it would break the link and writing through it would write a
+// file the user did not name.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "platform/file_store.h"
+
+namespace korvel::platform {
+
+// The store of `folder` (relative to `working`'s directory unless absolute), with the same
+// place for the fonts.
+std::unique_ptr<DirectoryFileStore> FolderStore(const DirectoryFileStore& working,
+                                                const std::string& folder);
+
+// Writes `data` to `path`, relative to `files`' directory unless it is absolute. False, with
+// the reason in `reason` ("No such file or directory", "is a symbolic link"), when it was not
+// written; a regular file is then as it was.
+[[nodiscard]] bool WriteOutputFile(const DirectoryFileStore& files, const std::string& path,
+                                   std::span<const std::uint8_t> data, std::string& reason);
+
+}  // namespace korvel::platform
