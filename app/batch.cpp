@@ -91,7 +91,7 @@ int Print(const CommandLine& command, const WorksheetName& sheet, Program& p,
 // of -o (relative to the working directory; "-" is standard output).
 int Kneeboard(const CommandLine& command, Program& p, const platform::DirectoryFileStore& working,
               const platform::DirectoryFileStore& files, std::ostream& out, std::ostream& err) {
-  const int reserve = command.reserveMinutes.value_or(files::kDefaultReserveMinutes);
+  const int reserve = command.reserveMinutes.value_or(files::RememberedReserveMinutes(p.settings));
   const files::KneeboardContent content = files::ComposeKneeboard(
       p.ws, presentation::PlanWarnings(p.ws), reserve, platform::LocalDateText());
   std::string error;

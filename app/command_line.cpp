@@ -77,7 +77,7 @@ constexpr std::array<OptionEntry, 14> kOptions = {{
     {"paper", 0, true, Option::kPaper, "P",
      "kneeboard paper, landscape: a5 (default), a4 or letter"},
     {"reserve", 0, true, Option::kReserve, "MIN",
-     "kneeboard fuel reserve, minutes at the fuel flow (30)"},
+     "kneeboard fuel reserve in minutes, for this run only"},
     {"type", 0, true, Option::kType, "N",
      "the aircraft type of the modes above instead of the one\n"
      "in actyp.nav: 1 C152, 2 C172, 3 Arrow III, 4 Seminole"},

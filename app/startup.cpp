@@ -148,7 +148,7 @@ void RunKorvel(Program& p, const std::string& firstWorksheet) {
     files::ConfirmFileName(p.ws, firstWorksheet);
     files::LoadNamedWorksheet(p, p.ws, firstWorksheet);
   }
-  interaction::MainLoop(p, p.ws);
+  interaction::MainLoop(p, p.ws, p.settings);
   Shutdown(p);
 }
 

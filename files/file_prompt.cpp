@@ -31,24 +31,39 @@ std::string UpperCase(std::string k) {
 
 }  // namespace
 
-std::string PromptFileName(presentation::Display& p, worksheet::Worksheet& ws) {
+namespace {
+
+// What a prompt at the message place takes: its label, the longest text, and the keys.
+struct FieldRules {
+  std::string_view label;
+  std::size_t maxLength;
+  bool upperCase;
+  bool (*accepts)(unsigned char c);
+};
+
+bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+// The field at text row 10, column 71, filled with `initial` and ended by Enter or a click
+// (the field as it stands) or Escape (nullopt), with the label at the message place.
+std::optional<std::string> PromptField(presentation::Display& p, const FieldRules& rules,
+                                       std::string buffer) {
   using namespace presentation;
   platform::WaitButtonsUp(p);
   platform::MouseHide(p);
   SelectFace(p, 1, 10);
   SetTextColor(p, 10);
   SetPen(p, 552, 120);
-  DrawTextAtPen(p, kLabel);
+  DrawTextAtPen(p, rules.label);
 
-  std::string buffer = ws.CurrentFileName;
   platform::SetPrintColor(p, 15);
   platform::LocateCursor(p, 10, 71);
   platform::PrintText(p, buffer, false);
   platform::PrintText(p, kCursor, false);
 
-  std::string result;
+  std::optional<std::string> result;
   for (;;) {
-    std::string k = UpperCase(platform::PollKey(p));
+    std::string k = platform::PollKey(p);
+    if (rules.upperCase) k = UpperCase(k);
     std::int16_t row = 0, column = 0, left = 0, right = 0;
     platform::MouseStatus(p, row, column, left, right);
     // A click accepts the field as it stands, whatever key came with it.
@@ -57,7 +72,6 @@ std::string PromptFileName(presentation::Display& p, worksheet::Worksheet& ws) {
     platform::WaitButtonsUp(p);
     if (clicked || k == "\r") {
       result = buffer;
-      ws.CurrentFileName = buffer;
       break;
     }
     if (k == "\b") {
@@ -67,13 +81,10 @@ std::string PromptFileName(presentation::Display& p, worksheet::Worksheet& ws) {
       }
       continue;
     }
-    if (k == "\x1b") {
-      result.clear();
-      break;
-    }
-    // Keys of two characters (character 0 and a scan code) are never part of a name.
-    if (k.size() != 1 || !IsNameCharacter(static_cast<unsigned char>(k[0])) ||
-        buffer.size() >= kMaxNameLength) {
+    if (k == "\x1b") break;
+    // Keys of two characters (character 0 and a scan code) are never part of a field.
+    if (k.size() != 1 || !rules.accepts(static_cast<unsigned char>(k[0])) ||
+        buffer.size() >= rules.maxLength) {
       continue;
     }
     buffer += k;
@@ -83,15 +94,34 @@ std::string PromptFileName(presentation::Display& p, worksheet::Worksheet& ws) {
 
   SetTextColor(p, 0);
   SetPen(p, 552, 120);
-  DrawTextAtPen(p, kLabel);
+  DrawTextAtPen(p, rules.label);
   platform::SetPrintColor(p, 10);
   platform::LocateCursor(p, 10, 71);
   platform::PrintText(p, std::string(9, ' '), false);
   platform::MouseShow(p);
-  // Kept on purpose: Enter on an empty field empties the name; Escape (below) keeps it.
+  return result;
+}
+
+}  // namespace
+
+std::string PromptFileName(presentation::Display& p, worksheet::Worksheet& ws) {
+  const std::optional<std::string> name =
+      PromptField(p, {kLabel, kMaxNameLength, true, IsNameCharacter}, ws.CurrentFileName);
+  if (!name) return {};
+  ws.CurrentFileName = *name;
+  // Kept on purpose: Enter on an empty field empties the name; Escape keeps it.
   // "CLEAR" empties the remembered name; the command still goes on with "CLEAR".
   if (ws.CurrentFileName == "CLEAR") ws.CurrentFileName.clear();
-  return result;
+  return *name;
+}
+
+std::optional<int> PromptMinutes(presentation::Display& p, std::string_view label, int initial,
+                                 int maxMinutes) {
+  const std::optional<std::string> typed =
+      PromptField(p, {label, 3, false, IsDigit}, std::to_string(initial));
+  if (!typed || typed->empty()) return std::nullopt;
+  const int minutes = std::stoi(*typed);
+  return minutes <= maxMinutes ? std::optional<int>(minutes) : std::nullopt;
 }
 
 std::optional<std::string> ConfirmableFileName(std::string_view typed) {

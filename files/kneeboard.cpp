@@ -7,11 +7,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "files/file_prompt.h"
 #include "files/worksheet_files.h"
 #include "platform/calendar.h"
 #include "platform/cp437.h"
 #include "platform/mouse.h"
 #include "presentation/cell_display.h"
+#include "presentation/plan_check.h"
 #include "worksheet/aircraft.h"
 #include "worksheet/number_format.h"
 
@@ -23,6 +25,8 @@ using platform::VectorPage;
 namespace ws_ = worksheet;
 
 constexpr double kMmPt = 72.0 / 25.4;
+// The remembered reserve in korvel.cfg, whole minutes.
+constexpr std::string_view kReserveKey = "kneeboard.reserve";
 
 std::string Trimmed(std::string_view s) {
   const auto first = s.find_first_not_of(' ');
@@ -615,11 +619,27 @@ std::string KneeboardFileName(const ws_::Worksheet& ws) {
   return name.empty() ? "kneeboard.pdf" : name + "-kneeboard.pdf";
 }
 
-void PrintKneeboard(presentation::Display& p, const ws_::Worksheet& ws,
-                    const std::vector<std::string>& warnings, int reserveMinutes) {
+int RememberedReserveMinutes(const Settings& settings) {
+  return static_cast<int>(
+      settings.GetInt(kReserveKey, 0, kMaxReserveMinutes).value_or(kDefaultReserveMinutes));
+}
+
+void PrintKneeboard(presentation::Display& p, const ws_::Worksheet& ws, Settings& settings) {
+  const int remembered = RememberedReserveMinutes(settings);
+  const std::optional<int> reserve =
+      PromptMinutes(p, "Reserve min", remembered, kMaxReserveMinutes);
+  if (!reserve) return;
   platform::MouseHide(p);
+  bool kept = true;
+  if (*reserve != remembered) {
+    // The choice is kept for the next run as the aircraft type is; a file that cannot be
+    // written leaves the choice for this run and says so, as a failed Save does.
+    if (settings.Set(kReserveKey, std::to_string(*reserve))) {
+      kept = WriteSettingsFile(p.files, settings);
+    }
+  }
   const KneeboardContent content =
-      ComposeKneeboard(ws, warnings, reserveMinutes, platform::LocalDateText());
+      ComposeKneeboard(ws, presentation::PlanWarnings(ws), *reserve, platform::LocalDateText());
   std::string error;
   const std::vector<std::uint8_t> pdf = MakeKneeboardPdf(p.printer, content, Paper::kA5, error);
   const std::string file = KneeboardFileName(ws);
@@ -629,6 +649,7 @@ void PrintKneeboard(presentation::Display& p, const ws_::Worksheet& ws,
   } else {
     written = p.files.WriteReplace(file, pdf);
   }
+  if (!kept) ShowFileMessage(p, "Not saved");
   ShowFileMessage(p, written ? "Printed" : "Not printed");
   platform::MouseShow(p);
 }

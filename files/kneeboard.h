@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/settings.h"
 #include "platform/printer.h"
 #include "platform/vector_page.h"
 #include "presentation/text.h"
@@ -30,6 +31,8 @@ double PaperHeightPt(Paper paper);
 // kMaxReserveMinutes may be chosen.
 inline constexpr int kDefaultReserveMinutes = 30;
 inline constexpr int kMaxReserveMinutes = 600;
+// The reserve remembered between runs, kDefaultReserveMinutes until one is chosen.
+int RememberedReserveMinutes(const Settings& settings);
 
 // The figure columns of a leg, in the order of the page.
 enum class Figure {
@@ -119,10 +122,10 @@ std::vector<std::uint8_t> MakeKneeboardPdf(platform::PrinterChannel& printer,
 // loaded.
 std::string KneeboardFileName(const worksheet::Worksheet& ws);
 
-// A right click on the Print box: the kneeboard log of the worksheet on the screen, on A5,
-// written beside it; "Printed" at the message place, or "Not printed" with the reason on
-// standard error.
-void PrintKneeboard(presentation::Display& p, const worksheet::Worksheet& ws,
-                    const std::vector<std::string>& warnings, int reserveMinutes);
+// A right click on the Print box: asks for the fuel reserve (the remembered one offered;
+// Escape makes nothing), remembers a changed one, then writes the kneeboard log of the
+// worksheet on the screen, on A5, beside it; "Printed" at the message place, or "Not
+// printed" with the reason on standard error.
+void PrintKneeboard(presentation::Display& p, const worksheet::Worksheet& ws, Settings& settings);
 
 }  // namespace korvel::files

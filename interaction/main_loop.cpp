@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/kneeboard.h"
 #include "files/print_log.h"
 #include "files/worksheet_files.h"
 #include "interaction/editors.h"
@@ -151,7 +152,7 @@ bool RightClickAlone(presentation::Display& p, std::int16_t& left, std::int16_t&
   return true;
 }
 
-void MainLoop(presentation::Display& p, worksheet::Worksheet& ws) {
+void MainLoop(presentation::Display& p, worksheet::Worksheet& ws, files::Settings& settings) {
   MouseShow(p);
   std::int16_t row = 0, column = 0, left = 0, right = 0;
   std::int16_t previousRow = 0, previousColumn = 0;
@@ -184,6 +185,13 @@ void MainLoop(presentation::Display& p, worksheet::Worksheet& ws) {
 
     std::int16_t id = 0, r = 0;
     LabelToCell(label, id, r);
+
+    // The right button alone on Print makes the kneeboard log; with the left button the
+    // press keeps its meaning of printing the screen.
+    if (id == kPrintBox && left == 0 && RightClickAlone(p, left, right)) {
+      files::PrintKneeboard(p, ws, settings);
+      continue;
+    }
 
     if (id == worksheet::kName && r > 0) {
       EditCheckpoint(p, ws, r);

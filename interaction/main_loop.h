@@ -4,13 +4,15 @@
 #include <cstdint>
 #include <string_view>
 
+#include "files/settings.h"
 #include "presentation/text.h"
 #include "worksheet/model.h"
 
 namespace korvel::interaction {
 
-// Runs until Quit is clicked with both buttons.
-void MainLoop(presentation::Display& p, worksheet::Worksheet& ws);
+// Runs until Quit is clicked with both buttons. `settings` are the choices remembered between
+// runs, which some commands change.
+void MainLoop(presentation::Display& p, worksheet::Worksheet& ws, files::Settings& settings);
 // The whole worksheet recalculated on the screen with the pointer hidden; returns when both
 // buttons are up, so the click that asked for it does not reach the worksheet.
 void RecalcAllShown(presentation::Display& p, worksheet::Worksheet& ws);

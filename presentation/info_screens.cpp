@@ -57,12 +57,14 @@ constexpr auto kInfoText = std::to_array<std::string_view>({
     "and read that handbook for the climb settings that the manufacturer defines.",
     "More aircraft may follow. Any other aircraft can use everything but the climb.~",
     "~",
-    // Paragraph 3: the documentation, and how to quit.
+    // Paragraph 3: the documentation, how to quit, and the kneeboard log.
     "     Please take the time to read the documentation that comes with Korvel (the",
     "README file) before you plan a flight with it. Two hints before you start: click a",
     "computed value with the right button alone to see how it was worked out; and to",
     "leave the program, point at the Quit box and press both mouse buttons together.",
-    "A single button does nothing there, so that a slip of the finger does not end your planning.~",
+    "A single button does nothing there, so that a slip of the finger does not end",
+    "your planning. The right button alone on the Print box makes the kneeboard log,",
+    "NAME-kneeboard.pdf, a page of A5 to fly with, after asking for the fuel reserve.~",
     "~",
     // Paragraph 4: thanks and the version.
     "Our thanks go to everyone who helped us with the formulas",

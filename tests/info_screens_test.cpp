@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, TextShapeTest,
                                                      "Press any key when you are ready to begin.~"},
                                            TextShape{"Info",
                                                      &presentation::InfoText,
-                                                     {5, 6, 5, 3},
+                                                     {5, 6, 7, 3},
                                                      "Press any key to return to the worksheet.~"}),
                          [](const auto& param) { return std::string(param.param.name); });
 

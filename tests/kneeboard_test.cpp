@@ -14,10 +14,12 @@
 #include "app/command_line.h"
 #include "app/log_csv.h"
 #include "files/worksheet_files.h"
+#include "interaction/main_loop.h"
 #include "platform/cairo_page.h"
 #include "platform/printer.h"
 #include "presentation/plan_check.h"
 #include "tests/files_test_support.h"
+#include "tests/interaction_fixture.h"
 #include "tests/support/golden.h"
 #include "tests/support/recording_cells.h"
 #include "tests/support/test_program.h"
@@ -115,6 +117,10 @@ std::string Output(const std::string& command) {
   while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
   pclose(pipe);
   return out;
+}
+
+std::string PdfText(const std::filesystem::path& pdf) {
+  return Output("pdftotext -layout '" + pdf.string() + "' -");
 }
 
 std::vector<std::string> Words(const std::string& line) {
@@ -437,6 +443,15 @@ TEST(KneeboardCommandLine, WritesNameKneeboardPdfOrTheFileOfO) {
     EXPECT_EQ(std::string(pdf.begin(), pdf.begin() + 5), "%PDF-");
   }
   {
+    // Without --reserve, the reserve remembered by the window.
+    KneeboardRun run;
+    const std::string cfg = "kneeboard.reserve=45\n";
+    testing::WriteBytes(run.dir / "korvel.cfg", testing::Bytes(cfg.begin(), cfg.end()));
+    run.Run(ws, {"--kneeboard", "trip", "-o", "k.pdf"});
+    ASSERT_EQ(run.status, 0) << run.err.str();
+    EXPECT_NE(PdfText(run.dir / "k.pdf").find("Reserve 45 min"), std::string::npos);
+  }
+  {
     // -o - is standard output, and nothing is written beside the worksheet.
     KneeboardRun run;
     run.Run(ws, {"--kneeboard=TRIP", "--paper", "letter", "--reserve=45", "-o", "-"});
@@ -475,6 +490,77 @@ TEST(KneeboardCommandLine, WrongWordsAreUsageErrors) {
   EXPECT_EQ(good.error, "");
   EXPECT_EQ(good.reserveMinutes, 600);
   EXPECT_EQ(good.mode, app::Mode::kKneeboard);
+}
+
+// The window: a right click alone on the Print box.
+void RightClickOnPrint(testing::ScriptedHost& host) {
+  host.Move(testing::ScriptedHost::CellX(75), testing::ScriptedHost::CellY(37))
+      .Wait(0.02)
+      .Buttons(false, true)
+      .Wait(0.05)
+      .Buttons(false, false)
+      .Wait(0.2);
+}
+
+void RunUntilQuit(testing::LiveProgram& live) {
+  live.host.Wait(0.1);
+  live.host.ClickBoth(testing::ScriptedHost::CellX(75), testing::ScriptedHost::CellY(57));
+  interaction::MainLoop(live.p, live.p.ws, live.p.settings);
+}
+
+TEST(KneeboardWindow, RightClickOnPrintAsksTheReserveAndWritesTheLogBesideTheWorksheet) {
+  // Given a worksheet loaded as TRIP, and a right click on Print with the reserve offered
+  // as 30 and retyped as 45,
+  testing::LiveProgram live;
+  live.p.ws = ClimbAndShortfall();
+  live.p.ws.CurrentFileName = "TRIP";
+  RightClickOnPrint(live.host);
+  live.host.Key("\b").Key("\b").Type("45").Key("\r").Wait(3);
+  // When the loop runs,
+  RunUntilQuit(live);
+  // Then TRIP-kneeboard.pdf is the A5 log with that reserve, the screen was not printed,
+  const std::string text = PdfText(live.t.dir / "TRIP-kneeboard.pdf");
+  EXPECT_NE(text.find("Reserve 45 min = 6.4 gal at 8.5 gal/h"), std::string::npos) << text;
+  EXPECT_NE(text.find("Leg 3: fuel remaining -2.9 gal is below zero"), std::string::npos);
+  EXPECT_TRUE(live.t.printer.jobs.empty());
+  // And the reserve is remembered for the next run.
+  EXPECT_EQ(files::RememberedReserveMinutes(files::ReadSettingsFile(live.t.files)), 45);
+}
+
+TEST(KneeboardWindow, EscapeAtTheReserveMakesNothingAndTwoButtonsStillPrintTheScreen) {
+  {
+    // An unsaved worksheet: Escape at the prompt writes no kneeboard.pdf.
+    testing::LiveProgram live;
+    RightClickOnPrint(live.host);
+    live.host.Key("\x1b").Wait(0.5);
+    RunUntilQuit(live);
+    EXPECT_FALSE(std::filesystem::exists(live.t.dir / "kneeboard.pdf"));
+    EXPECT_FALSE(std::filesystem::exists(live.t.dir / "korvel.cfg"));
+  }
+  {
+    // Enter takes the reserve offered; the log of an unsaved worksheet is kneeboard.pdf.
+    testing::LiveProgram live;
+    RightClickOnPrint(live.host);
+    live.host.Key("\r").Wait(3);
+    RunUntilQuit(live);
+    EXPECT_NE(PdfText(live.t.dir / "kneeboard.pdf").find("Reserve 30 min"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(live.t.dir / "korvel.cfg"));
+  }
+  {
+    // The right button, then the left with it: the press is the screen's print, as before.
+    testing::LiveProgram live;
+    live.host.Move(testing::ScriptedHost::CellX(75), testing::ScriptedHost::CellY(37))
+        .Wait(0.02)
+        .Buttons(false, true)
+        .Wait(0.03)
+        .Buttons(true, true)
+        .Wait(0.05)
+        .Buttons(false, false)
+        .Wait(0.5);
+    RunUntilQuit(live);
+    EXPECT_EQ(live.t.printer.jobs.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(live.t.dir / "kneeboard.pdf"));
+  }
 }
 
 }  // namespace

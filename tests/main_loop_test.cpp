@@ -66,7 +66,7 @@ void Enter(ScriptedHost& host, Spot s, const std::string& text, const std::strin
 void RunUntilQuit(LiveProgram& live) {
   live.host.Wait(0.1);
   live.host.ClickBoth(ScriptedHost::CellX(kQuit.column), ScriptedHost::CellY(kQuit.row));
-  interaction::MainLoop(live.p, live.p.ws);
+  interaction::MainLoop(live.p, live.p.ws, live.p.settings);
   live.host.probe = nullptr;
 }
 
@@ -557,7 +557,7 @@ TEST(MainLoop, QuitNeedsBothButtons) {
       .Buttons(false, false);
   // When the loop runs, then it does not return: the script runs out first
   try {
-    interaction::MainLoop(live.p, live.p.ws);
+    interaction::MainLoop(live.p, live.p.ws, live.p.settings);
     ADD_FAILURE() << "the loop returned on one button";
   } catch (const platform::ProgramExit& e) {
     EXPECT_EQ(e.status, ScriptedHost::kScriptExhausted);

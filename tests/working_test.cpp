@@ -311,7 +311,7 @@ TEST(WorkingInTheLoop, ARightClickAloneOnTheGroundSpeedShowsItsPageAndGivesTheSc
       .Key("x")
       .Wait(0.2);
   live.host.ClickBoth(testing::ScriptedHost::CellX(75), testing::ScriptedHost::CellY(57));
-  interaction::MainLoop(live.p, live.p.ws);
+  interaction::MainLoop(live.p, live.p.ws, live.p.settings);
   live.host.probe = nullptr;
   // Then the page replaced the worksheet, with its heading in cyan
   ASSERT_TRUE(page.has_value());
@@ -353,7 +353,7 @@ TEST(WorkingInTheLoop, TheRightButtonOnAnInputAndBothButtonsKeepTheirMeaning) {
       .Key("\r")
       .Wait(0.2);
   live.host.ClickBoth(testing::ScriptedHost::CellX(75), testing::ScriptedHost::CellY(57));
-  interaction::MainLoop(live.p, live.p.ws);
+  interaction::MainLoop(live.p, live.p.ws, live.p.settings);
   // Then the first edited the course, and the two-button press opened the altimeter
   // setting's editor as it always has, with no page between
   EXPECT_EQ(live.p.ws.Cell(kTc, 2), 200);
