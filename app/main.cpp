@@ -15,10 +15,13 @@
 #include "app/command_line.h"
 #include "app/program.h"
 #include "app/startup.h"
-#include "platform/sdl/sdl_host.h"
+#include "platform/sdl/window_module.h"
 
 #ifndef KORVEL_FONT_DIR
 #define KORVEL_FONT_DIR "/usr/local/share/korvel"
+#endif
+#ifndef KORVEL_MODULE_DIR
+#define KORVEL_MODULE_DIR "/usr/local/lib/korvel"
 #endif
 
 namespace {
@@ -80,7 +83,13 @@ int main(int argc, char** argv) {
       return app::RunBatch(command, files, std::cout, std::cerr);
     }
 
-    std::unique_ptr<platform::Host> host = platform::MakeSdlHost();
+    // Only the window needs SDL: it is loaded here, so the batch modes above never load it.
+    std::string reason;
+    std::unique_ptr<platform::Host> host = platform::LoadWindowHost(KORVEL_MODULE_DIR, reason);
+    if (host == nullptr) {
+      std::fprintf(stderr, "korvel: cannot open the window: %s\n", reason.c_str());
+      return 1;
+    }
     platform::DirectoryFileStore files(dir, InstalledFontDirectory());
     platform::FilePrinter printer(files);
     auto program = std::make_unique<Program>(*host, files, printer);

@@ -588,3 +588,13 @@ void SdlHost::RefreshOutputSize() {
 std::unique_ptr<Host> MakeSdlHost() { return std::make_unique<SdlHost>(); }
 
 }  // namespace korvel::platform
+
+// What the program loads the window module for (platform/sdl/window_module.h). A failure to
+// make the host is told by a null result, never by an exception across the module's edge.
+extern "C" __attribute__((visibility("default"))) korvel::platform::Host* korvel_make_sdl_host() {
+  try {
+    return korvel::platform::MakeSdlHost().release();
+  } catch (...) {
+    return nullptr;
+  }
+}
