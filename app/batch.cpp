@@ -1,9 +1,11 @@
-// The batch modes: for each worksheet named, start-up and the worksheet drawn into an unseen
+// The batch modes: for the print, start-up and the worksheet drawn into an unseen
 // framebuffer, the worksheet loaded as the Load box loads it, then the print as a click on
-// Print makes it, the log as CSV or JSON, or the warnings.
+// Print makes it; for the log as CSV or JSON, the warnings and the kneeboard log, the same
+// worksheet figures without any drawing. The worksheets of one folder share one start.
 #include "app/batch.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -25,7 +27,6 @@
 #include "platform/printer.h"
 #include "platform/screen.h"
 #include "presentation/plan_check.h"
-#include "presentation/worksheet_layout.h"
 
 namespace korvel::app {
 namespace {
@@ -116,50 +117,77 @@ int Finish(std::ostream& out, std::ostream& err, int status) {
   return status;
 }
 
-// One worksheet: start-up as the window's, the load as the Load box's, then the mode's
-// output. `first` is true for the first worksheet of the run.
-int RunOne(const CommandLine& command, const WorksheetName& sheet,
+// What the worksheets of one folder share: one start-up (the fonts and the title only for the
+// print, the only mode that draws), and the worksheet as it left it, which each worksheet
+// starts from as in a session of its own.
+struct Start {
+  std::unique_ptr<platform::DirectoryFileStore> own;  // null for the working folder
+  std::unique_ptr<platform::HeadlessHost> host;
+  std::unique_ptr<platform::MemoryPrinter> printer;
+  std::unique_ptr<Program> program;
+  worksheet::Worksheet fresh;
+  int status = kExitOk;  // kExitTrouble when start-up failed: a font file missing or damaged
+};
+
+std::unique_ptr<Start> StartIn(const CommandLine& command, platform::DirectoryFileStore& working,
+                               const std::string& directory, std::ostream& err) {
+  auto s = std::make_unique<Start>();
+  if (!directory.empty()) s->own = platform::FolderStore(working, directory);
+  platform::DirectoryFileStore& files = s->own ? *s->own : working;
+  s->host = std::make_unique<platform::HeadlessHost>(err, kPrintBoxX, kPrintBoxY);
+  s->printer = std::make_unique<platform::MemoryPrinter>();
+  s->program = std::make_unique<Program>(*s->host, files, *s->printer);
+  Program& p = *s->program;
+  if (command.mode == Mode::kPrint) {
+    try {
+      // Start-up as in the window: the fonts, the aircraft type, the title band. The load
+      // clears the text window and draws the worksheet, as after the introduction.
+      StartUp(p);
+    } catch (const platform::ProgramExit&) {
+      // Its message is already on the text screen (err).
+      s->status = kExitTrouble;
+    }
+  } else {
+    StartUnseen(p);
+  }
+  if (command.aircraftType) p.ws.AircraftType = *command.aircraftType;
+  s->fresh = p.ws;
+  return s;
+}
+
+// One worksheet from its folder's start: the load as the Load box's (drawn only for the
+// print), then the mode's output. `first` is true for the first worksheet of the run.
+int RunOne(const CommandLine& command, const WorksheetName& sheet, Start& start,
            platform::DirectoryFileStore& working, std::ostream& out, std::ostream& err,
            bool first) {
-  std::unique_ptr<platform::DirectoryFileStore> own;
-  if (!sheet.directory.empty()) own = platform::FolderStore(working, sheet.directory);
-  platform::DirectoryFileStore& files = own ? *own : working;
+  if (start.status != kExitOk) return start.status;
+  Program& p = *start.program;
+  platform::DirectoryFileStore& files = start.own ? *start.own : working;
   const std::string shownName =
       sheet.directory.empty() ? sheet.name : sheet.directory + "/" + sheet.name;
-
-  platform::HeadlessHost host(err, kPrintBoxX, kPrintBoxY);
-  platform::MemoryPrinter printer;
-  auto program = std::make_unique<Program>(host, files, printer);
-  Program& p = *program;
-  try {
-    // Start-up as in the window: the fonts, the aircraft type, the title band. The
-    // introduction leaves the text window cleared; the worksheet is drawn as after it.
-    StartUp(p);
-    if (command.aircraftType) p.ws.AircraftType = *command.aircraftType;
-    platform::ClearTextWindow(p);
-    presentation::DrawWorksheet(p, p.ws);
-    files::ConfirmFileName(p.ws, sheet.name);
-    switch (files::LoadNamedWorksheet(p, p.ws, sheet.name)) {
-      case files::LoadResult::kLoaded:
-        break;
-      case files::LoadResult::kNotFound:
-        err << "korvel: worksheet " << shownName << ": Not Found (" << sheet.name << ".cp and "
-            << sheet.name << ".nvg are both needed in " << files.Directory().string() << ")\n";
-        return kExitTrouble;
-      case files::LoadResult::kBadFile:
-        err << "korvel: worksheet " << shownName << ": Bad file (" << sheet.name << ".cp or "
-            << sheet.name << ".nvg cannot be read as a worksheet)\n";
-        return kExitTrouble;
-    }
-  } catch (const platform::ProgramExit&) {
-    // A font file missing or damaged: its message is already on the text screen (err).
-    return kExitTrouble;
+  p.ws = start.fresh;
+  start.printer->jobs.clear();
+  files::ConfirmFileName(p.ws, sheet.name);
+  const files::LoadResult loaded = command.mode == Mode::kPrint
+                                       ? files::LoadNamedWorksheet(p, p.ws, sheet.name)
+                                       : files::ReadNamedWorksheet(files, p.ws, sheet.name);
+  switch (loaded) {
+    case files::LoadResult::kLoaded:
+      break;
+    case files::LoadResult::kNotFound:
+      err << "korvel: worksheet " << shownName << ": Not Found (" << sheet.name << ".cp and "
+          << sheet.name << ".nvg are both needed in " << files.Directory().string() << ")\n";
+      return kExitTrouble;
+    case files::LoadResult::kBadFile:
+      err << "korvel: worksheet " << shownName << ": Bad file (" << sheet.name << ".cp or "
+          << sheet.name << ".nvg cannot be read as a worksheet)\n";
+      return kExitTrouble;
   }
 
   const bool several = command.names.size() > 1;
   switch (command.mode) {
     case Mode::kPrint:
-      return Print(command, sheet, p, printer, working, files, out, err);
+      return Print(command, sheet, p, *start.printer, working, files, out, err);
     case Mode::kCsv:
       if (first) out << LogCsvHeader(command.bom);
       out << LogCsvRows(p.ws, shownName);
@@ -191,8 +219,11 @@ int RunBatch(const CommandLine& command, platform::DirectoryFileStore& files, st
   // a worksheet not found (2) outweighs another's warnings (1).
   int status = kExitOk;
   bool first = true;
+  std::map<std::string, std::unique_ptr<Start>> starts;
   for (const WorksheetName& sheet : command.worksheets) {
-    status = std::max(status, RunOne(command, sheet, files, out, err, first));
+    std::unique_ptr<Start>& start = starts[sheet.directory];
+    if (start == nullptr) start = StartIn(command, files, sheet.directory, err);
+    status = std::max(status, RunOne(command, sheet, *start, files, out, err, first));
     first = false;
   }
   return status;

@@ -186,6 +186,14 @@ void StartUp(Program& p) {
   }
 }
 
+void StartUnseen(Program& p) {
+  p.ws.ClearNames();
+  p.ws.WorksheetGrid.fill(0.0f);
+  worksheet::SetInitialCells(p.ws);
+  files::ReadAircraftTypeFile(p.files, p.ws);
+  p.settings = files::ReadSettingsFile(p.files);
+}
+
 void CheckDevices(Program& p) {
   if (platform::MousePresent(p) == 0) {
     platform::ClearScreen(p);

@@ -18,6 +18,10 @@ void RunKorvel(Program& p, const std::string& firstWorksheet = {});
 // Start-up up to the title screen: mouse and display checks, fonts, the aircraft type, the
 // worksheet's initial state, palette, pointer range, the title band and its fade.
 void StartUp(Program& p);
+// The worksheet as start-up leaves it (blank names, the initial cells, the aircraft type and
+// the remembered settings from their files) without the screen or the fonts: for the batch
+// modes that only read the worksheet's figures.
+void StartUnseen(Program& p);
 // The farewell after the main loop: waits for the buttons to come up, shows the farewell,
 // waits for a key or a click, and ends with platform::ProgramExit{0}.
 [[noreturn]] void Shutdown(Program& p);

@@ -38,37 +38,37 @@ struct LoadedImages {
 
 // The data of one worksheet file, read no further than its header and a full target; what is
 // wrong with it goes to the file store's report, naming the file.
-std::optional<std::vector<std::uint8_t>> ReadImage(presentation::Display& p,
+std::optional<std::vector<std::uint8_t>> ReadImage(platform::FileStore& files,
                                                    const std::string& fileName,
                                                    std::size_t capacity, std::string_view kind) {
-  const auto file = p.files.ReadPrefix(fileName, kImageHeaderSize + capacity);
+  const auto file = files.ReadPrefix(fileName, kImageHeaderSize + capacity);
   if (!file) return std::nullopt;  // the store has said why
   const std::string length = std::to_string(MemoryImageLength(*file));
   switch (CheckMemoryImage(*file, capacity)) {
     case ImageFault::kNone:
       return DecodeMemoryImage(*file, capacity);
     case ImageFault::kNotAnImage:
-      p.files.Report(fileName + ": not a worksheet " + std::string(kind) + " file");
+      files.Report(fileName + ": not a worksheet " + std::string(kind) + " file");
       break;
     case ImageFault::kTooLong:
-      p.files.Report(fileName + ": " + length + " bytes of data, more than the " +
-                     std::to_string(capacity) + " of a worksheet " + std::string(kind) + " file");
+      files.Report(fileName + ": " + length + " bytes of data, more than the " +
+                   std::to_string(capacity) + " of a worksheet " + std::string(kind) + " file");
       break;
     case ImageFault::kCutShort:
-      p.files.Report(fileName + ": cut short, " + std::to_string(file->size() - kImageHeaderSize) +
-                     " of its " + length + " bytes of data");
+      files.Report(fileName + ": cut short, " + std::to_string(file->size() - kImageHeaderSize) +
+                   " of its " + length + " bytes of data");
       break;
   }
   return std::nullopt;
 }
 
-LoadCheck ReadWorksheetImages(presentation::Display& p, const std::string& name,
+LoadCheck ReadWorksheetImages(platform::FileStore& files, const std::string& name,
                               LoadedImages& out) {
-  const auto cpName = p.files.Find(name + ".cp");
-  const auto nvgName = p.files.Find(name + ".nvg");
+  const auto cpName = files.Find(name + ".cp");
+  const auto nvgName = files.Find(name + ".nvg");
   if (!cpName || !nvgName) return LoadCheck::kNotFound;
-  auto names = ReadImage(p, *cpName, kNameDataSize, "check point");
-  auto grid = ReadImage(p, *nvgName, kGridDataSize, "grid");
+  auto names = ReadImage(files, *cpName, kNameDataSize, "check point");
+  auto grid = ReadImage(files, *nvgName, kGridDataSize, "grid");
   if (!names || !grid) return LoadCheck::kBadFile;
   out.names = std::move(*names);
   out.grid = std::move(*grid);
@@ -121,11 +121,14 @@ void LoadWorksheet(presentation::Display& p, worksheet::Worksheet& ws) {
   LoadNamedWorksheet(p, ws, name);
 }
 
-LoadResult LoadNamedWorksheet(presentation::Display& p, worksheet::Worksheet& ws,
+namespace {
+
+// Both files read and checked, the result built aside, and on success the names and the grid
+// taken into `ws`; `ws` is left as it was otherwise.
+LoadResult TakeNamedWorksheet(platform::FileStore& files, worksheet::Worksheet& ws,
                               const std::string& name) {
-  // Both files are read and checked, and the result built aside, before anything changes.
   LoadedImages images;
-  LoadCheck check = ReadWorksheetImages(p, name, images);
+  LoadCheck check = ReadWorksheetImages(files, name, images);
   worksheet::Worksheet loaded = ws;
   if (check == LoadCheck::kOk) {
     ApplyNameData(loaded, images.names);
@@ -133,14 +136,11 @@ LoadResult LoadNamedWorksheet(presentation::Display& p, worksheet::Worksheet& ws
     // No worksheet holds an infinity or a NaN; such a file is damaged.
     const std::string cell = FirstCellWithoutANumber(loaded);
     if (!cell.empty()) {
-      p.files.Report(images.gridFileName + ": " + cell + " holds no number");
+      files.Report(images.gridFileName + ": " + cell + " holds no number");
       check = LoadCheck::kBadFile;
     }
   }
   if (check != LoadCheck::kOk) {
-    platform::MouseHide(p);
-    ShowFileMessage(p, check == LoadCheck::kNotFound ? "Not Found" : "Bad file");
-    platform::MouseShow(p);
     return check == LoadCheck::kNotFound ? LoadResult::kNotFound : LoadResult::kBadFile;
   }
   // Every shown cell holds what it will show, as a typed one does: every indicated altitude
@@ -149,6 +149,36 @@ LoadResult LoadNamedWorksheet(presentation::Display& p, worksheet::Worksheet& ws
   // Kept on purpose: TasEntered is not in the files; a new session works TAS out from CAS.
   ws.CheckpointNames = loaded.CheckpointNames;
   ws.WorksheetGrid = loaded.WorksheetGrid;
+  return LoadResult::kLoaded;
+}
+
+// Computed cells change nothing on a screen that nobody draws.
+class UnseenCells final : public worksheet::CellChanges {
+ public:
+  void EraseCell(std::int16_t, std::int16_t, float) override {}
+  void DrawCell(std::int16_t, std::int16_t, float) override {}
+};
+
+}  // namespace
+
+LoadResult ReadNamedWorksheet(platform::FileStore& files, worksheet::Worksheet& ws,
+                              const std::string& name) {
+  const LoadResult result = TakeNamedWorksheet(files, ws, name);
+  if (result != LoadResult::kLoaded) return result;
+  UnseenCells unseen;
+  worksheet::RecalcAll(unseen, ws);
+  return result;
+}
+
+LoadResult LoadNamedWorksheet(presentation::Display& p, worksheet::Worksheet& ws,
+                              const std::string& name) {
+  const LoadResult result = TakeNamedWorksheet(p.files, ws, name);
+  if (result != LoadResult::kLoaded) {
+    platform::MouseHide(p);
+    ShowFileMessage(p, result == LoadResult::kNotFound ? "Not Found" : "Bad file");
+    platform::MouseShow(p);
+    return result;
+  }
 
   platform::MouseHide(p);
   platform::ClearTextWindow(p);

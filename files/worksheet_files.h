@@ -54,6 +54,11 @@ void LoadWorksheet(presentation::Display& p, worksheet::Worksheet& ws);
 enum class LoadResult { kLoaded, kNotFound, kBadFile };
 LoadResult LoadNamedWorksheet(presentation::Display& p, worksheet::Worksheet& ws,
                               const std::string& name);
+// The same load without a screen, for what only reads the worksheet's figures (the CSV, the
+// plan check): the same checks and reports, the same values and recalculation, no message,
+// nothing drawn.
+LoadResult ReadNamedWorksheet(platform::FileStore& files, worksheet::Worksheet& ws,
+                              const std::string& name);
 // A two-second message at the message place (face 1, 10 points, attribute 11 at pen
 // (560, 120)), then drawn over in attribute 0. The caller hides the pointer.
 void ShowFileMessage(presentation::Display& p, std::string_view text);

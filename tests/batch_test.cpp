@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 
 #include "app/command_line.h"
@@ -358,21 +359,107 @@ TEST(BatchFailure, NotFoundBadFileAndUnwritableOutputAreOneLineAndStatusTwo) {
   EXPECT_EQ(prn.err.str(), "korvel: cannot write 'SAMPLE.cp/log.prn': Not a directory\n");
 }
 
-TEST(BatchFailure, MissingFontsEndTheRunWithTheirMessage) {
+TEST(BatchFailure, MissingFontsEndThePrintWithTheirMessageAndTheFiguresNeedNone) {
   // Given a directory without the font files and no installed ones,
   BatchRun run;
   run.WithSample();
   platform::DirectoryFileStore noFonts(run.dir, run.dir / "none");
-  app::CommandLine command = app::ParseCommandLine(std::vector<std::string>{"--csv", "SAMPLE"});
-  ASSERT_EQ(app::PrepareCommandLine(command, run.out, run.err), std::nullopt);
-  // When a batch mode runs, Then it ends with the font message and status 2, no output.
-  EXPECT_EQ(app::RunBatch(command, noFonts, run.out, run.err), 2);
+  const auto runIn = [&](std::vector<std::string> args, std::ostream& out, std::ostream& err) {
+    app::CommandLine command = app::ParseCommandLine(args);
+    if (auto early = app::PrepareCommandLine(command, out, err)) return *early;
+    return app::RunBatch(command, noFonts, out, err);
+  };
+  // When the print runs, Then it ends with the font message and status 2, and writes nothing:
+  EXPECT_EQ(runIn({"--print", "SAMPLE"}, run.out, run.err), 2);
   EXPECT_EQ(run.out.str(), "");
+  EXPECT_FALSE(std::filesystem::exists(run.dir / "lpt1.pdf"));
   // the reason with the folders searched, then the text screen's message.
   EXPECT_EQ(run.err.str().rfind("HELVE.FON: not found (folders searched: ", 0), 0u)
       << run.err.str();
   EXPECT_NE(run.err.str().find("\nA font file is missing: HELVE.FON\n"), std::string::npos)
       << run.err.str();
+  // But the CSV and the plan check draw nothing, so they give what they give with the fonts.
+  for (const char* mode : {"--csv", "--check"}) {
+    SCOPED_TRACE(mode);
+    BatchRun withFonts;
+    withFonts.WithSample().Run({mode, "SAMPLE"});
+    std::ostringstream out, err;
+    EXPECT_EQ(runIn({mode, "SAMPLE"}, out, err), withFonts.status);
+    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(out.str(), withFonts.out.str());
+  }
+}
+
+// What a file holds, as text; empty when it is not there.
+std::string FileText(const std::filesystem::path& path) {
+  if (!std::filesystem::exists(path)) return {};
+  const Bytes b = testing::ReadBytes(path);
+  return {b.begin(), b.end()};
+}
+
+TEST(BatchSeveral, EachWorksheetOfOneStartIsWhatItIsAlone) {
+  // Given the sample and a second worksheet with a climb from check point 1 (a leg that the
+  // sample's figures would change if anything of it were left over),
+  worksheet::Worksheet climb;
+  worksheet::SetInitialCells(climb);
+  climb.SetName(1, "/Home");
+  climb.Cell(worksheet::kIndAlt, 1) = 7500;
+  climb.Cell(worksheet::kTemp, 1) = 40;
+  climb.Cell(worksheet::kCas, 1) = 95;
+  climb.Cell(worksheet::kTc, 1) = 200;
+  climb.Cell(worksheet::kLegDist, 1) = 35;
+  climb.Cell(worksheet::kFuel, 0) = 9;
+  climb.Cell(worksheet::kFuelRem, 0) = 30;
+  BatchRun fixture;
+  fixture.WithWorksheet("CLIMB", climb).WithSample();
+  const auto runBatch = [&](std::vector<std::string> args) {
+    std::ostringstream out;
+    app::CommandLine command = app::ParseCommandLine(args);
+    int status = app::PrepareCommandLine(command, out, fixture.err).value_or(-1);
+    if (status == -1) status = app::RunBatch(command, fixture.files, out, fixture.err);
+    return std::make_pair(status, out.str());
+  };
+  const auto lines = [](const std::string& text) {
+    std::vector<std::string> v;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) v.push_back(line + "\n");
+    return v;
+  };
+  for (const char* mode : {"--print", "--csv", "--json", "--check"}) {
+    SCOPED_TRACE(mode);
+    const bool print = std::string(mode) == "--print";
+    // What each gives alone, one start each (a print to lpt1.pdf),
+    std::map<std::string, std::pair<int, std::string>> alone;
+    for (const char* name : {"SAMPLE", "CLIMB"}) {
+      alone[name] = runBatch({mode, name});
+      if (print) alone[name].second = FileText(fixture.dir / "lpt1.pdf");
+    }
+    EXPECT_NE(alone["SAMPLE"].second, alone["CLIMB"].second);
+    // When both run in one call, in either order, Then each is what it was alone: its own
+    // NAME.pdf, its rows after the one header, its object, its warnings under its name.
+    for (const auto& order : {std::vector<std::string>{"SAMPLE", "CLIMB"},
+                              std::vector<std::string>{"CLIMB", "SAMPLE"}}) {
+      SCOPED_TRACE(order[0]);
+      const auto [status, out] = runBatch({mode, order[0], order[1]});
+      EXPECT_EQ(status, std::max(alone[order[0]].first, alone[order[1]].first));
+      std::string expected;
+      for (const std::string& name : order) {
+        std::vector<std::string> own = lines(alone[name].second);
+        if (std::string(mode) == "--csv" && name != order[0]) own.erase(own.begin());
+        for (const std::string& line : own) {
+          expected += (std::string(mode) == "--check" ? name + ": " : "") + line;
+        }
+        // (compared whole, but not printed: a PDF is no message)
+        if (print) {
+          EXPECT_TRUE(FileText(fixture.dir / (name + ".pdf")) == alone[name].second);
+        }
+      }
+      if (!print) {
+        EXPECT_EQ(out, expected);
+      }
+    }
+  }
+  EXPECT_EQ(fixture.err.str(), "");
 }
 
 // The window started with a worksheet name, under the scripted host: the worksheet is there
