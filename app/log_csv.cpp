@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "presentation/cell_display.h"
 #include "presentation/plan_check.h"
 #include "worksheet/model.h"
@@ -14,59 +15,6 @@
 
 namespace korvel::app {
 namespace {
-
-// Unicode of code page 437 characters 0..31 (the screen's symbols), 127, and 128..255.
-constexpr std::array<char16_t, 32> kLowSymbols = {
-    u' ',      u'\u263A', u'\u263B', u'\u2665', u'\u2666', u'\u2663', u'\u2660', u'\u2022',
-    u'\u25D8', u'\u25CB', u'\u25D9', u'\u2642', u'\u2640', u'\u266A', u'\u266B', u'\u263C',
-    u'\u25BA', u'\u25C4', u'\u2195', u'\u203C', u'\u00B6', u'\u00A7', u'\u25AC', u'\u21A8',
-    u'\u2191', u'\u2193', u'\u2192', u'\u2190', u'\u221F', u'\u2194', u'\u25B2', u'\u25BC'};
-constexpr char16_t kHouse = u'\u2302';
-constexpr std::array<char16_t, 128> kHighHalf = {
-    // 128..143
-    u'\u00C7', u'\u00FC', u'\u00E9', u'\u00E2', u'\u00E4', u'\u00E0', u'\u00E5', u'\u00E7',
-    u'\u00EA', u'\u00EB', u'\u00E8', u'\u00EF', u'\u00EE', u'\u00EC', u'\u00C4', u'\u00C5',
-    // 144..159
-    u'\u00C9', u'\u00E6', u'\u00C6', u'\u00F4', u'\u00F6', u'\u00F2', u'\u00FB', u'\u00F9',
-    u'\u00FF', u'\u00D6', u'\u00DC', u'\u00A2', u'\u00A3', u'\u00A5', u'\u20A7', u'\u0192',
-    // 160..175
-    u'\u00E1', u'\u00ED', u'\u00F3', u'\u00FA', u'\u00F1', u'\u00D1', u'\u00AA', u'\u00BA',
-    u'\u00BF', u'\u2310', u'\u00AC', u'\u00BD', u'\u00BC', u'\u00A1', u'\u00AB', u'\u00BB',
-    // 176..191
-    u'\u2591', u'\u2592', u'\u2593', u'\u2502', u'\u2524', u'\u2561', u'\u2562', u'\u2556',
-    u'\u2555', u'\u2563', u'\u2551', u'\u2557', u'\u255D', u'\u255C', u'\u255B', u'\u2510',
-    // 192..207
-    u'\u2514', u'\u2534', u'\u252C', u'\u251C', u'\u2500', u'\u253C', u'\u255E', u'\u255F',
-    u'\u255A', u'\u2554', u'\u2569', u'\u2566', u'\u2560', u'\u2550', u'\u256C', u'\u2567',
-    // 208..223
-    u'\u2568', u'\u2564', u'\u2565', u'\u2559', u'\u2558', u'\u2552', u'\u2553', u'\u256B',
-    u'\u256A', u'\u2518', u'\u250C', u'\u2588', u'\u2584', u'\u258C', u'\u2590', u'\u2580',
-    // 224..239
-    u'\u03B1', u'\u00DF', u'\u0393', u'\u03C0', u'\u03A3', u'\u03C3', u'\u00B5', u'\u03C4',
-    u'\u03A6', u'\u0398', u'\u03A9', u'\u03B4', u'\u221E', u'\u03C6', u'\u03B5', u'\u2229',
-    // 240..255
-    u'\u2261', u'\u00B1', u'\u2265', u'\u2264', u'\u2320', u'\u2321', u'\u00F7', u'\u2248',
-    u'\u00B0', u'\u2219', u'\u00B7', u'\u221A', u'\u207F', u'\u00B2', u'\u25A0', u'\u00A0'};
-
-void AppendUtf8(std::string& out, char16_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
-std::string TrimBlanks(std::string_view s) {
-  const auto first = s.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const auto last = s.find_last_not_of(' ');
-  return std::string(s.substr(first, last - first + 1));
-}
 
 // One field, quoted when it holds a comma, a double quote or a line end (quotes doubled).
 std::string Field(std::string_view text) {
@@ -104,7 +52,7 @@ std::string_view Unit(std::int16_t c) { return kColumnUnits[static_cast<std::siz
 // A number's text without blanks and with a digit before its point (".5" is "0.5"), which
 // both spreadsheets and JSON read.
 std::string Plain(std::string_view text) {
-  std::string s = TrimBlanks(text);
+  std::string s = worksheet::TrimBlanks(text);
   if (s.empty()) return "0";
   const bool negative = s[0] == '-';
   if (s[negative ? 1 : 0] == '.') s.insert(negative ? 1 : 0, "0");
@@ -136,7 +84,7 @@ std::string PlainValue(const worksheet::Worksheet& ws, std::int16_t c, std::int1
 std::string TimeOf(const worksheet::Worksheet& ws, std::int16_t r) {
   const float v =
       presentation::ComputeCellForm(worksheet::kEte, r, ws.Cell(worksheet::kEte, r)).stored;
-  return TrimBlanks(worksheet::TimeText(v));
+  return worksheet::TrimBlanks(worksheet::TimeText(v));
 }
 
 // The same time in whole minutes, rounded as the h:mm is (0:15 is 15), but never cut to the
@@ -153,7 +101,7 @@ std::string ShownName(const worksheet::Worksheet& ws, int k) {
   std::string name = ws.Name(k);
   const auto last = name.find_last_not_of(' ');
   name.erase(last == std::string::npos ? 0 : last + 1);
-  return Utf8FromCp437(name);
+  return platform::Utf8FromCp437Text(name);
 }
 
 // The fuel of all legs together, in the tenths the legs show.
@@ -185,23 +133,6 @@ std::string JsonString(std::string_view s) {
 
 }  // namespace
 
-std::string Utf8FromCp437(std::string_view text) {
-  std::string out;
-  for (char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c >= 128) {
-      AppendUtf8(out, kHighHalf[c - 128]);
-    } else if (c == 127) {
-      AppendUtf8(out, kHouse);
-    } else if (c < 32) {
-      AppendUtf8(out, kLowSymbols[c]);
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
-
 std::string LogCsvHeader(bool bom) {
   std::string out = bom ? "\xEF\xBB\xBF" : "";
   std::vector<std::string> header = {"WORKSHEET", "LEG", "FROM", "TO"};
@@ -220,7 +151,7 @@ std::string LogCsvHeader(bool bom) {
 std::string LogCsvRows(const worksheet::Worksheet& ws, std::string_view name) {
   using namespace worksheet;
   std::string out;
-  const std::string sheet = Utf8FromCp437(name);
+  const std::string sheet = platform::Utf8FromCp437Text(name);
   for (std::int16_t r = 1; r <= worksheet::kLegs; ++r) {
     std::vector<std::string> row = {sheet, std::to_string(r), ShownName(ws, r),
                                     ShownName(ws, r + 1)};
@@ -260,7 +191,7 @@ std::string LogCsvRows(const worksheet::Worksheet& ws, std::string_view name) {
 std::string LogJson(const worksheet::Worksheet& ws, std::string_view name,
                     const std::vector<std::string>& warnings) {
   using namespace worksheet;
-  std::string j = "{\"worksheet\":" + JsonString(Utf8FromCp437(name));
+  std::string j = "{\"worksheet\":" + JsonString(platform::Utf8FromCp437Text(name));
   j += ",\"aircraft_type\":" + std::to_string(ws.AircraftType);
   j += ",\"fuel_flow_gph\":" + PlainValue(ws, kFuel, 0);
   j += ",\"fuel_on_board_gal\":" + PlainValue(ws, kFuelRem, 0);

@@ -25,7 +25,4 @@ std::string LogCsvRows(const worksheet::Worksheet& ws, std::string_view name);
 std::string LogJson(const worksheet::Worksheet& ws, std::string_view name,
                     const std::vector<std::string>& warnings);
 
-// Code page 437 text (names, the degree sign) as UTF-8.
-std::string Utf8FromCp437(std::string_view text);
-
 }  // namespace korvel::app

@@ -3,7 +3,6 @@
 #include "app/startup.h"
 
 #include <array>
-#include <cctype>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -14,12 +13,14 @@
 #include "files/settings.h"
 #include "files/worksheet_files.h"
 #include "interaction/main_loop.h"
+#include "platform/cp437.h"
 #include "platform/font_service.h"
 #include "platform/mouse.h"
 #include "platform/screen.h"
 #include "presentation/info_screens.h"
 #include "presentation/text.h"
 #include "presentation/worksheet_layout.h"
+#include "worksheet/model.h"
 
 namespace korvel::app {
 namespace {
@@ -37,12 +38,6 @@ constexpr std::string_view kCredit2 = "Version 1.0";
 constexpr std::string_view kFarewell = "Press any key to end Korvel.";
 
 void PrintLine(Program& p, std::string_view line) { platform::PrintText(p, line, true); }
-
-std::string Upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 
 // The sizes of each face, in the order fonts 1..6 and 7..12 hold them; SelectFace finds a
 // size by its place in this list, so a file with other fonts would show other sizes.
@@ -73,7 +68,7 @@ void ReportFontFile(Program& p, std::string_view file, std::string_view fault) {
 [[noreturn]] void FontFailure(Program& p, std::string_view message, std::string_view file) {
   platform::SetTextMode(p);
   platform::ClearScreen(p);
-  PrintLine(p, std::string(message) + Upper(file));
+  PrintLine(p, std::string(message) + platform::UpperAscii(file));
   PrintLine(p, "Program execution is terminated.");
   PrintLine(p, "");
   throw platform::ProgramExit{kExitTrouble};
@@ -153,9 +148,7 @@ void RunKorvel(Program& p, const std::string& firstWorksheet) {
 }
 
 void StartUp(Program& p) {
-  // A fresh worksheet: blank names before the device checks, every cell 0.
-  p.ws.ClearNames();
-  p.ws.WorksheetGrid.fill(0.0f);
+  worksheet::ResetWorksheet(p.ws);
 
   platform::MouseReset(p);
   CheckDevices(p);
@@ -166,7 +159,6 @@ void StartUp(Program& p) {
   platform::FontLoadList(p.fonts, kFontLoadList);
   platform::FontSetCharset(p.fonts, 0);
   presentation::SetTextDirection(p, 0);
-  worksheet::SetInitialCells(p.ws);
 
   presentation::SetPen(p, 0, 0);
 

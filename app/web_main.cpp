@@ -21,9 +21,7 @@ constexpr const char* kFontDirectory = "/fonts";
 bool HasUnsavedChanges(const korvel::Program& p, const korvel::platform::WebFileStore& files) {
   using namespace korvel;
   worksheet::Worksheet fresh;
-  fresh.ClearNames();
-  fresh.WorksheetGrid.fill(0.0f);
-  worksheet::SetInitialCells(fresh);
+  worksheet::ResetWorksheet(fresh);
   const auto names = files::NameData(p.ws);
   const auto grid = files::GridData(p.ws);
   if (names == files::NameData(fresh) && grid == files::GridData(fresh)) return false;

@@ -1,6 +1,7 @@
 // The file name prompt: a one-line field right of the grid, filled with the last name.
 #include "files/file_prompt.h"
 
+#include "platform/cp437.h"
 #include "platform/mouse.h"
 #include "platform/screen.h"
 #include "presentation/text.h"
@@ -20,13 +21,6 @@ constexpr std::string_view kRubOut = " \x1d\x1d_\x1d";
 bool IsNameCharacter(unsigned char c) {
   if (c < '!' || c > 'Z') return false;
   return std::string_view("\"%&*+,./:;<=>?@").find(static_cast<char>(c)) == std::string_view::npos;
-}
-
-std::string UpperCase(std::string k) {
-  for (char& c : k) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return k;
 }
 
 }  // namespace
@@ -63,7 +57,7 @@ std::optional<std::string> PromptField(presentation::Display& p, const FieldRule
   std::optional<std::string> result;
   for (;;) {
     std::string k = platform::PollKey(p);
-    if (rules.upperCase) k = UpperCase(k);
+    if (rules.upperCase) k = platform::UpperAscii(k);
     std::int16_t row = 0, column = 0, left = 0, right = 0;
     platform::MouseStatus(p, row, column, left, right);
     // A click accepts the field as it stands, whatever key came with it.
@@ -108,10 +102,7 @@ std::string PromptFileName(presentation::Display& p, worksheet::Worksheet& ws) {
   const std::optional<std::string> name =
       PromptField(p, {kLabel, kMaxNameLength, true, IsNameCharacter}, ws.CurrentFileName);
   if (!name) return {};
-  ws.CurrentFileName = *name;
-  // Kept on purpose: Enter on an empty field empties the name; Escape keeps it.
-  // "CLEAR" empties the remembered name; the command still goes on with "CLEAR".
-  if (ws.CurrentFileName == "CLEAR") ws.CurrentFileName.clear();
+  ConfirmFileName(ws, *name);
   return *name;
 }
 
@@ -125,7 +116,7 @@ std::optional<int> PromptMinutes(presentation::Display& p, std::string_view labe
 }
 
 std::optional<std::string> ConfirmableFileName(std::string_view typed) {
-  const std::string name = UpperCase(std::string(typed));
+  const std::string name = platform::UpperAscii(typed);
   if (name.empty() || name.size() > kMaxNameLength) return std::nullopt;
   for (char c : name) {
     if (!IsNameCharacter(static_cast<unsigned char>(c))) return std::nullopt;
@@ -133,6 +124,8 @@ std::optional<std::string> ConfirmableFileName(std::string_view typed) {
   return name;
 }
 
+// Kept on purpose: Enter on an empty field empties the name; Escape keeps it. "CLEAR" empties
+// the remembered name; the command still goes on with "CLEAR".
 void ConfirmFileName(worksheet::Worksheet& ws, const std::string& name) {
   ws.CurrentFileName = name == "CLEAR" ? std::string() : name;
 }

@@ -28,17 +28,9 @@ constexpr double kMmPt = 72.0 / 25.4;
 // The remembered reserve in korvel.cfg, whole minutes.
 constexpr std::string_view kReserveKey = "kneeboard.reserve";
 
-std::string Trimmed(std::string_view s) {
-  const auto first = s.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const auto last = s.find_last_not_of(' ');
-  return std::string(s.substr(first, last - first + 1));
-}
-
 // The worksheet's text of cell (c, r), without the blanks that place it in its box.
 std::string Shown(const ws_::Worksheet& ws, std::int16_t c, std::int16_t r) {
-  return platform::Utf8FromCp437Text(
-      Trimmed(presentation::ComputeCellForm(c, r, ws.Cell(c, r)).text));
+  return platform::Utf8FromCp437Text(presentation::ShownText(c, r, ws.Cell(c, r)));
 }
 
 float StoredValue(const ws_::Worksheet& ws, std::int16_t c, std::int16_t r) {
@@ -49,7 +41,7 @@ float StoredValue(const ws_::Worksheet& ws, std::int16_t c, std::int16_t r) {
 std::string Gallons(float v) { return ws_::FormatNumber(v, 1); }
 
 std::string NameText(const ws_::Worksheet& ws, int k) {
-  return platform::Utf8FromCp437Text(Trimmed(ws.Name(k)));
+  return platform::Utf8FromCp437Text(ws_::TrimBlanks(ws.Name(k)));
 }
 
 // A leg is flown when the pilot typed anything into it (the altimeter setting, which every
@@ -147,7 +139,7 @@ KneeboardContent ComposeKneeboard(const ws_::Worksheet& ws,
                                   const std::vector<std::string>& warnings, int reserveMinutes,
                                   std::string date) {
   KneeboardContent k;
-  k.name = Trimmed(ws.CurrentFileName);
+  k.name = ws_::TrimBlanks(ws.CurrentFileName);
   k.aircraft = std::string(ws_::AircraftName(ws.AircraftType));
   k.date = std::move(date);
   for (int n = 1; n <= ws_::kNames; ++n) {
@@ -615,7 +607,7 @@ std::vector<std::uint8_t> MakeKneeboardPdf(platform::PrinterChannel& printer,
 }
 
 std::string KneeboardFileName(const ws_::Worksheet& ws) {
-  const std::string name = Trimmed(ws.CurrentFileName);
+  const std::string name = ws_::TrimBlanks(ws.CurrentFileName);
   return name.empty() ? "kneeboard.pdf" : name + "-kneeboard.pdf";
 }
 

@@ -20,7 +20,6 @@ namespace {
 constexpr std::string_view kAircraftTypeFileName = "actyp.nav";
 // The front of "actyp.nav" that is read: far more than any line of one number needs.
 constexpr std::size_t kAircraftTypeReadBytes = 4096;
-constexpr std::size_t kImageHeaderSize = 7;
 
 // The shown worksheet name: always 8 cells, so a shorter name wipes a longer one.
 void ShowCurrentFileName(presentation::Display& p, worksheet::Worksheet& ws) {

@@ -18,8 +18,10 @@ namespace korvel::files {
 inline constexpr std::uint8_t kImageMarker = 253;
 inline constexpr std::size_t kNameDataSize = 600;
 inline constexpr std::size_t kGridDataSize = 1104;
+// The header of a memory image: marker, segment 0, offset 0, length.
+inline constexpr std::size_t kImageHeaderSize = 7;
 
-// 7-byte header (marker, segment 0, offset 0, length) followed by the data.
+// The header followed by the data.
 std::vector<std::uint8_t> EncodeMemoryImage(std::span<const std::uint8_t> data);
 // What keeps a file from being read as a memory image for a target of `capacity` bytes.
 enum class ImageFault {

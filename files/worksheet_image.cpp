@@ -14,8 +14,6 @@
 namespace korvel::files {
 namespace {
 
-constexpr std::size_t kHeaderSize = 7;
-
 // The bits of a single and back. (memcpy rather than std::bit_cast, which not every C++
 // library this program is built with has yet.)
 std::uint32_t BitsOf(float v) {
@@ -43,7 +41,7 @@ std::uint16_t GetU16(std::span<const std::uint8_t> in, std::size_t at) {
 
 std::vector<std::uint8_t> EncodeMemoryImage(std::span<const std::uint8_t> data) {
   std::vector<std::uint8_t> out;
-  out.reserve(kHeaderSize + data.size());
+  out.reserve(kImageHeaderSize + data.size());
   out.push_back(kImageMarker);
   PutU16(out, 0);  // segment: never read back
   PutU16(out, 0);  // offset: never read back
@@ -53,21 +51,21 @@ std::vector<std::uint8_t> EncodeMemoryImage(std::span<const std::uint8_t> data) 
 }
 
 ImageFault CheckMemoryImage(std::span<const std::uint8_t> file, std::size_t capacity) {
-  if (file.size() < kHeaderSize || file[0] != kImageMarker) return ImageFault::kNotAnImage;
+  if (file.size() < kImageHeaderSize || file[0] != kImageMarker) return ImageFault::kNotAnImage;
   const std::size_t length = GetU16(file, 5);
   if (length > capacity) return ImageFault::kTooLong;
-  if (file.size() - kHeaderSize < length) return ImageFault::kCutShort;
+  if (file.size() - kImageHeaderSize < length) return ImageFault::kCutShort;
   return ImageFault::kNone;
 }
 
 std::size_t MemoryImageLength(std::span<const std::uint8_t> file) {
-  return file.size() < kHeaderSize ? 0 : GetU16(file, 5);
+  return file.size() < kImageHeaderSize ? 0 : GetU16(file, 5);
 }
 
 std::optional<std::vector<std::uint8_t>> DecodeMemoryImage(std::span<const std::uint8_t> file,
                                                            std::size_t capacity) {
   if (CheckMemoryImage(file, capacity) != ImageFault::kNone) return std::nullopt;
-  const auto data = file.subspan(kHeaderSize, GetU16(file, 5));
+  const auto data = file.subspan(kImageHeaderSize, GetU16(file, 5));
   return std::vector<std::uint8_t>(data.begin(), data.end());
 }
 

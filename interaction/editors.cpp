@@ -46,12 +46,6 @@ std::string_view FieldFill(const std::string& text) {
   return text.size() < kFieldLength ? "_" : " ";
 }
 
-std::string Trimmed(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return std::string(s);
-}
-
 bool ButtonDown(presentation::Display& p) {
   std::int16_t row = 0, column = 0, left = 0, right = 0;
   MouseStatus(p, row, column, left, right);
@@ -85,7 +79,7 @@ void EditNumber(presentation::Display& p, worksheet::Worksheet& ws, float& value
   platform::SetPrintColor(p, kFieldColour);
   PutCell(p, kFieldColumn, std::string(kFieldLength, '_'));
 
-  std::string text = Trimmed(worksheet::NumberText(value));
+  std::string text = worksheet::TrimBlanks(worksheet::NumberText(value));
   if (text == "0") text.clear();
   // A text longer than the field is shown in full as far as the row goes (column 80).
   const bool pastField = text.size() > kFieldLength;

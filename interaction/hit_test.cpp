@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/cp437.h"
+#include "platform/rounding.h"
 #include "worksheet/model.h"
 #include "worksheet/number_format.h"
 
@@ -69,14 +71,6 @@ constexpr CommandName kCommandNames[] = {
     {"CALC ON/OFF", kCalcBox}, {"A/C TYPE", kTypeBox}, {"QUIT", kQuitBox},
 };
 
-bool IsBlank(char ch) { return ch == ' '; }
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
 // The number at the start of `text` rounded to a whole number, halves to even; 0 when
 // there is none. The text always starts with a digit, so the number is never negative; one
 // too large for a row is held at the 16-bit maximum rather than wrapped.
@@ -85,10 +79,7 @@ std::int16_t RoundedRow(std::string_view text) {
   const double v = worksheet::NumberValue(text);
   if (std::isnan(v) || v <= 0) return 0;
   if (v >= kMax) return std::numeric_limits<std::int16_t>::max();
-  double whole = std::floor(v);
-  const double fraction = v - whole;
-  if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
-  return static_cast<std::int16_t>(whole);
+  return static_cast<std::int16_t>(platform::RoundHalfEven(v));
 }
 
 }  // namespace
@@ -147,16 +138,16 @@ bool ComputedCellAt(std::int16_t column, std::int16_t row, std::int16_t& id, std
 
 void LabelToCell(std::string_view label, std::int16_t& id, std::int16_t& row) {
   std::string name;
-  std::string_view number;
+  std::string number;
   for (std::size_t i = 0; i < label.size(); ++i) {
     const char ch = label[i];
     if (ch >= '0' && ch <= '9') {
-      number = Trim(label.substr(i));
+      number = worksheet::TrimBlanks(label.substr(i));
       break;
     }
-    name += (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
+    name += platform::UpperAscii(ch);
   }
-  const std::string_view key = Trim(name);
+  const std::string key = worksheet::TrimBlanks(name);
 
   id = 0;
   row = RoundedRow(number);

@@ -55,6 +55,17 @@ constexpr std::uint8_t Cp437Latin1Twin(std::uint8_t code) {
   return u >= 0xA0 && u <= 0xFF ? static_cast<std::uint8_t>(u) : 0;
 }
 
+// The letters a..z as A..Z; every other character, the accented letters among them, as it
+// is. Names, labels and commands are compared in capitals.
+constexpr char UpperAscii(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+inline std::string UpperAscii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = UpperAscii(c);
+  return out;
+}
+
 // Code page 437 text as UTF-8, for output read outside the program (PDF pages). Code 0, a
 // blank cell on the screen, is a blank.
 inline std::string Utf8FromCp437Text(std::string_view text) {

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/cp437.h"
+#include "platform/rounding.h"
 
 namespace korvel::platform {
 namespace {
@@ -37,7 +38,7 @@ int Width(const FontState& s, const FntFont& f, std::string_view text) {
 // 16-bit screen position can hold (nothing of such a text is on the screen).
 bool PenPixel(float v, int& out) {
   if (!(v >= -32768.0f && v <= 32767.0f)) return false;
-  out = static_cast<int>(std::nearbyint(v));
+  out = static_cast<int>(RoundHalfEven(v));
   return true;
 }
 

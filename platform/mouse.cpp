@@ -5,23 +5,15 @@
 #include <cmath>
 
 #include "platform/machine.h"
+#include "platform/rounding.h"
 
 namespace korvel::platform {
 
 namespace {
 
-// Nearest integer, halves to the even one, whatever the floating-point rounding mode.
-// Kept on purpose: halves to even, so pointer cells are 9 and 7 pixels wide in turn.
-double RoundHalfEven(double v) {
-  const double f = std::floor(v);
-  const double diff = v - f;
-  if (diff > 0.5) return f + 1;
-  if (diff < 0.5) return f;
-  return std::fmod(f, 2.0) == 0 ? f : f + 1;
-}
-
 // Pointer cell of a pixel coordinate: pixel / 8 + 1, rounded. Every 16-bit pixel value
 // gives a cell inside the 16-bit range.
+// Kept on purpose: halves to even, so pointer cells are 9 and 7 pixels wide in turn.
 std::int16_t PointerCell(std::int16_t pixel) {
   const float cell = static_cast<float>(static_cast<double>(pixel) / 8.0 + 1.0);
   return static_cast<std::int16_t>(RoundHalfEven(cell));

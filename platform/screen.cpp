@@ -8,6 +8,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/machine.h"
 #include "platform/text_glyphs.h"
 
@@ -292,9 +293,7 @@ void DrawPath(Machine& p, std::string_view commands) {
     std::string command(commands.substr(pos, end - pos));
     pos = end;
     if (command.empty()) continue;
-    for (char& c : command) {
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
+    for (char& c : command) c = UpperAscii(c);
     const std::string_view cmd(command);
     int a = 0;
     int b = 0;

@@ -126,6 +126,10 @@ CellForm ComputeCellForm(std::int16_t c, std::int16_t r, float cell) {
   return f;
 }
 
+std::string ShownText(std::int16_t c, std::int16_t r, float cell) {
+  return worksheet::TrimBlanks(ComputeCellForm(c, r, cell).text);
+}
+
 std::int16_t CellEraseColour(std::int16_t c, std::int16_t r) {
   switch (c) {
     case worksheet::kWca:

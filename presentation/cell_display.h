@@ -24,6 +24,9 @@ struct CellForm {
 // Drawing and erasing share it, so an erase removes exactly what the draw showed. Pure: no
 // drawing, no state.
 CellForm ComputeCellForm(std::int16_t c, std::int16_t r, float cell);
+// The text of cell (c, r) holding `cell`, without the blanks that place it in its box: what
+// the log, the plan check and the working pages quote.
+std::string ShownText(std::int16_t c, std::int16_t r, float cell);
 // Box colour a cell is erased with.
 std::int16_t CellEraseColour(std::int16_t c, std::int16_t r);
 

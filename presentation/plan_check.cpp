@@ -31,11 +31,7 @@ constexpr double kReserveHours = 0.5;
 
 // The value of cell (c, r) as the worksheet shows it, without placing blanks.
 std::string Shown(const Worksheet& ws, std::int16_t c, std::int16_t r) {
-  const std::string text = ComputeCellForm(c, r, ws.Cell(c, r)).text;
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  const auto last = text.find_last_not_of(' ');
-  return platform::Utf8FromCp437Text(text.substr(first, last - first + 1));
+  return platform::Utf8FromCp437Text(ShownText(c, r, ws.Cell(c, r)));
 }
 
 // Fuel remaining with its one decimal and its sign. The screen's own text is not used: it

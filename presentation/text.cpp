@@ -6,6 +6,8 @@
 #include <cmath>
 #include <string>
 
+#include "platform/rounding.h"
+
 namespace korvel::presentation {
 namespace {
 
@@ -16,7 +18,7 @@ int RoundHalfEven(double v) {
   if (std::isnan(v)) return 32767;
   if (v >= 32767.0) return 32767;
   if (v <= -32768.0) return -32768;
-  return static_cast<int>(std::nearbyint(v));
+  return static_cast<int>(platform::RoundHalfEven(v));
 }
 
 std::string_view TrimTrailingBlanks(std::string_view s) {

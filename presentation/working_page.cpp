@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "platform/cp437.h"
 #include "platform/mouse.h"
 #include "platform/screen.h"
 #include "presentation/cell_display.h"
@@ -50,13 +51,6 @@ std::string Deg(float v) { return N(v) + std::string(kDeg); }
 std::string Term(float v) { return v < 0 ? "(" + N(v) + ")" : N(v); }
 // Degrees as radians times 57.3, the program's own degrees per radian.
 float ToDegrees(float radians) { return static_cast<float>(static_cast<double>(radians) * 57.3f); }
-
-// What the cell shows, trimmed.
-std::string Shown(std::int16_t c, std::int16_t r, float v) {
-  std::string s = ComputeCellForm(c, r, v).text;
-  const auto first = s.find_first_not_of(' ');
-  return first == std::string::npos ? s : s.substr(first);
-}
 
 struct ColumnName {
   std::int16_t id;
@@ -105,15 +99,11 @@ constexpr std::array<Alias, 12> kAliases = {{
 
 const ColumnName& NameOf(std::int16_t c) { return kColumnWords[static_cast<std::size_t>(c - 1)]; }
 
+// A heading as it is looked up: in capitals, "_", "-" and "." read as blanks, trimmed.
 std::string Upper(std::string_view s) {
   std::string u;
-  for (char ch : s) {
-    if (ch == '_' || ch == '-' || ch == '.') ch = ' ';
-    u += (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
-  }
-  const auto first = u.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return u.substr(first, u.find_last_not_of(' ') - first + 1);
+  for (char ch : s) u += ch == '_' || ch == '-' || ch == '.' ? ' ' : platform::UpperAscii(ch);
+  return worksheet::TrimBlanks(u);
 }
 
 // The working as it is built up.
@@ -468,11 +458,11 @@ Working WorkCell(const worksheet::Worksheet& ws, std::int16_t c, std::int16_t r)
     const bool total = r == 0 || c == ws_::kDistRem || c == ws_::kFuelRem;
     out.result = total ? TotalCell(page, ws, c, r) : LegCell(page, ws, c, r);
     if (out.result != out.cell) {
-      page.Add("The cell holds " + Shown(c, r, out.cell) +
+      page.Add("The cell holds " + ShownText(c, r, out.cell) +
                " instead: it was typed over, or the inputs changed while Calc was off.");
     }
   }
-  page.Add("Shown in the cell: " + Shown(c, r, out.result) + " " + std::string(name.unit) +
+  page.Add("Shown in the cell: " + ShownText(c, r, out.result) + " " + std::string(name.unit) +
            " (held as " + N(out.result) + ").");
   out.lines = std::move(page.lines);
   return out;

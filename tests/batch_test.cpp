@@ -11,6 +11,7 @@
 #include "app/log_csv.h"
 #include "app/startup.h"
 #include "files/worksheet_files.h"
+#include "platform/cp437.h"
 #include "platform/printer.h"
 #include "tests/files_test_support.h"
 #include "tests/screen_setup.h"
@@ -201,10 +202,11 @@ TEST(BatchCsv, FuelRemainingOfMinus100OrLessKeepsItsMinus) {
 TEST(BatchCsv, Cp437HasOneCharacterForEveryCode) {
   // Every code gives one character; the letters the keyboard can type agree with the
   // keyboard's own table (checked for a few), and plain ASCII is itself.
-  EXPECT_EQ(app::Utf8FromCp437("AZaz09 ,"), "AZaz09 ,");
-  EXPECT_EQ(app::Utf8FromCp437("\x80\x81\x9C\xAB\xE1\xE6\xF8\xFD"),
+  EXPECT_EQ(platform::Utf8FromCp437Text("AZaz09 ,"), "AZaz09 ,");
+  EXPECT_EQ(platform::Utf8FromCp437Text("\x80\x81\x9C\xAB\xE1\xE6\xF8\xFD"),
             "\u00C7\u00FC\u00A3\u00BD\u00DF\u00B5\u00B0\u00B2");
-  EXPECT_EQ(app::Utf8FromCp437(std::string_view("\x00\x01\x7F\xDB", 4)), " \u263A\u2302\u2588");
+  EXPECT_EQ(platform::Utf8FromCp437Text(std::string_view("\x00\x01\x7F\xDB", 4)),
+            " \u263A\u2302\u2588");
 }
 
 // Leg 1 of a worksheet that --check reads, flown at sea level (so the CAS typed is the TAS).

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+
+#include "platform/rounding.h"
 #include "tests/support/test_program.h"
 
 namespace korvel {
@@ -32,6 +36,14 @@ class MouseTest : public ::testing::Test {
   }
   testing::TestProgram t{"mouse"};
 };
+
+TEST(RoundHalfEven, HalvesGoToTheEvenNeighbourOnBothSidesOfZero) {
+  const std::pair<double, double> cases[] = {{0.5, 0},    {1.5, 2},   {2.5, 2},  {-0.5, 0},
+                                             {-1.5, -2},  {-2.5, -2}, {2.49, 2}, {2.51, 3},
+                                             {-2.51, -3}, {7, 7}};
+  for (const auto& [v, rounded] : cases) EXPECT_EQ(platform::RoundHalfEven(v), rounded) << v;
+  EXPECT_TRUE(std::isnan(platform::RoundHalfEven(std::nan(""))));
+}
 
 TEST_F(MouseTest, ResetFindsTheDriverAndHidesThePointer) {
   EXPECT_EQ(MousePresent(p()), -1);

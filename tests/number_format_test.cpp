@@ -193,5 +193,12 @@ TEST(ToSingle, IsAlwaysFinite) {
   EXPECT_EQ(ToSingle(12.35), 12.35f);
 }
 
+TEST(TrimBlanks, TakesBlanksOffBothEndsOnly) {
+  EXPECT_EQ(TrimBlanks("  12.5 "), "12.5");
+  EXPECT_EQ(TrimBlanks(" 1 2 "), "1 2");
+  EXPECT_EQ(TrimBlanks("   "), "");
+  EXPECT_EQ(TrimBlanks("\t5"), "\t5");
+}
+
 }  // namespace
 }  // namespace korvel::worksheet

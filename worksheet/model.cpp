@@ -8,4 +8,10 @@ void SetInitialCells(Worksheet& ws) {
   ws.CalcMode = -1;
 }
 
+void ResetWorksheet(Worksheet& ws) {
+  ws.ClearNames();
+  ws.WorksheetGrid.fill(0.0f);
+  SetInitialCells(ws);
+}
+
 }  // namespace korvel::worksheet

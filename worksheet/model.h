@@ -80,7 +80,10 @@ struct Worksheet {
   }
 };
 
-// The standard altimeter setting every leg starts with, and CalcMode on (start-up step 4).
+// The standard altimeter setting every leg starts with, and CalcMode on.
 void SetInitialCells(Worksheet& ws);
+// A fresh worksheet, as the program starts with: blank names, every cell 0, then the initial
+// cells. The aircraft type, the flags and the file name are left as they are.
+void ResetWorksheet(Worksheet& ws);
 
 }  // namespace korvel::worksheet

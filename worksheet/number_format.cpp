@@ -249,4 +249,11 @@ std::string TimeText(float minutes) {
   return LastChars(" " + NumberText(h), 2) + ":" + LastChars("00" + Digits(mm), 2);
 }
 
+std::string TrimBlanks(std::string_view s) {
+  const auto first = s.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const auto last = s.find_last_not_of(' ');
+  return std::string(s.substr(first, last - first + 1));
+}
+
 }  // namespace korvel::worksheet

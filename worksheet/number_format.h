@@ -18,6 +18,8 @@ std::string FormatNumber(float x, std::int16_t d);
 // Minutes as ' h:mm' (75.4 -> ' 1:15').
 std::string TimeText(float minutes);
 
+// s without the blanks at either end.
+std::string TrimBlanks(std::string_view s);
 // NumberText without its sign character (used for values >= 0).
 std::string Digits(float x);
 // The last n characters of n blanks followed by s.

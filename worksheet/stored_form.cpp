@@ -13,13 +13,6 @@ namespace korvel::worksheet {
 
 namespace {
 
-std::string Trim(std::string_view s) {
-  const auto first = s.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const auto last = s.find_last_not_of(' ');
-  return std::string(s.substr(first, last - first + 1));
-}
-
 float Rem(double whole, std::int32_t n) { return static_cast<float>(WholeRem(whole, n)); }
 double Floor(float v) { return std::floor(static_cast<double>(v)); }
 double FloorAbs(float v) { return std::floor(std::fabs(static_cast<double>(v))); }
@@ -34,7 +27,7 @@ float Heading(float v) {
 float StoredForm(std::int16_t c, std::int16_t r, float cell) {
   if (c < kIndAlt || c > kAltSet) return 0;
   // The value passes through its 7-digit text first; ClearMark reads as the empty text.
-  const std::string s = cell == ClearMark ? std::string() : Trim(NumberText(cell));
+  const std::string s = cell == ClearMark ? std::string() : TrimBlanks(NumberText(cell));
   const float v = ToSingle(NumberValue(s));
   switch (c) {
     case kIndAlt:
