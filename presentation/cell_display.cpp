@@ -2,6 +2,7 @@
 #include "presentation/cell_display.h"
 
 #include <cmath>
+#include <optional>
 #include <string_view>
 
 #include "platform/font_service.h"
@@ -130,6 +131,48 @@ std::string ShownText(std::int16_t c, std::int16_t r, float cell) {
   return worksheet::TrimBlanks(ComputeCellForm(c, r, cell).text);
 }
 
+namespace {
+
+// What a converted figure shows where no figure can stand.
+constexpr std::string_view kNoFigure = "---";
+
+std::string ConvertedText(std::int16_t c, float stored, const worksheet::Units& units) {
+  using namespace worksheet;
+  const std::optional<double> figure = ConvertedFigure(c, stored, units);
+  const float x = figure ? ToSingle(*figure) : 0.0f;
+  switch (c) {
+    case kAltSet:
+      return Pad(figure ? Digits(x) : std::string(kNoFigure), 5);
+    case kTemp:
+      return (figure ? NumberText(x) : " " + std::string(kNoFigure)) +
+             std::string(UnitSymbol(c, 1, units));
+    case kFuel:
+      return Pad(figure ? FormatNumber(x, 1) : std::string(kNoFigure), 5);
+    case kFuelRem:
+      if (!figure) return Pad(kNoFigure, 5);
+      return Pad(FormatNumber(x, 1), 5) + (x < 0 ? " **" : "");
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
+CellForm ComputeCellForm(std::int16_t c, std::int16_t r, float cell,
+                         const worksheet::Units& units) {
+  CellForm f = ComputeCellForm(c, r, cell);
+  if (!f.shown || !worksheet::ShownConverted(c, units)) return f;
+  f.stored = worksheet::StoredForm(c, r, cell, units);
+  f.text = ConvertedText(c, f.stored, units);
+  return f;
+}
+
+std::string CellText(const worksheet::Worksheet& ws, std::int16_t c, std::int16_t r) {
+  if (c < worksheet::kIndAlt || c >= worksheet::kColumns || r < 0 || r >= worksheet::kRows)
+    return {};
+  return worksheet::TrimBlanks(ComputeCellForm(c, r, ws.Cell(c, r), ws.units).text);
+}
+
 std::int16_t CellEraseColour(std::int16_t c, std::int16_t r) {
   switch (c) {
     case worksheet::kWca:
@@ -172,7 +215,7 @@ void ShowCellValue(Display& p, const worksheet::Worksheet& ws, std::int16_t c, s
   } else if (c >= worksheet::kIndAlt && c < worksheet::kColumns && r >= 0 && r < worksheet::kRows) {
     // Indices outside the grid are never formed by a caller; they draw nothing here rather
     // than reach outside the grid.
-    const CellForm form = ComputeCellForm(c, r, value);
+    const CellForm form = ComputeCellForm(c, r, value, ws.units);
     SelectFace(p, 1, 8);
     SetTextColor(p, flag != 0 ? 8 : CellEraseColour(c, r));
     SetPen(p, form.x, form.y);

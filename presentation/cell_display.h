@@ -27,6 +27,14 @@ CellForm ComputeCellForm(std::int16_t c, std::int16_t r, float cell);
 // The text of cell (c, r) holding `cell`, without the blanks that place it in its box: what
 // the log, the plan check and the working pages quote.
 std::string ShownText(std::int16_t c, std::int16_t r, float cell);
+// The same in the units the pilot chose: a column shown converted gives its stored form in
+// that unit and the converted figure's text at the same pen ("1013", " 15\xF8C", " 40.0"), or
+// its out-of-range form ("---") for a value without a sensible figure in that unit.
+CellForm ComputeCellForm(std::int16_t c, std::int16_t r, float cell, const worksheet::Units& units);
+// What cell (c, r) shows in the worksheet's chosen units, without the blanks that place it
+// in its box (code page 437): the one text for every output that shows a cell's value (the
+// CSV, the plan check, a printed log, the browser page). Name it with UnitSymbol.
+std::string CellText(const worksheet::Worksheet& ws, std::int16_t c, std::int16_t r);
 // Box colour a cell is erased with.
 std::int16_t CellEraseColour(std::int16_t c, std::int16_t r);
 

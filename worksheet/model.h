@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "worksheet/units.h"
+
 namespace korvel::worksheet {
 
 inline constexpr int kLegs = 11;         // legs 1..11, flown between check points 1..12
@@ -58,6 +60,8 @@ struct Worksheet {
   std::int16_t TasEntered = 0;     // 1: TAS typed, CAS derived; 0: the reverse
   std::int16_t PropagateDown = 0;  // -1: last edit ended with Alt+A
   std::string CurrentFileName;
+  // The units cells are shown and typed in; the cells themselves keep the files' units.
+  Units units;
 
   Worksheet() { ClearNames(); }
 
@@ -80,7 +84,8 @@ struct Worksheet {
   }
 };
 
-// The standard altimeter setting every leg starts with, and CalcMode on.
+// The standard altimeter setting every leg starts with, a temperature of 0 in the chosen
+// unit (0 F, or 32 F when it is shown in Celsius), and CalcMode on.
 void SetInitialCells(Worksheet& ws);
 // A fresh worksheet, as the program starts with: blank names, every cell 0, then the initial
 // cells. The aircraft type, the flags and the file name are left as they are.

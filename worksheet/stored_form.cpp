@@ -22,13 +22,26 @@ float Heading(float v) {
   return h;
 }
 
+// The value read back from its 7-digit text; ClearMark reads as the empty text, 0.
+float ThroughText(float cell) {
+  const std::string s = cell == ClearMark ? std::string() : TrimBlanks(NumberText(cell));
+  return ToSingle(NumberValue(s));
+}
+
 }  // namespace
+
+float StoredForm(std::int16_t c, std::int16_t r, float cell, const Units& units) {
+  if (!ShownConverted(c, units)) return StoredForm(c, r, cell);
+  if (cell == ClearMark) return FileValueOfFigure(c, 0.0, units);
+  const float v = ThroughText(cell);
+  const std::optional<double> figure = ConvertedFigure(c, v, units);
+  return figure ? FileValueOfFigure(c, *figure, units) : v;
+}
 
 float StoredForm(std::int16_t c, std::int16_t r, float cell) {
   if (c < kIndAlt || c > kAltSet) return 0;
-  // The value passes through its 7-digit text first; ClearMark reads as the empty text.
-  const std::string s = cell == ClearMark ? std::string() : TrimBlanks(NumberText(cell));
-  const float v = ToSingle(NumberValue(s));
+  // The value passes through its 7-digit text first.
+  const float v = ThroughText(cell);
   switch (c) {
     case kIndAlt:
       // Whole feet within the five digits the box holds. An altitude keeps its value when

@@ -34,7 +34,7 @@ void SetCell(CellChanges& changes, Worksheet& ws, std::int16_t c, std::int16_t r
   cell = v;
   changes.DrawCell(c, r, v);
   // A shown cell holds what its text says (the name column has no stored form).
-  if (c != kName) cell = StoredForm(c, r, v);
+  if (c != kName) cell = StoredForm(c, r, v, ws.units);
 }
 
 float OpenForEdit(CellChanges& changes, Worksheet& ws, std::int16_t c, std::int16_t r) {
