@@ -153,6 +153,8 @@ void StartUp(Program& p) {
   platform::MouseReset(p);
   CheckDevices(p);
   RegisterFonts(p);
+  // The remembered units are known now: a fresh leg's temperature is 0 in its unit.
+  worksheet::SetInitialCells(p.ws);
 
   platform::SetTextWindow(p, 4, 30);
   platform::ClearTextWindow(p);
@@ -179,11 +181,10 @@ void StartUp(Program& p) {
 }
 
 void StartUnseen(Program& p) {
-  p.ws.ClearNames();
-  p.ws.WorksheetGrid.fill(0.0f);
-  worksheet::SetInitialCells(p.ws);
   files::ReadAircraftTypeFile(p.files, p.ws);
   p.settings = files::ReadSettingsFile(p.files);
+  p.ws.units = files::SettingsUnits(p.settings);
+  worksheet::ResetWorksheet(p.ws);
 }
 
 void CheckDevices(Program& p) {
@@ -224,6 +225,7 @@ void RegisterFonts(Program& p) {
   }
   files::ReadAircraftTypeFile(p.files, p.ws);
   p.settings = files::ReadSettingsFile(p.files);
+  p.ws.units = files::SettingsUnits(p.settings);
 }
 
 }  // namespace korvel::app

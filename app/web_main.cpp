@@ -21,6 +21,7 @@ constexpr const char* kFontDirectory = "/fonts";
 bool HasUnsavedChanges(const korvel::Program& p, const korvel::platform::WebFileStore& files) {
   using namespace korvel;
   worksheet::Worksheet fresh;
+  fresh.units = p.ws.units;  // a fresh leg's temperature is 0 in the unit shown
   worksheet::ResetWorksheet(fresh);
   const auto names = files::NameData(p.ws);
   const auto grid = files::GridData(p.ws);

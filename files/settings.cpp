@@ -108,4 +108,31 @@ bool WriteSettingsFile(platform::FileStore& files, const Settings& settings) {
   return files.WriteReplace(kSettingsFileName, FormatSettings(settings));
 }
 
+namespace {
+
+constexpr std::string_view kPressureKey = "units.pressure";
+constexpr std::string_view kTemperatureKey = "units.temperature";
+constexpr std::string_view kFuelKey = "units.fuel";
+
+}  // namespace
+
+worksheet::Units SettingsUnits(const Settings& settings) {
+  worksheet::Units units;
+  const auto value = [&settings](std::string_view key) {
+    return settings.Get(key).value_or(std::string_view());
+  };
+  units.pressure = worksheet::PressureUnitNamed(value(kPressureKey)).value_or(units.pressure);
+  units.temperature =
+      worksheet::TemperatureUnitNamed(value(kTemperatureKey)).value_or(units.temperature);
+  units.fuel = worksheet::FuelUnitNamed(value(kFuelKey)).value_or(units.fuel);
+  return units;
+}
+
+void SetSettingsUnits(Settings& settings, const worksheet::Units& units) {
+  // The names are keys' values the file always takes.
+  (void)settings.Set(kPressureKey, worksheet::NameOf(units.pressure));
+  (void)settings.Set(kTemperatureKey, worksheet::NameOf(units.temperature));
+  (void)settings.Set(kFuelKey, worksheet::NameOf(units.fuel));
+}
+
 }  // namespace korvel::files

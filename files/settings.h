@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/file_store.h"
+#include "worksheet/units.h"
 
 namespace korvel::files {
 
@@ -54,5 +55,10 @@ Settings ReadSettingsFile(platform::FileStore& files);
 // After a choice changed: replaces "korvel.cfg" as a whole. False when it could not be
 // written (the old file is then untouched); the store has reported why.
 [[nodiscard]] bool WriteSettingsFile(platform::FileStore& files, const Settings& settings);
+
+// The unit choices, under "units.pressure" (inhg, hpa), "units.temperature" (f, c) and
+// "units.fuel" (gal, l). A choice unset or not understood is the files' own unit.
+worksheet::Units SettingsUnits(const Settings& settings);
+void SetSettingsUnits(Settings& settings, const worksheet::Units& units);
 
 }  // namespace korvel::files

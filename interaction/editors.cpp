@@ -75,6 +75,11 @@ std::string NextKey(presentation::Display& p) {
 }  // namespace
 
 void EditNumber(presentation::Display& p, worksheet::Worksheet& ws, float& value) {
+  EditNumber(p, ws, value, worksheet::EntryRule{});
+}
+
+void EditNumber(presentation::Display& p, worksheet::Worksheet& ws, float& value,
+                const worksheet::EntryRule& rule) {
   MouseHide(p);
   platform::SetPrintColor(p, kFieldColour);
   PutCell(p, kFieldColumn, std::string(kFieldLength, '_'));
@@ -119,6 +124,11 @@ void EditNumber(presentation::Display& p, worksheet::Worksheet& ws, float& value
       ws.PropagateDown = -1;
     }
 
+    // A figure the column cannot hold is refused as a key is: the pilot types on.
+    if (key == presentation::CarriageReturn && !worksheet::EntryMayEnd(rule, text)) {
+      ws.PropagateDown = 0;
+      continue;
+    }
     if (key == presentation::CarriageReturn) {
       value = worksheet::ToSingle(worksheet::NumberValue(text));
       platform::LocateCursor(p, kFieldRow, kFieldColumn, false);
@@ -142,7 +152,7 @@ void EditNumber(presentation::Display& p, worksheet::Worksheet& ws, float& value
     } else if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') {
       accept = text.size() < kFieldLength;
     }
-    if (accept) {
+    if (accept && worksheet::EntryCanBecome(rule, text + key)) {
       PutCell(p, CursorColumn(text), key);
       text += key;
     }

@@ -50,6 +50,57 @@ constexpr ComputedPlace kComputedPlaces[] = {
     {60, 63, 0, 3, worksheet::kEte},     {64, 69, 2, 3, worksheet::kFuelRem},
 };
 
+// The name a converted column's cell is labelled with instead of its own: the leg cells
+// carry the leg number after it, the two row-0 boxes none.
+std::string_view ConvertedName(std::int16_t id, std::int16_t row) {
+  switch (id) {
+    case worksheet::kAltSet:
+      return "QNH hPa";
+    case worksheet::kTemp:
+      return "Temp \xF8"
+             "C";
+    case worksheet::kFuel:
+      return row == 0 ? "L/h" : "Fuel L";
+    case worksheet::kFuelRem:
+      return "Tot Fuel L";
+    default:
+      return "";
+  }
+}
+
+// The headings that switch a unit, in pointer cells: they stand just above leg 1's cells,
+// and the fuel column has two, above and below the fuel flow box.
+struct UnitHeading {
+  std::int16_t firstColumn, lastColumn, firstRow, lastRow;
+  worksheet::UnitChoice choice;
+};
+
+constexpr UnitHeading kUnitHeadings[] = {
+    {26, 33, 12, 14, worksheet::UnitChoice::kTemperature},
+    {56, 59, 12, 14, worksheet::UnitChoice::kPressure},
+    {64, 69, 8, 9, worksheet::UnitChoice::kFuel},
+    {64, 69, 12, 14, worksheet::UnitChoice::kFuel},
+};
+
+// What a click on a unit heading switches to, as its label says it.
+std::string_view SwitchLabel(worksheet::UnitChoice choice, const worksheet::Units& units) {
+  using namespace worksheet;
+  switch (choice) {
+    case UnitChoice::kPressure:
+      return units.pressure == PressureUnit::kHpa ? "Use inHg" : "Use hPa";
+    case UnitChoice::kTemperature:
+      return units.temperature == TemperatureUnit::kCelsius ? "Use \xF8"
+                                                              "F"
+                                                            : "Use \xF8"
+                                                              "C";
+    case UnitChoice::kFuel:
+      return units.fuel == FuelUnit::kLitres ? "Use US gal" : "Use litres";
+    case UnitChoice::kNone:
+      break;
+  }
+  return "";
+}
+
 struct CommandBox {
   std::int16_t firstRow, lastRow;
   std::string_view label;
@@ -67,8 +118,40 @@ struct CommandName {
 };
 
 constexpr CommandName kCommandNames[] = {
-    {"SAVE", kSaveBox},        {"LOAD", kLoadBox},     {"PRINT", kPrintBox}, {"INFO", kInfoBox},
-    {"CALC ON/OFF", kCalcBox}, {"A/C TYPE", kTypeBox}, {"QUIT", kQuitBox},
+    {"SAVE", kSaveBox},
+    {"LOAD", kLoadBox},
+    {"PRINT", kPrintBox},
+    {"INFO", kInfoBox},
+    {"CALC ON/OFF", kCalcBox},
+    {"A/C TYPE", kTypeBox},
+    {"QUIT", kQuitBox},
+    {"USE HPA", kPressureHeading},
+    {"USE INHG", kPressureHeading},
+    {"USE \xF8"
+     "C",
+     kTemperatureHeading},
+    {"USE \xF8"
+     "F",
+     kTemperatureHeading},
+    {"USE LITRES", kFuelHeading},
+    {"USE US GAL", kFuelHeading},
+};
+
+// The converted names of cells, upper-cased, and the cell they stand for (row 0 for the two
+// row-0 boxes; -1 keeps the label's number as the row).
+struct CellName {
+  std::string_view name;
+  std::int16_t id, row;
+};
+
+constexpr CellName kConvertedCellNames[] = {
+    {"QNH HPA", worksheet::kAltSet, -1},
+    {"TEMP \xF8"
+     "C",
+     worksheet::kTemp, -1},
+    {"FUEL L", worksheet::kFuel, -1},
+    {"L/H", worksheet::kFuel, 0},
+    {"TOT FUEL L", worksheet::kFuelRem, 0},
 };
 
 // The number at the start of `text` rounded to a whole number, halves to even; 0 when
@@ -82,9 +165,8 @@ std::int16_t RoundedRow(std::string_view text) {
   return static_cast<std::int16_t>(platform::RoundHalfEven(v));
 }
 
-}  // namespace
-
-std::string HoverLabel(std::int16_t column, std::int16_t row) {
+// The label in the files' units, without the unit headings.
+std::string UsLabel(std::int16_t column, std::int16_t row) {
   const int c = column;
   const int r = row;
   std::string label;
@@ -109,6 +191,26 @@ std::string HoverLabel(std::int16_t column, std::int16_t row) {
     }
   }
   return label;
+}
+
+}  // namespace
+
+std::string HoverLabel(std::int16_t column, std::int16_t row) {
+  return HoverLabel(column, row, worksheet::kUsUnits);
+}
+
+std::string HoverLabel(std::int16_t column, std::int16_t row, const worksheet::Units& units) {
+  for (const UnitHeading& heading : kUnitHeadings) {
+    if (column >= heading.firstColumn && column <= heading.lastColumn && row >= heading.firstRow &&
+        row <= heading.lastRow)
+      return std::string(SwitchLabel(heading.choice, units));
+  }
+  const std::string label = UsLabel(column, row);
+  std::int16_t id = 0, r = 0;
+  LabelToCell(label, id, r);
+  if (!worksheet::ShownConverted(id, units)) return label;
+  const std::string_view name = ConvertedName(id, r);
+  return r == 0 ? std::string(name) : Numbered(name, r);
 }
 
 bool ComputedCellAt(std::int16_t column, std::int16_t row, std::int16_t& id, std::int16_t& r) {
@@ -158,6 +260,13 @@ void LabelToCell(std::string_view label, std::int16_t& id, std::int16_t& row) {
     }
   }
   if (key == "CHKPT") return;
+  for (const CellName& cell : kConvertedCellNames) {
+    if (key == cell.name) {
+      id = cell.id;
+      if (cell.row >= 0) row = cell.row;
+      return;
+    }
+  }
   if (key == "GPH") {
     id = worksheet::kFuel;
     row = 0;

@@ -8,6 +8,7 @@
 
 #include "files/kneeboard.h"
 #include "files/print_log.h"
+#include "files/settings.h"
 #include "files/worksheet_files.h"
 #include "interaction/editors.h"
 #include "interaction/hit_test.h"
@@ -22,6 +23,7 @@
 #include "worksheet/calculations.h"
 #include "worksheet/model.h"
 #include "worksheet/totals.h"
+#include "worksheet/units.h"
 
 namespace korvel::interaction {
 
@@ -60,8 +62,10 @@ void EditCheckpoint(presentation::Display& p, worksheet::Worksheet& ws, std::int
 // the same column of every later leg.
 void EditCell(presentation::Display& p, worksheet::Worksheet& ws, std::int16_t id, std::int16_t r) {
   ScreenCells screen(p, ws);
+  // The editor works in the unit the column is shown in; the worksheet converts what it
+  // returns once, as it stores it.
   float value = worksheet::OpenForEdit(screen, ws, id, r);
-  EditNumber(p, ws, value);
+  EditNumber(p, ws, value, worksheet::EntryRuleFor(id, r, ws.units));
   worksheet::StoreTyped(screen, ws, id, r, value);
   if (id == worksheet::kTas) ws.TasEntered = 1;
   if (id == worksheet::kCas) ws.TasEntered = 0;
@@ -71,6 +75,40 @@ void EditCell(presentation::Display& p, worksheet::Worksheet& ws, std::int16_t i
       RecalcRow(screen, ws, k);
     }
     AllTotals(screen, ws);
+  }
+}
+
+// The cells that show a unit choice's unit.
+void ShowChoiceCells(presentation::Display& p, const worksheet::Worksheet& ws,
+                     worksheet::UnitChoice choice, std::int16_t flag) {
+  for (std::int16_t c :
+       {worksheet::kAltSet, worksheet::kTemp, worksheet::kFuel, worksheet::kFuelRem}) {
+    if (worksheet::ChoiceOfColumn(c) != choice) continue;
+    const bool rowZero = c == worksheet::kFuel || c == worksheet::kFuelRem;
+    for (std::int16_t r = rowZero ? 0 : 1; r <= worksheet::kLegs; ++r)
+      presentation::ShowCellValue(p, ws, c, r, ws.Cell(c, r), flag);
+  }
+}
+
+// A click on a unit heading: the heading and the cells of that choice are shown in the other
+// unit. Only what they show changes: every cell keeps its value, so nothing is recalculated.
+// The choice is remembered for the next run; a settings file that cannot be written says so,
+// as the Type box does.
+void SwitchUnit(presentation::Display& p, worksheet::Worksheet& ws, files::Settings& settings,
+                worksheet::UnitChoice choice) {
+  WaitButtonsUp(p);
+  MouseHide(p);
+  presentation::DrawUnitHeading(p, ws.units, choice, 15);
+  ShowChoiceCells(p, ws, choice, 0);
+  ws.units = worksheet::Switched(ws.units, choice);
+  presentation::DrawUnitHeading(p, ws.units, choice, 2);
+  ShowChoiceCells(p, ws, choice, 1);
+  MouseShow(p);
+  files::SetSettingsUnits(settings, ws.units);
+  if (!files::WriteSettingsFile(p.files, settings)) {
+    MouseHide(p);
+    files::ShowFileMessage(p, "Not saved");
+    MouseShow(p);
   }
 }
 
@@ -167,7 +205,7 @@ void MainLoop(presentation::Display& p, worksheet::Worksheet& ws, files::Setting
     if (row != previousRow || column != previousColumn) {
       previousRow = row;
       previousColumn = column;
-      label = HoverLabel(column, row);
+      label = HoverLabel(column, row, ws.units);
       ShowStatus(p, ws, label);
     }
     if (left == 0 && right == 0) continue;
@@ -244,6 +282,17 @@ void MainLoop(presentation::Display& p, worksheet::Worksheet& ws, files::Setting
         break;
       case kTypeBox:
         NextAircraftType(p, ws);
+        break;
+      case kPressureHeading:
+      case kTemperatureHeading:
+      case kFuelHeading:
+        SwitchUnit(p, ws, settings,
+                   id == kPressureHeading      ? worksheet::UnitChoice::kPressure
+                   : id == kTemperatureHeading ? worksheet::UnitChoice::kTemperature
+                                               : worksheet::UnitChoice::kFuel);
+        // The heading under the pointer now offers the way back.
+        label = HoverLabel(column, row, ws.units);
+        ShowStatus(p, ws, label);
         break;
       // Kept on purpose: Quit takes both buttons together; one does nothing.
       case kQuitBox:

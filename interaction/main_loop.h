@@ -11,7 +11,8 @@
 namespace korvel::interaction {
 
 // Runs until Quit is clicked with both buttons. `settings` are the choices remembered between
-// runs, which some commands change.
+// runs, which some commands change (the units, the kneeboard's reserve); each is written to
+// the settings file at once.
 void MainLoop(presentation::Display& p, worksheet::Worksheet& ws, files::Settings& settings);
 // The whole worksheet recalculated on the screen with the pointer hidden; returns when both
 // buttons are up, so the click that asked for it does not reach the worksheet.

@@ -42,7 +42,7 @@ void DrawCheckpointColumn(Display& p) {
 }
 
 // The leg bands with their double lines, and the altitude and wind columns.
-void DrawLegBandsAndWind(Display& p) {
+void DrawLegBandsAndWind(Display& p, const worksheet::Units& units) {
   Line(p, 151, 106, 550, 106);
   Line(p, 151, 458, 550, 458);
   Fill(p, 153, 103, 15);
@@ -74,10 +74,7 @@ void DrawLegBandsAndWind(Display& p) {
   Text(p, 212, 56, "WIND");
   SetTextColor(p, 2);
   Text(p, 204, 72, "Dir     Vel");
-  // Character 248 is the code page 437 degree sign.
-  Text(p, 204, 88,
-       "Temp \xF8"
-       "F");
+  DrawUnitHeading(p, units, worksheet::UnitChoice::kTemperature, 2);
 }
 
 // The airspeed, course and heading columns up to the compass heading.
@@ -108,7 +105,7 @@ void DrawHeadingColumns(Display& p) {
 }
 
 // Distance, ground speed, altimeter, time and fuel headings with the row-0 boxes.
-void DrawDistanceAndFuel(Display& p) {
+void DrawDistanceAndFuel(Display& p, const worksheet::Units& units) {
   Line(p, 410, 69, 440, 69);
   Line(p, 410, 81, 470, 81);
   Line(p, 410, 93, 440, 93);
@@ -122,8 +119,7 @@ void DrawDistanceAndFuel(Display& p) {
   Text(p, 414, 81, "Rem.");
   Text(p, 447, 57, "Est");
   Text(p, 448, 68, "GS");
-  Text(p, 448, 81, "Alt");
-  Text(p, 445, 92, "Set");
+  DrawUnitHeading(p, units, worksheet::UnitChoice::kPressure, 2);
   SelectFace(p, 1, 10);
   Text(p, 472, 74, "ETE");
   SelectFace(p, 1, 8);
@@ -132,8 +128,7 @@ void DrawDistanceAndFuel(Display& p) {
   Line(p, 500, 83, 550, 83);
   Line(p, 500, 95, 550, 95);
   Fill(p, 502, 71, 11);
-  Text(p, 514, 57, "GPH");
-  Text(p, 514, 83, "Fuel");
+  DrawUnitHeading(p, units, worksheet::UnitChoice::kFuel, 2);
   Text(p, 514, 94, "Rem.");
 
   Line(p, 470, 458, 470, 474);
@@ -194,9 +189,9 @@ void DrawWorksheet(Display& p, const worksheet::Worksheet& ws) {
   platform::DrawPath(p, "C4 S4 BM10,57 M550,57 M550,474 BM10,474 M10,57");
   platform::DrawPath(p, "BM151,57 M151,474 BM10,474 M151,474");
   DrawCheckpointColumn(p);
-  DrawLegBandsAndWind(p);
+  DrawLegBandsAndWind(p, ws.units);
   DrawHeadingColumns(p);
-  DrawDistanceAndFuel(p);
+  DrawDistanceAndFuel(p, ws.units);
   DrawTotalsAndComputedBoxes(p, ws);
   DrawValuesAndNames(p, ws);
   DrawCommandBoxes(p);
@@ -207,6 +202,45 @@ void DrawCalcCaption(Display& p, std::int16_t attribute) {
   SelectFace(p, 1, 10);
   SetPen(p, 579, 362);
   DrawTextAtPen(p, "Calc");
+}
+
+void DrawUnitHeading(Display& p, const worksheet::Units& units, worksheet::UnitChoice choice,
+                     std::int16_t colour) {
+  using worksheet::UnitChoice;
+  const bool converted = choice == UnitChoice::kPressure
+                             ? units.pressure == worksheet::PressureUnit::kHpa
+                         : choice == UnitChoice::kTemperature
+                             ? units.temperature == worksheet::TemperatureUnit::kCelsius
+                             : units.fuel == worksheet::FuelUnit::kLitres;
+  SetTextColor(p, colour);
+  switch (choice) {
+    case UnitChoice::kTemperature:
+      SelectFace(p, 1, 10);
+      // Character 248 is the code page 437 degree sign.
+      Text(p, 204, 88,
+           converted ? "Temp \xF8"
+                       "C"
+                     : "Temp \xF8"
+                       "F");
+      break;
+    case UnitChoice::kPressure:
+      SelectFace(p, 1, 8);
+      if (converted) {
+        Text(p, 444, 81, "QNH");
+        Text(p, 446, 92, "hPa");
+      } else {
+        Text(p, 448, 81, "Alt");
+        Text(p, 445, 92, "Set");
+      }
+      break;
+    case UnitChoice::kFuel:
+      SelectFace(p, 1, 8);
+      Text(p, 514, 57, converted ? "L/h" : "GPH");
+      Text(p, 514, 83, converted ? "Fuel L" : "Fuel");
+      break;
+    case UnitChoice::kNone:
+      break;
+  }
 }
 
 void ShowAircraftType(Display& p, const worksheet::Worksheet& ws) {

@@ -49,7 +49,14 @@ TEST(HitTest, PointerCellsGiveTheirLabelsAndCells) {
       {53, 8, "", 0, 0},   // the total distance, computed
       {66, 10, "GPH", 17, 0},
       {66, 11, "GPH", 17, 0},
-      {66, 12, "", 0, 0},  // between the fuel flow and leg 1
+      {66, 12, "Use litres", -10, 0},  // the fuel heading between the fuel flow and leg 1
+      {66, 8, "Use litres", -10, 0},   // the fuel flow's own heading
+      {30, 13,
+       "Use \xF8"
+       "C",
+       -9, 0},
+      {58, 14, "Use hPa", -8, 0},
+      {58, 11, "", 0, 0},  // the ground speed heading
       {66, 59, "Tot Fuel", 18, 0},
       {66, 60, "Tot Fuel", 18, 0},
       {66, 40, "Fuel 7", 17, 7},
@@ -72,6 +79,42 @@ TEST(HitTest, PointerCellsGiveTheirLabelsAndCells) {
     EXPECT_EQ(label, c.label) << "column " << c.column << " row " << c.row;
     EXPECT_EQ(Decode(label), std::make_pair(c.id, c.cellRow)) << label;
   }
+}
+
+TEST(HitTest, ConvertedColumnsNameTheirUnitAndTheHeadingsTheWayBack) {
+  struct Case {
+    int column, row;
+    const char* label;
+    int id, cellRow;
+  };
+  const Case cases[] = {
+      {59, 58, "QNH hPa 11", 22, 11},
+      {30, 17,
+       "Temp \xF8"
+       "C 1",
+       4, 1},
+      {66, 40, "Fuel L 7", 17, 7},
+      {66, 10, "L/h", 17, 0},
+      {66, 59, "Tot Fuel L", 18, 0},
+      {30, 16, "Wind Vel 1", 3, 1},
+      {58, 13, "Use inHg", -8, 0},
+      {30, 12,
+       "Use \xF8"
+       "F",
+       -9, 0},
+      {64, 9, "Use US gal", -10, 0},
+      {75, 26, "Save", -1, 0},
+  };
+  for (const Case& c : cases) {
+    const std::string label = HoverLabel(static_cast<std::int16_t>(c.column),
+                                         static_cast<std::int16_t>(c.row), worksheet::kMetricUnits);
+    EXPECT_EQ(label, c.label) << "column " << c.column << " row " << c.row;
+    EXPECT_EQ(Decode(label), std::make_pair(c.id, c.cellRow)) << label;
+  }
+  // Each column follows its own choice
+  const worksheet::Units hpaOnly{worksheet::PressureUnit::kHpa};
+  EXPECT_EQ(HoverLabel(30, 17, hpaOnly), "Temp 1");
+  EXPECT_EQ(HoverLabel(59, 58, hpaOnly), "QNH hPa 11");
 }
 
 TEST(HitTest, LabelsDecodeByNameAndRoundedNumber) {
@@ -134,6 +177,13 @@ std::optional<std::pair<int, int>> ItemAtPixel(int x, int y) {
     if (id != 0) return std::make_pair(id, leg);
   }
   const int row = PointerCell(y);
+  // The headings of the columns with a unit choice, just above leg 1 (and the fuel flow's).
+  if (row >= 12 && row <= 14) {
+    if (x >= 196 && x <= 259) return std::make_pair(-9, 0);
+    if (x >= 436 && x <= 467) return std::make_pair(-8, 0);
+    if (x >= 500 && x <= 547) return std::make_pair(-10, 0);
+  }
+  if (x >= 500 && x <= 547 && (row == 8 || row == 9)) return std::make_pair(-10, 0);
   if (x >= 500 && x <= 547 && (row == 10 || row == 11)) return std::make_pair(17, 0);
   if (x >= 500 && x <= 547 && (row == 59 || row == 60)) return std::make_pair(18, 0);
   if (x >= 564 && x <= 620) {
@@ -146,29 +196,31 @@ std::optional<std::pair<int, int>> ItemAtPixel(int x, int y) {
 }
 
 TEST(HitTest, EveryPointerCellDecodesToTheItemDrawnUnderIt) {
-  // Given every pixel of the screen, and so every one of the 80 x 60 pointer cells
-  std::set<std::pair<int, int>> reached;
-  for (int y = 0; y < 480; ++y) {
-    for (int x = 0; x < 640; ++x) {
-      // When its pointer cell is labelled and the label decoded
-      const std::string label = HoverLabel(static_cast<std::int16_t>(PointerCell(x)),
-                                           static_cast<std::int16_t>(PointerCell(y)));
-      const auto item = ItemAtPixel(x, y);
-      // Then a label is there exactly where an item is, and it names that item
-      ASSERT_EQ(label.empty(), !item.has_value()) << "pixel " << x << "," << y << " " << label;
-      if (!item) continue;
-      ASSERT_EQ(Decode(label), *item) << "pixel " << x << "," << y << " " << label;
-      reached.insert(*item);
+  for (const worksheet::Units& units : {worksheet::kUsUnits, worksheet::kMetricUnits}) {
+    // Given every pixel of the screen, and so every one of the 80 x 60 pointer cells
+    std::set<std::pair<int, int>> reached;
+    for (int y = 0; y < 480; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        // When its pointer cell is labelled and the label decoded
+        const std::string label = HoverLabel(static_cast<std::int16_t>(PointerCell(x)),
+                                             static_cast<std::int16_t>(PointerCell(y)), units);
+        const auto item = ItemAtPixel(x, y);
+        // Then a label is there exactly where an item is, and it names that item
+        ASSERT_EQ(label.empty(), !item.has_value()) << "pixel " << x << "," << y << " " << label;
+        if (!item) continue;
+        ASSERT_EQ(Decode(label), *item) << "pixel " << x << "," << y << " " << label;
+        reached.insert(*item);
+      }
     }
+    // And every item the user can edit or command can be reached
+    std::set<std::pair<int, int>> editable = {{17, 0}, {18, 0}};
+    for (int leg = 1; leg <= worksheet::kLegs; ++leg) {
+      for (int id : {1, 2, 3, 4, 5, 6, 9, 11, 13, 17, 21, 22}) editable.insert({id, leg});
+    }
+    for (int k = 1; k <= 12; ++k) editable.insert({0, k});
+    for (int id = -10; id <= -1; ++id) editable.insert({id, 0});
+    EXPECT_EQ(reached, editable);
   }
-  // And every item the user can edit or command can be reached
-  std::set<std::pair<int, int>> editable = {{17, 0}, {18, 0}};
-  for (int leg = 1; leg <= worksheet::kLegs; ++leg) {
-    for (int id : {1, 2, 3, 4, 5, 6, 9, 11, 13, 17, 21, 22}) editable.insert({id, leg});
-  }
-  for (int k = 1; k <= 12; ++k) editable.insert({0, k});
-  for (int id = -7; id <= -1; ++id) editable.insert({id, 0});
-  EXPECT_EQ(reached, editable);
 }
 
 }  // namespace

@@ -6,13 +6,16 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/startup.h"
 #include "files/print_log.h"
+#include "files/worksheet_files.h"
 #include "presentation/cell_display.h"
 #include "presentation/text.h"
 #include "tests/files_test_support.h"
@@ -674,6 +677,151 @@ TEST(MainLoop, StatusAreaNamesTheItemAndIsWrittenOnlyOnAMove) {
     if (t > 0.2 && t < 2.0) {
       EXPECT_EQ(v, atRest) << t;
     }
+  }
+}
+
+// The headings that switch a unit, and the fuel flow's own heading.
+constexpr Spot kTemperatureHeading{30, 13};
+constexpr Spot kPressureHeading{58, 13};
+constexpr Spot kFuelHeading{66, 8};
+constexpr Spot kSaveBox{75, 27};
+
+TEST(UnitChoice, HeadingClicksSwitchTheUnitsShownAndBackWithoutTouchingAValue) {
+  // Given a worksheet with a temperature, an altimeter setting and fuel figures in US units
+  LiveProgram live;
+  auto& ws = live.p.ws;
+  ws.Cell(worksheet::kTemp, 1) = 59;
+  ws.Cell(worksheet::kFuel, 0) = 7.9f;
+  ws.Cell(worksheet::kFuelRem, 0) = 26.4f;
+  platform::ClearTextWindow(live.p);
+  presentation::DrawWorksheet(live.p, ws);
+  const Grid before = ws.WorksheetGrid;
+  // When each of the three headings is clicked once
+  for (Spot heading : {kTemperatureHeading, kPressureHeading, kFuelHeading})
+    ClickOn(live.host, heading);
+  live.host.Move(ScriptedHost::CellX(kFuelHeading.column), ScriptedHost::CellY(kFuelHeading.row));
+  std::string status;
+  live.host.probe = [&] { status = ReadText(live.p.fb, 6, 70, 11); };
+  RunUntilQuit(live);
+  // Then every column is shown in the metric units, as a fresh drawing of them shows it,
+  // and the status names what the next click does
+  EXPECT_EQ(ws.units, worksheet::kMetricUnits);
+  EXPECT_EQ(presentation::CellText(ws, worksheet::kTemp, 1),
+            "15\xF8"
+            "C");
+  EXPECT_EQ(presentation::CellText(ws, worksheet::kAltSet, 1), "1013");
+  EXPECT_EQ(presentation::CellText(ws, worksheet::kFuelRem, 0), "99.9");
+  ExpectScreenIsFreshDrawing(live);
+  // And no value changed, and the choice is in the settings file for the next run
+  EXPECT_TRUE(Changed(before, ws.WorksheetGrid).empty());
+  const testing::Bytes cfg = testing::ReadBytes(live.t.dir / "korvel.cfg");
+  EXPECT_EQ(std::string(cfg.begin(), cfg.end()),
+            "units.pressure=hpa\nunits.temperature=c\nunits.fuel=l\n");
+
+  // When the three headings are clicked again
+  LiveProgram back;
+  back.p.ws.Cell(worksheet::kTemp, 1) = 59;
+  back.p.ws.units = worksheet::kMetricUnits;
+  platform::ClearTextWindow(back.p);
+  presentation::DrawWorksheet(back.p, back.p.ws);
+  for (Spot heading : {kTemperatureHeading, kPressureHeading, kFuelHeading})
+    ClickOn(back.host, heading);
+  RunUntilQuit(back);
+  // Then the screen is the US worksheet's, pixel for pixel: the erase left no trace
+  EXPECT_EQ(back.p.ws.units, worksheet::kUsUnits);
+  ExpectScreenIsFreshDrawing(back);
+}
+
+TEST(UnitChoice, TheEditorTakesOnlyFiguresTheConvertedColumnHolds) {
+  // Given the worksheet shown in hectopascals, degrees Celsius and litres
+  LiveProgram live;
+  live.p.ws.units = worksheet::kMetricUnits;
+  worksheet::SetInitialCells(live.p.ws);
+  platform::ClearTextWindow(live.p);
+  presentation::DrawWorksheet(live.p, live.p.ws);
+  // When figures are typed with keys the columns cannot take among them
+  // (the QNH field opens with 1013, which the Backspaces take off first)
+  Enter(live.host, AltSet(1), "\b\b\b\b5120124");  // the 5, the second 2 and the 4 are refused
+  Enter(live.host, AltSet(2), "\b\b\b\b10\r20");   // Enter on 10 hPa is refused; typing goes on
+  Enter(live.host, Temp(1), "-274");               // -274 C is below absolute zero
+  Enter(live.host, kFuelFlow, "30.55");            // litres take one decimal
+  Enter(live.host, kFuelOnBoard, "-100");          // fuel has no sign
+  RunUntilQuit(live);
+  // Then each cell shows the figure the column took, held in the files' unit
+  const auto& ws = live.p.ws;
+  EXPECT_EQ(presentation::CellText(ws, worksheet::kAltSet, 1), "1012");
+  EXPECT_FLOAT_EQ(ws.Cell(worksheet::kAltSet, 1), 29.88434f);
+  EXPECT_EQ(presentation::CellText(ws, worksheet::kAltSet, 2), "1020");
+  EXPECT_EQ(presentation::CellText(ws, worksheet::kTemp, 1),
+            "-27\xF8"
+            "C");
+  EXPECT_FLOAT_EQ(ws.Cell(worksheet::kTemp, 1), -16.6f);
+  EXPECT_EQ(presentation::CellText(ws, worksheet::kFuel, 0), "30.5");
+  EXPECT_EQ(presentation::CellText(ws, worksheet::kFuelRem, 0), "100.0");
+  ExpectScreenIsFreshDrawing(live);
+}
+
+TEST(UnitChoice, FiguresTypedInMetricComeBackInANewSessionAndOpenInUsUnits) {
+  // Given figures typed at the ends of their ranges in the metric units, and saved as METRIC
+  LiveProgram live;
+  live.p.ws.units = worksheet::kMetricUnits;
+  worksheet::SetInitialCells(live.p.ws);
+  platform::ClearTextWindow(live.p);
+  presentation::DrawWorksheet(live.p, live.p.ws);
+  Enter(live.host, AltSet(1), "\b\b\b\b850");
+  Enter(live.host, AltSet(2), "\b\b\b\b1013");
+  Enter(live.host, AltSet(3), "\b\b\b\b1100");
+  Enter(live.host, Temp(1), "-273");
+  Enter(live.host, Temp(2), "15");
+  Enter(live.host, Temp(3), "999");
+  Enter(live.host, kFuelFlow, "40.0");
+  Enter(live.host, kFuelOnBoard, "999.9");
+  ClickOn(live.host, kSaveBox);
+  live.host.Type("metric", 0.02).Key("\r").Wait(3);
+  RunUntilQuit(live);
+  // When a new session in the metric units loads it, and another in the US units
+  const auto loadIn = [&](const worksheet::Units& units) {
+    auto session = std::make_unique<LiveProgram>(false);
+    for (const char* name : {"METRIC.cp", "METRIC.nvg"})
+      std::filesystem::copy_file(live.t.dir / name, session->t.dir / name);
+    session->p.ws.units = units;
+    EXPECT_EQ(files::LoadNamedWorksheet(session->p, session->p.ws, "METRIC"),
+              files::LoadResult::kLoaded);
+    return session;
+  };
+  const auto metric = loadIn(worksheet::kMetricUnits);
+  const auto us = loadIn(worksheet::kUsUnits);
+  // Then the metric session shows every figure as it was typed, and the US one its nearest
+  struct Shown {
+    std::int16_t c, r;
+    const char* metric;
+    const char* us;
+  };
+  const Shown shown[] = {
+      {worksheet::kAltSet, 1, "850", "25.10"},
+      {worksheet::kAltSet, 2, "1013", "29.91"},
+      {worksheet::kAltSet, 3, "1100", "32.48"},
+      {worksheet::kTemp, 1,
+       "-273\xF8"
+       "C",
+       "-460\xF8"
+       "F"},
+      {worksheet::kTemp, 2,
+       "15\xF8"
+       "C",
+       "59\xF8"
+       "F"},
+      {worksheet::kTemp, 3,
+       "999\xF8"
+       "C",
+       "1830\xF8"
+       "F"},
+      {worksheet::kFuel, 0, "40.0", "10.6"},
+      {worksheet::kFuelRem, 0, "999.9", "264.1"},
+  };
+  for (const Shown& k : shown) {
+    EXPECT_EQ(presentation::CellText(metric->p.ws, k.c, k.r), k.metric) << k.c << "," << k.r;
+    EXPECT_EQ(presentation::CellText(us->p.ws, k.c, k.r), k.us) << k.c << "," << k.r;
   }
 }
 

@@ -18,6 +18,7 @@
 #include "presentation/cell_display.h"
 #include "tests/support/test_program.h"
 #include "worksheet/model.h"
+#include "worksheet/units.h"
 
 namespace korvel {
 namespace {
@@ -181,9 +182,16 @@ TEST_P(Monkey, RandomUseLeavesAFiniteWorksheetAndAValidScreen) {
         const float fresh = (c == worksheet::kAltSet && r >= 1) ? 29.92f : 0.0f;
         if (v != fresh) ++editedCells;
         if (!worksheet::IsShownCell(c, r) || v == worksheet::ClearMark) continue;
-        auto form = presentation::ComputeCellForm(static_cast<std::int16_t>(c),
-                                                  static_cast<std::int16_t>(r), v);
-        EXPECT_EQ(form.stored, v) << "cell " << c << "," << r;
+        // A value takes its stored form in the unit shown when it entered the grid; a click
+        // on a unit heading since then changes the unit, not the value.
+        const auto c16 = static_cast<std::int16_t>(c);
+        const auto holdsFormIn = [&](const worksheet::Units& units) {
+          return presentation::ComputeCellForm(c16, static_cast<std::int16_t>(r), v, units)
+                     .stored == v;
+        };
+        const worksheet::Units other =
+            worksheet::Switched(p.ws.units, worksheet::ChoiceOfColumn(c16));
+        EXPECT_TRUE(holdsFormIn(p.ws.units) || holdsFormIn(other)) << "cell " << c << "," << r;
       }
     }
     // And the screen holds palette attributes only

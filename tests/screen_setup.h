@@ -13,6 +13,8 @@
 #include "presentation/text.h"
 #include "worksheet/calculations.h"
 #include "worksheet/model.h"
+#include "worksheet/stored_form.h"
+#include "worksheet/units.h"
 
 namespace korvel::testing {
 
@@ -85,6 +87,52 @@ inline void FillSampleWorksheet(Program& p) {
   }
   ws.Cell(kFuel, 0) = 8.5f;
   ws.Cell(kFuelRem, 0) = 10.0f;
+  interaction::RecalcAllShown(p, p.ws);
+}
+
+// The same flight as a pilot reads it from a European briefing, shown in hectopascals,
+// degrees Celsius and litres: each figure typed in its unit and held in the files' unit as
+// the editor stores it, then RecalcAll, which draws the computed cells.
+inline void FillSampleMetricWorksheet(Program& p) {
+  using namespace worksheet;
+  Worksheet& ws = p.ws;
+  ws.units = kMetricUnits;
+  SetInitialCells(ws);
+  ws.AircraftType = 2;
+  ws.TasEntered = 1;
+  ws.SetName(1, "/1200");
+  ws.SetName(2, "Lake Ridge");
+  ws.SetName(3, "Highway 40 bridge");
+  ws.SetName(4, "Millbrook VOR");
+  ws.SetName(5, "Cedar Falls (CDF)");
+  struct Leg {
+    float indAlt, tempC, qnh, windDir, windVel, tc, tas, var, dev, dist;
+  };
+  constexpr Leg kLegs[] = {
+      {5500, 10, 1013, 270, 15, 85, 110, 3, -2, 24},
+      {5500, 9, 1013, 270, 15, 110, 112, 3, 1, 31},
+      {5500, 8, 1009, 280, 20, 60, 112, 3, 0, 42},
+      {4500, 11, 1009, 290, 12, 15, 110, 4, -1, 38},
+  };
+  auto typed = [&](ColumnId c, std::int16_t r, float figure) {
+    ws.Cell(c, r) = StoredForm(c, r, FileValueTyped(c, figure, ws.units), ws.units);
+  };
+  std::int16_t r = 1;
+  for (const Leg& leg : kLegs) {
+    ws.Cell(kIndAlt, r) = leg.indAlt;
+    typed(kTemp, r, leg.tempC);
+    typed(kAltSet, r, leg.qnh);
+    ws.Cell(kWindDir, r) = leg.windDir;
+    ws.Cell(kWindVel, r) = leg.windVel;
+    ws.Cell(kTc, r) = leg.tc;
+    ws.Cell(kTas, r) = leg.tas;
+    ws.Cell(kMagVar, r) = leg.var;
+    ws.Cell(kMagDev, r) = leg.dev;
+    ws.Cell(kLegDist, r) = leg.dist;
+    ++r;
+  }
+  typed(kFuel, 0, 32.0f);
+  typed(kFuelRem, 0, 38.0f);
   interaction::RecalcAllShown(p, p.ws);
 }
 

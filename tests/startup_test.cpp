@@ -195,6 +195,20 @@ TEST(StartUp, TitleScreenAfterTheFade) {
   EXPECT_FALSE(t.host.pointerVisual.visible);
 }
 
+TEST(StartUp, TheRememberedUnitsAreShownFromTheFirstWorksheetOn) {
+  // Given a settings file that chose degrees Celsius, with a line it cannot read
+  TestProgram t;
+  std::ofstream(t.dir / "korvel.cfg") << "units.temperature=c\nunits.fuel=gallons\n";
+  // When start-up runs
+  ASSERT_EQ(ExitStatusOf([&] { app::StartUp(t.p()); }), -1);
+  // Then the temperature is shown in Celsius and a fresh leg holds 0 C; the fuel value it
+  // could not read leaves US gallons, as no file leaves every unit
+  EXPECT_EQ(t.p().ws.units.temperature, worksheet::TemperatureUnit::kCelsius);
+  EXPECT_EQ(t.p().ws.units.fuel, worksheet::FuelUnit::kUsGallons);
+  EXPECT_EQ(t.p().ws.units.pressure, worksheet::PressureUnit::kInHg);
+  EXPECT_EQ(t.p().ws.Cell(worksheet::kTemp, 7), 32.0f);
+}
+
 TEST(StartUp, PaletteLevelsAboveTheTopAreTakenAsTheTop) {
   struct Case {
     std::int16_t attribute, r, g, b;

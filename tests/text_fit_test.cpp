@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -130,6 +131,7 @@ TEST_F(TextFit, WorksheetHeadingsStayInsideTheirBoxes) {
       {10, 212, 56, "WIND", {200, 57, 260, 71}, clear},
       {10, 204, 72, "Dir     Vel", {200, 71, 260, 88}, clear, 230},
       {10, 204, 88, "Temp " + degree + "F", {200, 88, 260, 105}, clear},
+      {10, 204, 88, "Temp " + degree + "C", {200, 88, 260, 105}, clear},
       {10, 262, 64, "CAS", {260, 57, 290, 82}, clear},
       {10, 262, 87, "TAS", {260, 82, 290, 105}, clear},
       {10, 296, 64, "TC", {290, 57, 320, 82}, clear},
@@ -148,9 +150,13 @@ TEST_F(TextFit, WorksheetHeadingsStayInsideTheirBoxes) {
       {8, 448, 68, "GS", {440, 57, 470, 81}, clear},
       {8, 448, 81, "Alt", {440, 81, 470, 105}, clear},
       {8, 445, 92, "Set", {440, 81, 470, 105}, clear},
+      {8, 444, 81, "QNH", {440, 81, 470, 105}, clear},
+      {8, 446, 92, "hPa", {440, 81, 470, 105}, clear},
       {10, 472, 74, "ETE", {470, 57, 500, 105}, clear},
       {8, 514, 57, "GPH", {500, 57, 550, 69}, clear},
+      {8, 514, 57, "L/h", {500, 57, 550, 69}, clear},
       {8, 514, 83, "Fuel", {500, 83, 550, 95}, clear},
+      {8, 514, 83, "Fuel L", {500, 83, 550, 95}, clear},
       // Its capitals stand on the row above the line at y 105.
       {8, 514, 94, "Rem.", {500, 95, 550, 105}, off},
       // The totals strip: open below, so its bottom is the frame's lowest row, y 474.
@@ -243,6 +249,45 @@ TEST_F(TextFit, OrdinaryFlightValuesClearTheirColumnLines) {
     // Then its ink leaves a pixel of background on every side, between it and the lines
     const std::string what = std::string(kColumnNames[static_cast<std::size_t>(v.c - 1)]) + " " +
                              std::to_string(v.value);
+    ExpectFits({what.c_str(), ink, v.box, Fit::kClear});
+  }
+}
+
+TEST_F(TextFit, ConvertedValuesAtTheirWidestClearTheirColumnLines) {
+  // Given the widest figures of the converted units, and the form of a value without one
+  p().ws.units = kMetricUnits;
+  struct Value {
+    ColumnId c;
+    std::int16_t r;
+    float figure;  // in the shown unit; NAN: a file value with no figure in it
+    float fileValue;
+    Box box;
+  };
+  const Box whole = {440, 106, 470, 137}, lower = {200, 122, 260, 137}, fuel = {500, 106, 550, 122},
+            remaining = {500, 122, 550, 137};
+  const Value values[] = {
+      {kAltSet, 1, 1100, 0, whole},
+      {kAltSet, 1, 850, 0, whole},
+      {kAltSet, 1, NAN, -5, whole},
+      {kTemp, 1, -273, 0, lower},
+      {kTemp, 1, 999, 0, lower},
+      {kTemp, 1, NAN, -500, lower},
+      {kFuel, 1, 999.9f, 0, fuel},
+      {kFuel, 1, NAN, 400, fuel},
+      {kFuelRem, 1, 999.9f, 0, remaining},
+      {kFuelRem, 1, -99.9f, 0, remaining},
+      {kFuelRem, 1, NAN, 400, remaining},
+      {kFuel, 0, 999.9f, 0, {500, 69, 550, 83}},
+      {kFuelRem, 0, 999.9f, 0, {500, 458, 550, 474}},
+  };
+  for (const Value& v : values) {
+    const float cell =
+        std::isnan(v.figure) ? v.fileValue : FileValueOfFigure(v.c, v.figure, kMetricUnits);
+    // When the cell is drawn alone
+    const InkBox ink = CellInk(v.c, v.r, cell);
+    // Then its ink leaves a pixel of background on every side, between it and the lines
+    const std::string what = std::string(kColumnNames[static_cast<std::size_t>(v.c - 1)]) + " " +
+                             presentation::CellText(p().ws, v.c, v.r);
     ExpectFits({what.c_str(), ink, v.box, Fit::kClear});
   }
 }

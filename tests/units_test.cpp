@@ -4,20 +4,19 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <string>
 
+#include "files/worksheet_files.h"
 #include "presentation/cell_display.h"
+#include "tests/support/recording_cells.h"
 #include "worksheet/model.h"
 #include "worksheet/number_format.h"
 #include "worksheet/stored_form.h"
+#include "worksheet/totals.h"
 
 namespace korvel::worksheet {
 namespace {
-
-// A single as the grid file keeps it: its four bytes, and back.
-float ThroughFileBytes(float v) { return std::bit_cast<float>(std::bit_cast<std::uint32_t>(v)); }
 
 // The text a cell shows for `cell` in `units`, without its placing blanks.
 std::string Shown(std::int16_t c, std::int16_t r, float cell, const Units& units) {
@@ -26,36 +25,46 @@ std::string Shown(std::int16_t c, std::int16_t r, float cell, const Units& units
   return text;
 }
 
-// Typed figure -> file value (as the store makes it) -> file bytes -> stored again, as a load
-// of the file does -> the text shown. Gives the text, and fails when a store moves the value.
-std::string RoundTrip(std::int16_t c, std::int16_t r, double figure, const Units& units) {
-  const float typed = FileValueOfFigure(c, figure, units);
-  const float stored = StoredForm(c, r, typed, units);
-  const float loaded = StoredForm(c, r, ThroughFileBytes(stored), units);
-  EXPECT_EQ(loaded, stored) << "column " << c << " figure " << figure;
-  return Shown(c, r, loaded, units);
+// `typed` as the editor returns it (the single of its number), stored as the worksheet stores
+// a typed value, saved as the grid file holds it, loaded into a new worksheet as Load does:
+// the text the loaded cell shows.
+std::string TypedSavedAndLoaded(std::int16_t c, std::int16_t r, const std::string& typed,
+                                const Units& units) {
+  Worksheet ws;
+  ws.units = units;
+  testing::RecordingCells changes;
+  (void)OpenForEdit(changes, ws, c, r);
+  StoreTyped(changes, ws, c, r, ToSingle(NumberValue(typed)));
+  Worksheet loaded;
+  loaded.units = units;
+  files::ApplyGridData(loaded, files::GridData(ws));
+  ApplyStoredForms(loaded);
+  EXPECT_EQ(loaded.Cell(c, r), ws.Cell(c, r)) << "column " << c << " typed " << typed;
+  return presentation::CellText(loaded, c, r);
 }
 
 TEST(Units, EveryWholeHectopascalOfAQnhComesBackAfterStoreSaveAndLoad) {
   for (int hPa = 850; hPa <= 1100; ++hPa) {
-    ASSERT_EQ(RoundTrip(kAltSet, 3, hPa, kMetricUnits), std::to_string(hPa));
+    const std::string typed = std::to_string(hPa);
+    ASSERT_EQ(TypedSavedAndLoaded(kAltSet, 3, typed, kMetricUnits), typed);
   }
 }
 
 TEST(Units, EveryWholeDegreeCelsiusComesBackAfterStoreSaveAndLoad) {
   for (int celsius = -273; celsius <= 999; ++celsius) {
-    ASSERT_EQ(RoundTrip(kTemp, 1, celsius, kMetricUnits), std::to_string(celsius) +
-                                                              "\xF8"
-                                                              "C");
+    const std::string typed = std::to_string(celsius);
+    ASSERT_EQ(TypedSavedAndLoaded(kTemp, 1, typed, kMetricUnits), typed +
+                                                                      "\xF8"
+                                                                      "C");
   }
 }
 
 TEST(Units, EveryTenthOfALitreComesBackInTheFuelColumnsAfterStoreSaveAndLoad) {
   for (int tenths = 0; tenths <= 9999; ++tenths) {
-    const std::string text = FormatNumber(static_cast<float>(tenths / 10.0), 1);
-    ASSERT_EQ(RoundTrip(kFuel, 4, tenths / 10.0, kMetricUnits), text);
-    ASSERT_EQ(RoundTrip(kFuel, 0, tenths / 10.0, kMetricUnits), text);     // the fuel flow
-    ASSERT_EQ(RoundTrip(kFuelRem, 0, tenths / 10.0, kMetricUnits), text);  // fuel on board
+    const std::string typed = std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+    ASSERT_EQ(TypedSavedAndLoaded(kFuel, 4, typed, kMetricUnits), typed);
+    ASSERT_EQ(TypedSavedAndLoaded(kFuel, 0, typed, kMetricUnits), typed);     // the fuel flow
+    ASSERT_EQ(TypedSavedAndLoaded(kFuelRem, 0, typed, kMetricUnits), typed);  // fuel on board
   }
 }
 

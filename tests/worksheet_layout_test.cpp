@@ -72,6 +72,27 @@ TEST_F(WorksheetLayout, FilledWorksheetMatchesItsReferenceImage) {
   KORVEL_EXPECT_MATCHES_GOLDEN(fb(), "worksheet_filled");
 }
 
+TEST_F(WorksheetLayout, FreshMetricWorksheetMatchesItsReferenceImage) {
+  // Given a fresh worksheet shown in hectopascals, degrees Celsius and litres
+  p().ws.units = worksheet::kMetricUnits;
+  worksheet::SetInitialCells(p().ws);
+  // When it is drawn
+  presentation::DrawWorksheet(p(), p().ws);
+  // Then the headings name the units and every leg shows 1013 hPa and 0 degrees
+  KORVEL_EXPECT_MATCHES_GOLDEN(fb(), "worksheet_fresh_metric");
+}
+
+TEST_F(WorksheetLayout, FilledMetricWorksheetMatchesItsReferenceImage) {
+  // Given the filled worksheet's flight typed in hectopascals, degrees Celsius and litres
+  testing::FillSampleMetricWorksheet(p());
+  ASSERT_LT(p().ws.Cell(worksheet::kFuelRem, 4), 0.0f);
+  platform::ClearTextWindow(p());
+  // When the worksheet is drawn
+  presentation::DrawWorksheet(p(), p().ws);
+  // Then the screen is the reference image
+  KORVEL_EXPECT_MATCHES_GOLDEN(fb(), "worksheet_filled_metric");
+}
+
 TEST_F(WorksheetLayout, GridLinesAndBoxesStandWhereTheLayoutPutsThem) {
   // Given the fresh worksheet
   // When it is drawn

@@ -41,14 +41,15 @@ float OpenForEdit(CellChanges& changes, Worksheet& ws, std::int16_t c, std::int1
   if (c == kName || !InGrid(c, r)) return 0.0f;
   float& cell = ws.Cell(c, r);
   changes.EraseCell(c, r, cell);
-  cell = StoredForm(c, r, cell);
-  return cell;
+  cell = StoredForm(c, r, cell, ws.units);
+  return FigureToEdit(c, cell, ws.units);
 }
 
 void StoreTyped(CellChanges& changes, Worksheet& ws, std::int16_t c, std::int16_t r, float v) {
   if (c == kName || !InGrid(c, r)) return;
-  v = Finite(v);
-  ws.Cell(c, r) = StoredForm(c, r, v);
+  // A figure typed in a converted unit is converted once, here, to the files' unit.
+  v = FileValueTyped(c, Finite(v), ws.units);
+  ws.Cell(c, r) = StoredForm(c, r, v, ws.units);
   // The text is made from the typed value; it is the text of its stored form.
   changes.DrawCell(c, r, v);
 }
@@ -56,7 +57,7 @@ void StoreTyped(CellChanges& changes, Worksheet& ws, std::int16_t c, std::int16_
 void ApplyStoredForms(Worksheet& ws) {
   for (std::int16_t r = 0; r < kRows; ++r) {
     for (std::int16_t c = kIndAlt; c < kColumns; ++c) {
-      if (IsShownCell(c, r)) ws.Cell(c, r) = StoredForm(c, r, ws.Cell(c, r));
+      if (IsShownCell(c, r)) ws.Cell(c, r) = StoredForm(c, r, ws.Cell(c, r), ws.units);
     }
   }
 }

@@ -30,12 +30,13 @@ void SetCell(CellChanges& changes, Worksheet& ws, std::int16_t c, std::int16_t r
 // A typed edit of cell (c, r), c = 1..22, in two halves around the editor, so that the cell is
 // blank on the screen while the pilot types in the status field.
 // OpenForEdit reports the erase of the cell's text and returns the value the editor starts from
-// (the cell's stored form).
+// (the cell's stored form, or its figure in the unit the column is shown in).
 float OpenForEdit(CellChanges& changes, Worksheet& ws, std::int16_t c, std::int16_t r);
 // StoreTyped stores the typed value v in cell (c, r) in its stored form (ClearMark, an empty
-// entry, stores 0) and reports the draw of the new text. It draws even when the value is
-// unchanged, because OpenForEdit took the old text off the screen. It does not recalculate:
-// the caller runs what the edited column calls for.
+// entry, stores 0); a figure of a converted unit is converted to the files' unit first and reports
+// the draw of the new text. It draws even when the value is unchanged, because OpenForEdit took the
+// old text off the screen. It does not recalculate: the caller runs what the edited column calls
+// for.
 void StoreTyped(CellChanges& changes, Worksheet& ws, std::int16_t c, std::int16_t r, float v);
 
 // Every shown cell (IsShownCell) takes its stored form: for a grid that arrived whole, such as a

@@ -141,6 +141,16 @@ float FileValueOfFigure(std::int16_t c, double figure, const Units& units) {
   return ToSingle(figure);
 }
 
+float FigureToEdit(std::int16_t c, float cell, const Units& units) {
+  if (!ShownConverted(c, units)) return cell;
+  return ToSingle(ConvertedFigure(c, cell, units).value_or(0.0));
+}
+
+float FileValueTyped(std::int16_t c, float typed, const Units& units) {
+  if (typed == ClearMark) return ClearMark;
+  return FileValueOfFigure(c, typed, units);
+}
+
 EntryRule EntryRuleFor(std::int16_t c, std::int16_t r, const Units& units) {
   if (!ShownConverted(c, units)) return EntryRule{};
   switch (ChoiceOfColumn(c)) {

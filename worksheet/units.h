@@ -56,6 +56,13 @@ std::optional<double> ConvertedFigure(std::int16_t c, float fileValue, const Uni
 // the conversion and of the single is below a thousandth of the figure's last digit.
 float FileValueOfFigure(std::int16_t c, double figure, const Units& units);
 
+// The figure the editor of a cell of column c opens with: the cell's value, or its figure in
+// the shown unit (0, an empty field, when it has none).
+float FigureToEdit(std::int16_t c, float cell, const Units& units);
+// The file-unit value of what the editor returned: a figure in the shown unit converted once,
+// ClearMark kept as it is (its stored form is the shown unit's 0).
+float FileValueTyped(std::int16_t c, float typed, const Units& units);
+
 // What the editor of cell (c, r) may take. The files' units keep the editor's own rules
 // (8 characters, a leading minus, one decimal point, no range); a converted unit takes only
 // the figures its column can hold, whole hectopascals 850..1100, whole degrees Celsius from
