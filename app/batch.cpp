@@ -76,13 +76,22 @@ int Print(const CommandLine& command, const WorksheetName& sheet, Program& p,
     err << "korvel: the PDF of the print could not be made\n";
     return kExitTrouble;
   }
-  const bool written =
-      command.pdfGiven
-          ? WriteOutput(working, command.pdfPath, pdf, out, err)
-          : WriteOutput(files, command.names.size() > 1 ? sheet.name + ".pdf" : "lpt1.pdf", pdf,
-                        out, err);
-  if (!written) return kExitTrouble;
-  if (!command.prnPath.empty() && !WriteOutput(working, command.prnPath, job, out, err)) {
+  const platform::DirectoryFileStore& pdfFiles = command.pdfGiven ? working : files;
+  const std::string pdfPath = command.pdfGiven           ? command.pdfPath
+                              : command.names.size() > 1 ? sheet.name + ".pdf"
+                                                         : "lpt1.pdf";
+  if (command.prnPath.empty() || pdfPath == "-" || command.prnPath == "-") {
+    const bool written =
+        WriteOutput(pdfFiles, pdfPath, pdf, out, err) &&
+        (command.prnPath.empty() || WriteOutput(working, command.prnPath, job, out, err));
+    return written ? kExitOk : kExitTrouble;
+  }
+  // The page and its printer stream are one print, as they are for the Print box: both new
+  // or both as they were.
+  std::string failed, reason;
+  if (!platform::WriteOutputPair(pdfFiles, pdfPath, pdf, working, command.prnPath, job, failed,
+                                 reason)) {
+    err << "korvel: cannot write " << Quoted(failed) << ": " << reason << "\n";
     return kExitTrouble;
   }
   return kExitOk;
@@ -132,7 +141,11 @@ struct Start {
 std::unique_ptr<Start> StartIn(const CommandLine& command, platform::DirectoryFileStore& working,
                                const std::string& directory, std::ostream& err) {
   auto s = std::make_unique<Start>();
-  if (!directory.empty()) s->own = platform::FolderStore(working, directory);
+  if (!directory.empty()) {
+    // The worksheet's own folder is a folder Korvel works in, as the working one is.
+    s->own = platform::FolderStore(working, directory);
+    s->own->RecoverInterruptedSave();
+  }
   platform::DirectoryFileStore& files = s->own ? *s->own : working;
   s->host = std::make_unique<platform::HeadlessHost>(err, kPrintBoxX, kPrintBoxY);
   s->printer = std::make_unique<platform::MemoryPrinter>();

@@ -78,8 +78,11 @@ int main(int argc, char** argv) {
     }
     std::filesystem::path dir;
     if (!CurrentDirectory(dir)) return app::kExitTrouble;
+    // A save that a killed run left midway is put right in the worksheet folder, and only
+    // there: a folder named for output is never searched for records to act on.
     if (command.mode != app::Mode::kWindow) {
       platform::DirectoryFileStore files(dir, InstalledFontDirectory());
+      files.RecoverInterruptedSave();
       return app::RunBatch(command, files, std::cout, std::cerr);
     }
 
@@ -91,6 +94,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     platform::DirectoryFileStore files(dir, InstalledFontDirectory());
+    files.RecoverInterruptedSave();
     platform::FilePrinter printer(files);
     auto program = std::make_unique<Program>(*host, files, printer);
     try {

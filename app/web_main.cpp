@@ -36,6 +36,7 @@ int main() {
   using namespace korvel;
   std::unique_ptr<platform::WebHost> host = platform::MakeWebHost();
   platform::WebFileStore files(kStorageDirectory, kFontDirectory);
+  files.RecoverInterruptedSave();
   platform::WebPrinter printer(files);
   auto program = std::make_unique<Program>(*host, files, printer);
   host->SetUnsavedProbe([&p = *program, &files] { return HasUnsavedChanges(p, files); });

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/save_journal.h"
+
 namespace korvel::platform {
 namespace {
 
@@ -41,6 +43,18 @@ bool WriteInPlace(const std::filesystem::path& target, std::span<const std::uint
     return false;
   }
   return true;
+}
+
+// The path a batch output names, taken from `files`' directory when it is relative.
+std::filesystem::path Resolved(const DirectoryFileStore& files, const std::string& path) {
+  std::filesystem::path target(path);
+  return target.is_relative() ? files.Directory() / target : target;
+}
+
+// True when `target` is a regular file or nothing: what a pair save can replace.
+bool FileOrNothing(const std::filesystem::path& target) {
+  struct stat st {};
+  return ::lstat(target.c_str(), &st) != 0 ? errno == ENOENT : S_ISREG(st.st_mode);
 }
 
 }  // namespace
@@ -81,6 +95,45 @@ bool WriteOutputFile(const DirectoryFileStore& files, const std::string& path,
   const std::string name = target.filename().string();
   if (there.WriteReplace(name, data)) return true;
   reason = lines.lines.empty() ? "not written" : ReasonOfLine(lines.lines.back(), name);
+  return false;
+}
+
+bool WriteOutputPair(const DirectoryFileStore& firstFiles, const std::string& firstPath,
+                     std::span<const std::uint8_t> first, const DirectoryFileStore& secondFiles,
+                     const std::string& secondPath, std::span<const std::uint8_t> second,
+                     std::string& failed, std::string& reason) {
+  const std::filesystem::path a = Resolved(firstFiles, firstPath),
+                              b = Resolved(secondFiles, secondPath);
+  std::error_code ec;
+  const bool onePair = a.has_filename() && b.has_filename() && FileOrNothing(a) &&
+                       FileOrNothing(b) &&
+                       journal::IsPair(a.filename().string(), b.filename().string()) &&
+                       std::filesystem::equivalent(a.parent_path(), b.parent_path(), ec) && !ec;
+  if (!onePair) {
+    if (!WriteOutputFile(firstFiles, firstPath, first, reason)) {
+      failed = firstPath;
+      return false;
+    }
+    if (!WriteOutputFile(secondFiles, secondPath, second, reason)) {
+      failed = secondPath;
+      return false;
+    }
+    return true;
+  }
+  MemoryErrorLines lines;
+  DirectoryFileStore there(a.parent_path(), {}, &lines);
+  const FileWrite pair[] = {{a.filename().string(), first}, {b.filename().string(), second}};
+  if (there.WriteReplaceAll(pair)) return true;
+  // The store's line names the file and the reason ("lpt1.pdf: No space left on device").
+  failed = firstPath;
+  reason = lines.lines.empty() ? "not written" : lines.lines.front();
+  for (const auto& [path, target] : {std::pair{&firstPath, &a}, std::pair{&secondPath, &b}}) {
+    const std::string name = target->filename().string();
+    if (reason.rfind(name + ": ", 0) == 0) {
+      failed = *path;
+      reason = ReasonOfLine(reason, name);
+    }
+  }
   return false;
 }
 

@@ -28,4 +28,16 @@ std::unique_ptr<DirectoryFileStore> FolderStore(const DirectoryFileStore& workin
 [[nodiscard]] bool WriteOutputFile(const DirectoryFileStore& files, const std::string& path,
                                    std::span<const std::uint8_t> data, std::string& reason);
 
+// Writes the two files of a print (`first` at `firstPath` relative to `firstFiles`, and
+// `second` likewise) as WriteOutputFile writes each, and as one unit, both new or both as
+// they were, when they are files (or new names) of one folder that make a print's pair (a
+// .pdf and a .prn). False with the path that was not written in `failed` and the reason.
+[[nodiscard]] bool WriteOutputPair(const DirectoryFileStore& firstFiles,
+                                   const std::string& firstPath,
+                                   std::span<const std::uint8_t> first,
+                                   const DirectoryFileStore& secondFiles,
+                                   const std::string& secondPath,
+                                   std::span<const std::uint8_t> second, std::string& failed,
+                                   std::string& reason);
+
 }  // namespace korvel::platform

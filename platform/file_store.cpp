@@ -4,18 +4,23 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <iostream>
 #include <random>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
+
+#include "platform/save_journal.h"
 
 namespace korvel::platform {
 namespace {
@@ -23,12 +28,8 @@ namespace {
 // Files larger than this are not worksheets, fonts or type files; reading one whole is refused
 // so a stray huge file cannot exhaust memory.
 constexpr std::uintmax_t kMaxReadBytes = 64u * 1024u * 1024u;
-// A set record names a few short files; anything longer is not one of ours.
-constexpr std::size_t kMaxSetRecordBytes = 4096;
 
 constexpr std::string_view kNewInfix = ".korvel-new-";
-constexpr std::string_view kOldSuffix = ".korvel-old";
-constexpr std::string_view kSetSuffix = ".korvel-set";
 
 // A name stays inside the directory: no separator, no NUL, not "." or "..", not empty.
 bool IsPlainName(std::string_view name) {
@@ -46,10 +47,6 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-bool EndsWith(std::string_view s, std::string_view tail) {
-  return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
-}
-
 // A regular file (or a link to one); directories and devices never count as files here.
 bool IsFile(const std::filesystem::path& path) {
   std::error_code ec;
@@ -61,13 +58,6 @@ constexpr int kNotARegularFile = -1;
 
 std::string ReasonOf(int error) {
   return error == kNotARegularFile ? "not a regular file" : std::generic_category().message(error);
-}
-
-std::string OldName(std::string_view name) {
-  return "." + std::string(name) + std::string(kOldSuffix);
-}
-std::string SetName(std::string_view name) {
-  return "." + std::string(name) + std::string(kSetSuffix);
 }
 
 std::optional<Bytes> ReadWhole(const std::filesystem::path& path) {
@@ -192,11 +182,6 @@ bool WriteAll(int fd, std::span<const std::uint8_t> data) {
 // EINVAL; that is no failure.
 bool SyncDirectory(int dirFd) { return ::fsync(dirFd) == 0 || errno == EINVAL; }
 
-bool Exists(int dirFd, const std::string& name) {
-  struct stat st {};
-  return ::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-}
-
 // Removes a name; one that is already gone is no failure.
 bool Remove(int dirFd, const std::string& name) {
   return ::unlinkat(dirFd, name.c_str(), 0) == 0 || errno == ENOENT;
@@ -274,63 +259,300 @@ bool Inspect(int dirFd, std::string_view name, bool& exists, std::optional<mode_
   return true;
 }
 
-// A second name for the old content of `name`, so it can be put back: a hard link, or a
-// flushed copy where the file system has no hard links.
-bool KeepOld(int dirFd, std::string_view name, int& error) {
-  const std::string old = OldName(name);
-  Remove(dirFd, old);
-  if (::linkat(dirFd, std::string(name).c_str(), dirFd, old.c_str(), 0) == 0) return true;
-  if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP && errno != EMLINK) {
-    error = errno;
-    return false;
+// How long a Save waits for another program's save in the same folder to end before it
+// gives up with "Not saved": a save takes milliseconds, and the screen must not hang.
+constexpr auto kLockWait = std::chrono::milliseconds(2000);
+constexpr auto kLockPoll = std::chrono::milliseconds(5);
+
+// Takes the folder's save lock (an exclusive flock on the directory itself): within
+// kLockWait when `wait`, else at once. A file system without locks (some network ones) saves
+// as it did before there were locks.
+bool TakeLock(int dirFd, bool wait) {
+  const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+  for (;;) {
+    if (::flock(dirFd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) return true;
+    if (!wait || std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(kLockPoll);
   }
+}
+
+// What stands at `name`, links not followed; nullopt when nothing does.
+std::optional<struct stat> Look(int dirFd, const std::string& name) {
   struct stat st {};
-  if (::fstatat(dirFd, std::string(name).c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-      !S_ISREG(st.st_mode)) {
-    error = EPERM;
-    return false;
+  if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+  return st;
+}
+
+// The size and checksum of what `st` (the state of `name`) describes: a regular file's bytes,
+// a link's text. The file is opened without following links and must still be that file.
+bool Measure(int dirFd, const std::string& name, const struct stat& st, std::uint64_t& size,
+             std::uint32_t& sum) {
+  if (S_ISLNK(st.st_mode)) {
+    char text[4096];
+    const ssize_t n = ::readlinkat(dirFd, name.c_str(), text, sizeof text);
+    if (n < 0 || static_cast<std::size_t>(n) == sizeof text) return false;
+    size = static_cast<std::uint64_t>(n);
+    sum = journal::Crc32(std::string_view(text, static_cast<std::size_t>(n)));
+    return true;
   }
-  auto content = ReadFront(dirFd, std::string(name), static_cast<std::size_t>(st.st_size), error);
-  if (!content) return false;
-  const int fd = ::openat(dirFd, old.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          st.st_mode & 0777);
+  if (!S_ISREG(st.st_mode)) return false;
+  const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat now {};
+  bool ok = ::fstat(fd, &now) == 0 && S_ISREG(now.st_mode) && now.st_ino == st.st_ino &&
+            now.st_dev == st.st_dev;
+  std::uint64_t total = 0;
+  std::uint32_t crc = 0;
+  std::uint8_t buffer[8192];
+  while (ok) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    crc = journal::Crc32(std::span(buffer, static_cast<std::size_t>(n)), crc);
+    total += static_cast<std::uint64_t>(n);
+    ok = total <= kMaxReadBytes;
+  }
+  ::close(fd);
+  size = total;
+  sum = crc;
+  return ok;
+}
+
+// True when `name` holds exactly what a record says: the kind (a link or a regular file),
+// the inode (unless 0), the size and the checksum.
+bool Holds(int dirFd, const std::string& name, bool link, std::uint64_t inode, std::uint64_t size,
+           std::uint32_t sum) {
+  const auto st = Look(dirFd, name);
+  if (!st || (link ? !S_ISLNK(st->st_mode) : !S_ISREG(st->st_mode))) return false;
+  if (inode != 0 && st->st_ino != inode) return false;
+  std::uint64_t gotSize = 0;
+  std::uint32_t gotSum = 0;
+  return Measure(dirFd, name, *st, gotSize, gotSum) && gotSize == size && gotSum == sum;
+}
+
+// A new file `name` holding `data`, flushed to the disk, never over anything already there.
+// Created 0666 less the umask, or with `keepMode` when given. Sets `st` to the new file's
+// state; false with `error` on failure, when nothing of it is left.
+bool CreateFile(int dirFd, const std::string& name, std::span<const std::uint8_t> data,
+                std::optional<mode_t> keepMode, struct stat& st, int& error) {
+  const int fd =
+      ::openat(dirFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) {
     error = errno;
     return false;
   }
-  bool ok = ::fchmod(fd, st.st_mode & 0777) == 0 && WriteAll(fd, *content) && ::fsync(fd) == 0;
+  bool ok = (!keepMode || ::fchmod(fd, *keepMode) == 0) && WriteAll(fd, data) && ::fsync(fd) == 0 &&
+            ::fstat(fd, &st) == 0;
   if (!ok) error = errno;
   if (::close(fd) != 0 && ok) {
     ok = false;
     error = errno;
   }
-  if (!ok) Remove(dirFd, old);
+  if (!ok) ::unlinkat(dirFd, name.c_str(), 0);
   return ok;
 }
 
-// Puts `name` back as it was before its set was replaced: its kept old content when it
-// existed, no file when it did not. Can be repeated.
-bool PutBack(int dirFd, std::string_view name, bool existed) {
-  const std::string file(name);
-  if (!existed) return Remove(dirFd, file);
-  const std::string old = OldName(name);
-  if (!Exists(dirFd, old)) return true;  // put back already
-  if (::renameat(dirFd, old.c_str(), dirFd, file.c_str()) != 0) return false;
-  // When both names were still links to the same old file, rename leaves both.
-  return Remove(dirFd, old);
+std::string RandomTag(std::random_device& random) {
+  constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::string tag;
+  for (int i = 0; i < 6; ++i) tag.push_back(kLetters[random() % 36]);
+  return tag;
 }
 
-// The record of a set: one line per file, "1 NAME" when it existed before, "0 NAME" when not.
-std::string SetRecord(std::span<const FileWrite> files, const std::vector<bool>& existed) {
-  std::string record;
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    record += existed[i] ? "1 " : "0 ";
-    record += files[i].name;
-    record += '\n';
+// A second name for the old content of `e.target`: a hard link, or a flushed copy where the
+// file system has no hard links. Checked against the old content the record measured.
+bool KeepOld(int dirFd, const journal::Entry& e, int& error) {
+  const std::string target(e.target);
+  if (::linkat(dirFd, target.c_str(), dirFd, e.kept.c_str(), 0) != 0) {
+    if (e.before != journal::Before::kFile ||
+        (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP && errno != EMLINK)) {
+      error = errno;
+      return false;
+    }
+    const auto st = Look(dirFd, target);
+    auto content = st ? ReadFront(dirFd, target, static_cast<std::size_t>(e.oldSize) + 1, error)
+                      : std::nullopt;
+    if (!content) {
+      if (!st) error = ENOENT;
+      return false;
+    }
+    struct stat made {};
+    if (!CreateFile(dirFd, e.kept, *content, st->st_mode & 0777, made, error)) return false;
   }
-  return record;
+  // Something else may have been put at the name since it was measured.
+  if (!Holds(dirFd, e.kept, e.before == journal::Before::kLink, 0, e.oldSize, e.oldSum)) {
+    Remove(dirFd, e.kept);
+    error = EAGAIN;
+    return false;
+  }
+  return true;
 }
 
+// What settling a record left: whether the pair is as the record says it should end (so the
+// record may go), the names it left alone, and what it did, for the report.
+struct Settled {
+  bool whole = true;
+  std::vector<std::string> lines;
+};
+
+// Brings the pair a record names to a whole pair: the old pair while the new one was not yet
+// complete, the new pair once it was. Only what the record proves is touched: a name holding
+// anything but the content, kind and inode the record gives is left alone, and so is told.
+Settled Settle(int dirFd, const journal::Record& r) {
+  using journal::Before;
+  using journal::State;
+  Settled out;
+  auto leave = [&](const std::string& name, const char* why) {
+    out.lines.push_back(name + ": " + why + "; left as it is");
+  };
+  auto failed = [&](const std::string& name) {
+    out.whole = false;
+    out.lines.push_back(name + ": " + ReasonOf(errno));
+  };
+  for (const journal::Entry& e : r.entries) {
+    const bool link = e.before == Before::kLink;
+    // The new content under its hidden name: before its rename, or when the rename did not
+    // happen. While the record says "writing" it is not measured yet; it is ours when it is
+    // a plain file with no other name.
+    if (const auto t = Look(dirFd, e.temp)) {
+      const bool ours = S_ISREG(t->st_mode) &&
+                        (r.state == State::kWriting ? t->st_nlink == 1 : t->st_ino == e.newInode);
+      if (!ours) {
+        leave(e.temp, "not the file this save wrote");
+      } else if (!Remove(dirFd, e.temp)) {
+        failed(e.temp);
+      }
+    }
+    const auto target = Look(dirFd, e.target);
+    if (e.before == Before::kNothing) {
+      // A file new with this save goes again unless the save was complete.
+      if (r.state != State::kRenaming || !target) continue;
+      if (!Holds(dirFd, e.target, false, e.newInode, e.newSize, e.newSum)) {
+        leave(e.target, "not the file this save wrote");
+      } else if (!Remove(dirFd, e.target)) {
+        failed(e.target);
+      }
+      continue;
+    }
+    const auto kept = Look(dirFd, e.kept);
+    if (!kept) {
+      // Put back already, or never made; either way the old content is where it belongs,
+      // unless the new file had taken its place.
+      if (r.state == State::kRenaming && !(target && target->st_ino == e.oldInode)) {
+        leave(e.target, "its old content is gone and cannot be put back");
+      }
+      continue;
+    }
+    // Before the record was complete the kept name is a second link to the old file, or a
+    // copy of it; afterwards it is exactly what the record measured.
+    const bool keptProven = r.state == State::kWriting
+                                ? Holds(dirFd, e.kept, link, 0, e.oldSize, e.oldSum) &&
+                                      (kept->st_ino == e.oldInode || !link)
+                                : Holds(dirFd, e.kept, link, e.keptInode, e.oldSize, e.oldSum);
+    if (!keptProven) {
+      leave(e.kept, "not the old content this save kept");
+      continue;
+    }
+    const bool oldInPlace = target && target->st_ino == e.oldInode;
+    if (r.state == State::kWriting && !oldInPlace) {
+      // Someone else changed the file meanwhile: the kept name may be all that is left of it.
+      leave(e.kept, "the file it was kept for has changed since");
+      continue;
+    }
+    if (r.state != State::kRenaming || oldInPlace) {
+      // The old content stands, or the new pair counts: the second name only goes.
+      if (!Remove(dirFd, e.kept)) failed(e.kept);
+      continue;
+    }
+    if (target && !Holds(dirFd, e.target, false, e.newInode, e.newSize, e.newSum)) {
+      leave(e.target, "not the file this save wrote");
+      continue;
+    }
+    if (::renameat(dirFd, e.kept.c_str(), dirFd, e.target.c_str()) != 0) failed(e.target);
+  }
+  if (!SyncDirectory(dirFd)) out.whole = false;
+  return out;
+}
+
+// Writes `r` as the whole content of the record file `fd`, `length` bytes long, flushed.
+bool WriteRecord(int fd, const journal::Record& r, std::size_t length) {
+  const std::string text = journal::Encode(r, length);
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n =
+        ::pwrite(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return ::ftruncate(fd, static_cast<off_t>(text.size())) == 0 && ::fsync(fd) == 0;
+}
+
+// What a record found in a folder came to.
+enum class Found { kNothing, kEmpty, kSettled, kUnsettled, kUnproven };
+
+std::string JoinedTargets(const journal::Record& r) {
+  return r.entries[0].target + ", " + r.entries[1].target;
+}
+
+// Reads the record `slot` of the folder (its lock held) and, when it proves itself, settles
+// it and removes it. Every line for the report goes to `lines`.
+Found RecoverRecord(int dirFd, const std::string& slot, std::vector<std::string>& lines) {
+  const auto st = Look(dirFd, slot);
+  if (!st) return Found::kNothing;
+  auto unproven = [&](const std::string& why) {
+    lines.push_back(slot + ": " + why + "; nothing was changed");
+    return Found::kUnproven;
+  };
+  if (S_ISLNK(st->st_mode)) return unproven("a link, not followed");
+  if (!S_ISREG(st->st_mode)) return unproven("not a regular file");
+  if (st->st_nlink != 1) return unproven("a file with other names too");
+  // Made, and the run ended before anything was written into it or made after it: there is
+  // nothing to put right, and nothing is lost with it.
+  if (st->st_size == 0) return Remove(dirFd, slot) ? Found::kNothing : Found::kEmpty;
+  int error = 0;
+  const auto text = ReadFront(dirFd, slot, journal::kMaxBytes + 1, error);
+  if (!text) return unproven(ReasonOf(error));
+  std::string why;
+  const auto record = journal::Decode(*text, why);
+  if (!record) return unproven(why);
+  struct stat folder {};
+  if (::fstat(dirFd, &folder) != 0 || folder.st_dev != record->folderDevice ||
+      folder.st_ino != record->folderInode) {
+    return unproven("made in another folder");
+  }
+  Settled settled = Settle(dirFd, *record);
+  for (std::string& line : settled.lines) lines.push_back(std::move(line));
+  if (!settled.whole || !Remove(dirFd, slot) || !SyncDirectory(dirFd)) {
+    lines.push_back(JoinedTargets(*record) +
+                    ": an interrupted save could not be put right yet; it is tried again at "
+                    "the next start");
+    return Found::kUnsettled;
+  }
+  switch (record->state) {
+    case journal::State::kWriting:
+      lines.push_back(JoinedTargets(*record) +
+                      ": a save ended before it replaced them; they are as before");
+      break;
+    case journal::State::kRenaming:
+      lines.push_back(JoinedTargets(*record) +
+                      ": an interrupted save was undone; they are as before");
+      break;
+    case journal::State::kDone:
+      lines.push_back(JoinedTargets(*record) +
+                      ": a save ended after it had replaced them; they hold the new pair");
+      break;
+  }
+  return Found::kSettled;
+}
 }  // namespace
 
 DirectoryFileStore::DirectoryFileStore(std::filesystem::path dir,
@@ -341,7 +563,6 @@ DirectoryFileStore::DirectoryFileStore(std::filesystem::path dir,
   // the program running; by default the kernel ends the process with SIGXFSZ instead. The
   // store does all of the program's writing, so this is the one place that says so.
   std::signal(SIGXFSZ, SIG_IGN);
-  RecoverInterruptedWrites();
 }
 
 void DirectoryFileStore::Report(std::string_view line) {
@@ -356,59 +577,22 @@ void DirectoryFileStore::ReportError(std::string_view name, int error) {
   Report(std::string(name) + ": " + ReasonOf(error));
 }
 
-void DirectoryFileStore::RecoverInterruptedWrites() {
+void DirectoryFileStore::RecoverInterruptedSave() {
+  // One look, and nothing more when no record is there, so that a folder of any size starts
+  // as quickly as an empty one.
+  struct stat st {};
+  if (::lstat((dir_ / std::string(journal::kName)).c_str(), &st) != 0) return;
   const DirectoryHandle dir(dir_);
-  if (dir.fd() < 0) return;
-  std::vector<std::string> records, leftovers;
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string entry = it->path().filename().string();
-    if (entry.empty() || entry[0] != '.') continue;
-    if (EndsWith(entry, kSetSuffix)) {
-      records.push_back(entry);
-    } else if (EndsWith(entry, kOldSuffix) || entry.find(kNewInfix) != std::string::npos) {
-      leftovers.push_back(entry);
-    }
+  // A lock held means another program is saving here right now: its record is alive.
+  if (dir.fd() < 0 || !TakeLock(dir.fd(), false)) return;
+  std::vector<std::string> lines;
+  std::string slot(journal::kName);
+  if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+    lines.push_back(slot + ": not a regular file; left as it is");
+    slot = journal::kSpareName;
   }
-  bool allUndone = true;
-  // A record still there means its set was being replaced when the run ended: every file of
-  // it goes back to what it was, so the set is whole as before.
-  for (const std::string& record : records) {
-    int error = 0;
-    const auto text = ReadFront(dir.fd(), record, kMaxSetRecordBytes, error);
-    bool undone = text.has_value();
-    std::string names;
-    if (text) {
-      std::size_t at = 0;
-      while (at < text->size()) {
-        std::size_t end = at;
-        while (end < text->size() && (*text)[end] != '\n') ++end;
-        const std::string line(text->begin() + static_cast<std::ptrdiff_t>(at),
-                               text->begin() + static_cast<std::ptrdiff_t>(end));
-        at = end + 1;
-        if (line.size() < 3 || (line[0] != '0' && line[0] != '1') || line[1] != ' ') continue;
-        const std::string name = line.substr(2);
-        if (!IsPlainName(name)) continue;
-        if (!PutBack(dir.fd(), name, line[0] == '1')) {
-          undone = false;
-          ReportError(name, errno);
-        }
-        names += names.empty() ? name : ", " + name;
-      }
-    }
-    if (undone && SyncDirectory(dir.fd())) {
-      Remove(dir.fd(), record);
-      if (!names.empty()) Report(names + ": an interrupted save was undone; they are as before");
-    } else {
-      allUndone = false;
-    }
-  }
-  SyncDirectory(dir.fd());
-  for (const std::string& name : leftovers) {
-    // Old content stays while a record that needs it could not be undone.
-    if (!allUndone && EndsWith(name, kOldSuffix)) continue;
-    Remove(dir.fd(), name);
-  }
+  RecoverRecord(dir.fd(), slot, lines);
+  for (const std::string& line : lines) Report(line);
 }
 
 std::optional<std::filesystem::path> DirectoryFileStore::FindIn(const std::filesystem::path& dir,
@@ -472,11 +656,17 @@ bool DirectoryFileStore::WriteReplace(std::string_view name, std::span<const std
   return WriteReplaceAll(std::span<const FileWrite>(&one, 1));
 }
 
-// The files of the set are written completely and flushed before any of them is replaced.
-// For a set of more than one, the old content of each is kept under a second name and a
-// record of the set is written; then the files are renamed into place back to back, and
-// removing the record is the moment the new set counts. A failure (or a killed run, undone by
-// the next store from the record) before that moment puts every file back as it was.
+// A pair is replaced as one unit under the folder's lock, with a record kept beside it:
+//   1. the record, saying which hidden names the save will use ("writing");
+//   2. both new files complete and flushed under their hidden names, and a second name for
+//      each old file;
+//   3. the record again with what was written and kept, measured ("renaming");
+//   4. both new files renamed into place, back to back;
+//   5. the record marked "done": from here the new pair counts;
+//   6. the second names of the old files and the record removed.
+// A failure puts the old pair back at once; a killed run is put right by the next start
+// (RecoverInterruptedSave) from the record. Another program's live save holds the lock, so
+// its record is never taken for a dead one, and two saves never interleave.
 bool DirectoryFileStore::WriteReplaceAll(std::span<const FileWrite> files) {
   if (files.empty()) return true;
   for (const FileWrite& f : files) {
@@ -485,107 +675,187 @@ bool DirectoryFileStore::WriteReplaceAll(std::span<const FileWrite> files) {
       return false;
     }
   }
-  const bool single = files.size() == 1;
-  if (!single) RecoverInterruptedWrites();
+  if (files.size() == 1) return WriteOne(files[0].name, files[0].data);
+  if (files.size() != 2 || !journal::IsPair(files[0].name, files[1].name)) {
+    Report(std::string(files[0].name) + ": not a pair that can be saved as one");
+    return false;
+  }
   const DirectoryHandle dir(dir_);
   if (dir.fd() < 0) {
     ReportError(files[0].name, dir.error());
     return false;
   }
   const int fd = dir.fd();
-
-  std::vector<std::string> temps;
-  std::vector<bool> existed;
-  std::vector<std::string> kept;  // names whose old content has a second name
-  std::string record;             // the record's name once written
-  auto cleanUp = [&] {
-    for (const std::string& t : temps) Remove(fd, t);
-    for (const std::string& k : kept) Remove(fd, OldName(k));
-    if (!record.empty()) Remove(fd, record);
-  };
-  auto fail = [&](std::string_view name, int error) {
-    ReportError(name, error);
-    cleanUp();
+  if (!TakeLock(fd, true)) {
+    Report(std::string(files[0].name) +
+           ": another program is saving in this folder; try again in a moment");
     return false;
-  };
-
-  // 1. Every new file complete on the disk.
-  for (const FileWrite& f : files) {
-    bool exists = false;
-    std::optional<mode_t> keepMode;
-    int error = 0;
-    if (!Inspect(fd, f.name, exists, keepMode, error)) return fail(f.name, error);
-    std::string temp = WriteTemporary(fd, f.name, f.data, keepMode, error);
-    if (temp.empty()) return fail(f.name, error);
-    temps.push_back(std::move(temp));
-    existed.push_back(exists);
   }
 
-  if (single) {
-    if (::renameat(fd, temps[0].c_str(), fd, std::string(files[0].name).c_str()) != 0) {
-      return fail(files[0].name, errno);
-    }
-    temps.clear();
-    if (!SyncDirectory(fd)) ReportError(files[0].name, errno);
-    return true;
-  }
-
-  // 2. The old content kept, and the record of the set, both on the disk.
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    if (!existed[i]) continue;
-    int error = 0;
-    if (!KeepOld(fd, files[i].name, error)) return fail(files[i].name, error);
-    kept.emplace_back(files[i].name);
-  }
-  {
-    const std::string text = SetRecord(files, existed);
-    const std::string setName = SetName(files[0].name);
-    int error = 0;
-    const std::string temp = WriteTemporary(
-        fd, setName, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
-        std::nullopt, error);
-    if (temp.empty()) return fail(files[0].name, error);
-    if (::renameat(fd, temp.c_str(), fd, setName.c_str()) != 0) {
-      error = errno;
-      Remove(fd, temp);
-      return fail(files[0].name, error);
-    }
-    record = setName;
-    if (!SyncDirectory(fd)) return fail(files[0].name, errno);
-  }
-
-  // 3. The new files into place, back to back; on a failure the ones already replaced go back.
-  auto undo = [&](std::size_t replaced, std::string_view name, int error) {
-    ReportError(name, error);
-    bool whole = true;
-    for (std::size_t i = 0; i < replaced; ++i) {
-      if (!PutBack(fd, files[i].name, existed[i])) {
-        whole = false;
-        ReportError(files[i].name, errno);
-      }
-    }
-    if (whole && SyncDirectory(fd)) {
-      cleanUp();
+  // The record's name, and whatever a run before left there.
+  std::string slot(journal::kName);
+  if (const auto st = Look(fd, slot); st && !S_ISREG(st->st_mode) && !S_ISLNK(st->st_mode)) {
+    if (!reportedBlockedRecord_) Report(slot + ": not a regular file; left as it is");
+    reportedBlockedRecord_ = true;
+    slot = journal::kSpareName;
+    if (const auto spare = Look(fd, slot);
+        spare && !S_ISREG(spare->st_mode) && !S_ISLNK(spare->st_mode)) {
+      Report(slot + ": not a regular file; nothing can be saved as a pair here");
       return false;
     }
-    // A file could not be put back: the record and the old content stay, so that the next
-    // store made over the directory tries again.
-    for (const std::string& t : temps) Remove(fd, t);
+  }
+  {
+    std::vector<std::string> lines;
+    const Found found = RecoverRecord(fd, slot, lines);
+    for (const std::string& line : lines) Report(line);
+    if (found == Found::kUnsettled) return false;
+    // A record that proved nothing, or an empty one, is no save of ours: the name is the
+    // store's, and the new record takes it.
+    if ((found == Found::kUnproven || found == Found::kEmpty) && !Remove(fd, slot)) {
+      ReportError(slot, errno);
+      return false;
+    }
+  }
+
+  journal::Record r;
+  struct stat folder {};
+  if (::fstat(fd, &folder) != 0) {
+    ReportError(files[0].name, errno);
+    return false;
+  }
+  r.folderDevice = folder.st_dev;
+  r.folderInode = folder.st_ino;
+  std::optional<mode_t> keepMode[2];
+  std::random_device random;
+  for (std::size_t i = 0; i < 2; ++i) {
+    journal::Entry& e = r.entries[i];
+    e.target = std::string(files[i].name);
+    if (const auto st = Look(fd, e.target)) {
+      if (S_ISDIR(st->st_mode)) {
+        ReportError(e.target, EISDIR);
+        return false;
+      }
+      if (!S_ISREG(st->st_mode) && !S_ISLNK(st->st_mode)) {
+        ReportError(e.target, kNotARegularFile);
+        return false;
+      }
+      e.before = S_ISLNK(st->st_mode) ? journal::Before::kLink : journal::Before::kFile;
+      e.oldInode = st->st_ino;
+      // A replaced file keeps its permissions, but never setuid, setgid or sticky.
+      if (S_ISREG(st->st_mode)) keepMode[i] = st->st_mode & 0777;
+      if (!Measure(fd, e.target, *st, e.oldSize, e.oldSum)) {
+        ReportError(e.target, errno != 0 ? errno : EIO);
+        return false;
+      }
+    }
+    // Hidden names nothing else holds: anything already there (a directory, say) is passed by.
+    for (int attempt = 0;; ++attempt) {
+      const std::string tag = RandomTag(random);
+      e.temp = journal::TempName(e.target, tag);
+      e.kept = e.before == journal::Before::kNothing ? "" : journal::KeptName(e.target, tag);
+      if (!Look(fd, e.temp) && (e.kept.empty() || !Look(fd, e.kept))) break;
+      if (attempt == 32) {
+        ReportError(e.target, EEXIST);
+        return false;
+      }
+    }
+  }
+
+  // 1. The record of what is about to be made. Every state of it has one length, room for
+  // the numbers measured later, so that none is ever half over a longer one.
+  const std::size_t recordLength = journal::Encode(r).size() + 256;
+  const int recordFd =
+      ::openat(fd, slot.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  // Failures of the record are told as failures of the pair: it is the pair that is not saved.
+  const std::string_view first = files[0].name;
+  if (recordFd < 0) {
+    ReportError(first, errno);
+    return false;
+  }
+  // Puts the old pair back after a failure, from the record as it stands, and removes it.
+  auto fail = [&](std::string_view name, int error) {
+    ReportError(name, error);
+    const Settled settled = Settle(fd, r);
+    for (const std::string& line : settled.lines) Report(line);
+    if (settled.whole) Remove(fd, slot);
+    SyncDirectory(fd);
+    ::close(recordFd);
     return false;
   };
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    if (::renameat(fd, temps[i].c_str(), fd, std::string(files[i].name).c_str()) != 0) {
-      return undo(i, files[i].name, errno);
-    }
-    temps[i].clear();
-  }
-  if (!SyncDirectory(fd)) return undo(files.size(), files[0].name, errno);
+  if (!WriteRecord(recordFd, r, recordLength) || !SyncDirectory(fd)) return fail(first, errno);
 
-  // 4. The new set counts from here; what is left is tidying.
-  if (!Remove(fd, record)) return undo(files.size(), files[0].name, errno);
-  record.clear();
+  // 2. The new files complete, and the old ones kept.
+  for (std::size_t i = 0; i < 2; ++i) {
+    journal::Entry& e = r.entries[i];
+    struct stat made {};
+    int error = 0;
+    if (!CreateFile(fd, e.temp, files[i].data, keepMode[i], made, error)) {
+      return fail(e.target, error);
+    }
+    e.newInode = made.st_ino;
+    e.newSize = files[i].data.size();
+    e.newSum = journal::Crc32(files[i].data);
+  }
+  for (journal::Entry& e : r.entries) {
+    if (e.kept.empty()) continue;
+    int error = 0;
+    if (!KeepOld(fd, e, error)) return fail(e.target, error);
+    e.keptInode = Look(fd, e.kept)->st_ino;
+  }
+  // 3. The record complete.
+  r.state = journal::State::kRenaming;
+  if (!WriteRecord(recordFd, r, recordLength) || !SyncDirectory(fd)) return fail(first, errno);
+
+  // 4. Into place.
+  for (std::size_t i = 0; i < 2; ++i) {
+    const journal::Entry& e = r.entries[i];
+    if (::renameat(fd, e.temp.c_str(), fd, e.target.c_str()) != 0) return fail(e.target, errno);
+    if (i == 0) PairHalfReplaced();
+  }
+  if (!SyncDirectory(fd)) return fail(files[0].name, errno);
+
+  // 5. The new pair counts.
+  r.state = journal::State::kDone;
+  if (!WriteRecord(recordFd, r, recordLength)) {
+    const int error = errno;
+    r.state = journal::State::kRenaming;
+    return fail(first, error);
+  }
+  // 6. Tidying: a run killed here leaves a "done" record, which the next start finishes.
+  ::close(recordFd);
+  for (const journal::Entry& e : r.entries) {
+    if (!e.kept.empty()) Remove(fd, e.kept);
+  }
+  Remove(fd, slot);
   SyncDirectory(fd);
-  cleanUp();
+  return true;
+}
+
+bool DirectoryFileStore::WriteOne(std::string_view name, std::span<const std::uint8_t> data) {
+  const DirectoryHandle dir(dir_);
+  if (dir.fd() < 0) {
+    ReportError(name, dir.error());
+    return false;
+  }
+  const int fd = dir.fd();
+  bool exists = false;
+  std::optional<mode_t> keepMode;
+  int error = 0;
+  if (!Inspect(fd, name, exists, keepMode, error)) {
+    ReportError(name, error);
+    return false;
+  }
+  const std::string temp = WriteTemporary(fd, name, data, keepMode, error);
+  if (temp.empty()) {
+    ReportError(name, error);
+    return false;
+  }
+  if (::renameat(fd, temp.c_str(), fd, std::string(name).c_str()) != 0) {
+    ReportError(name, errno);
+    Remove(fd, temp);
+    return false;
+  }
+  if (!SyncDirectory(fd)) ReportError(name, errno);
   return true;
 }
 

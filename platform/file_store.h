@@ -44,7 +44,8 @@ class FileStore {
   [[nodiscard]] virtual bool WriteReplace(std::string_view name,
                                           std::span<const std::uint8_t> data) = 0;
   // Creates or replaces all of `files` as one unit: afterwards every file holds its new data,
-  // or every file is as it was (false). Called for a worksheet's pair and for a print's pair.
+  // or every file is as it was (false). Called for a worksheet's pair (NAME.cp, NAME.nvg) and
+  // for a print's pair (a .prn and a .pdf); a store on disk takes no other pairs.
   // This default writes them one after the other, which is enough for a store that keeps its
   // files in memory; a store on disk does better.
   [[nodiscard]] virtual bool WriteReplaceAll(std::span<const FileWrite> files) {
@@ -72,10 +73,9 @@ class FileStore {
 // Its own files in that directory are hidden (their names start with "."), so the
 // case-insensitive Find can never take one for a worksheet:
 //   .NAME.korvel-new-XXXXXX   a new file being written, renamed over NAME when complete;
-//   .NAME.korvel-old          a second link to NAME's old content while a set is replaced;
-//   .NAME.korvel-set          the record of a set being replaced (which names existed).
-// A store made over a directory first undoes any set that a killed run left half replaced
-// (from its record) and removes the other leftovers.
+//   .NAME.korvel-old-XXXXXX   a second name for NAME's old content while a pair is replaced;
+//   .korvel-journal           the record of the pair being replaced (platform/save_journal.h),
+//                             written only while the store holds the folder's lock.
 class DirectoryFileStore : public FileStore {
  public:
   // `errorLines` receives the report lines; standard error when it is null.
@@ -94,17 +94,25 @@ class DirectoryFileStore : public FileStore {
   const std::filesystem::path& Directory() const { return dir_; }
   const std::filesystem::path& FontDirectory() const { return fontDir_; }
   void SetErrorLines(ErrorLines* errorLines) { errorLines_ = errorLines; }
-  // Undoes half-replaced sets and removes leftover temporary files of killed runs. Done when
-  // the store is made and before each set is written.
-  void RecoverInterruptedWrites();
+  // Puts right a pair save that a killed run left midway, from its record, when the record
+  // proves itself; says on the report lines what it did or why it left things alone. Called
+  // once at start-up for the worksheet folder (never for a folder named only for output); a
+  // pair save does the same for a dead record it finds.
+  void RecoverInterruptedSave();
+
+ protected:
+  // Called between the two renames of a pair save; tests stop a save there.
+  virtual void PairHalfReplaced() {}
 
  private:
+  [[nodiscard]] bool WriteOne(std::string_view name, std::span<const std::uint8_t> data);
   std::optional<std::filesystem::path> FindIn(const std::filesystem::path& dir,
                                               std::string_view name) const;
   void ReportError(std::string_view name, int error);
   std::filesystem::path dir_;
   std::filesystem::path fontDir_;
   ErrorLines* errorLines_ = nullptr;
+  bool reportedBlockedRecord_ = false;
 };
 
 // Makes `dir` the working directory; false, with the system's reason, when it cannot be.

@@ -173,13 +173,13 @@ TEST_F(StoreFixture, PermissionsComeFromTheUmaskOrTheReplacedFileItself) {
     // When one is replaced alone and the other as part of a pair,
     ASSERT_TRUE(store.WriteReplace("a.cp", Bytes{2})) << c.what;
     const Bytes three{3}, four{4};
-    const platform::FileWrite pair[] = {{"b.nvg", three}, {"c.nvg", four}};
+    const platform::FileWrite pair[] = {{"b.nvg", three}, {"b.cp", four}};
     ASSERT_TRUE(store.WriteReplaceAll(pair)) << c.what;
     // Then each is a regular file with the permissions it should have, and a link's target
     // is untouched.
     EXPECT_EQ(ModeOf(dir / "a.cp"), c.expected) << c.what;
     EXPECT_EQ(ModeOf(dir / "b.nvg"), c.expected) << c.what;
-    EXPECT_EQ(ModeOf(dir / "c.nvg"), 0666 & ~c.umask) << c.what;
+    EXPECT_EQ(ModeOf(dir / "b.cp"), 0666 & ~c.umask) << c.what;
     EXPECT_EQ(ReadBytes(dir / "b.nvg"), (Bytes{3})) << c.what;
     if (c.linkToOther) {
       EXPECT_EQ(ModeOf(other), 04777u) << c.what;
@@ -187,42 +187,6 @@ TEST_F(StoreFixture, PermissionsComeFromTheUmaskOrTheReplacedFileItself) {
       std::filesystem::remove(other);
     }
   }
-}
-
-TEST_F(StoreFixture, LeftoversOfAKilledRunAreNeverTakenForFilesAndGoAway) {
-  // Given what a run killed while replacing TRIP1's pair leaves: TRIP1.cp already new with
-  // its old content under a second name, TRIP1.nvg still old, a new TRIP2.cp that had no
-  // file before, the record of the pair, and temporary files complete and half written,
-  const Bytes oldCp(607, 1), newCp(607, 2), oldNvg(1111, 3), image = {253, 0, 0, 0, 0, 0, 0};
-  WriteBytes(dir / "TRIP1.cp", newCp);
-  WriteBytes(dir / ".TRIP1.cp.korvel-old", oldCp);
-  WriteBytes(dir / "TRIP1.nvg", oldNvg);
-  std::filesystem::create_hard_link(dir / "TRIP1.nvg", dir / ".TRIP1.nvg.korvel-old");
-  WriteBytes(dir / "TRIP2.cp", newCp);
-  const std::string record = "1 TRIP1.cp\n1 TRIP1.nvg\n0 TRIP2.cp\n";
-  WriteBytes(dir / ".TRIP1.cp.korvel-set", Bytes(record.begin(), record.end()));
-  WriteBytes(dir / ".TRIP1.nvg.korvel-new-x1y2z3", image);
-  WriteBytes(dir / ".TRIP3.cp.korvel-new-abcdef", image);
-  WriteBytes(dir / "..TRIP1.cp.korvel-set.korvel-new-qwerty", {'1'});
-  WriteBytes(dir / ".profile", {7});  // not the store's
-  // Then no look-up takes a temporary file for the worksheet it belongs to,
-  EXPECT_EQ(store.Find("TRIP3.cp"), std::nullopt);
-  EXPECT_EQ(store.Find(".trip3.cp"), std::nullopt);
-  // and a store made over the directory puts the pair back as it was, removes TRIP2.cp and
-  // every leftover, keeps what is not its own, and says what it undid.
-  platform::MemoryErrorLines said;
-  platform::DirectoryFileStore next(dir, fonts, &said);
-  EXPECT_EQ(ReadBytes(dir / "TRIP1.cp"), oldCp);
-  EXPECT_EQ(ReadBytes(dir / "TRIP1.nvg"), oldNvg);
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) {
-    names.push_back(e.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{".profile", "TRIP1.cp", "TRIP1.nvg"}));
-  EXPECT_EQ(said.lines, (std::vector<std::string>{"TRIP1.cp, TRIP1.nvg, TRIP2.cp: an "
-                                                  "interrupted save was undone; they are as "
-                                                  "before"}));
 }
 
 // Marks a file immutable (only root may, on file systems that have the flag); cleared again

@@ -10,9 +10,20 @@
 //   korvel_save_driver check DIR   load TRIP1: prints "A" or "B" (exit 0) when Load gives
 //                                  exactly one of them and the files are its bytes; else
 //                                  what it found: "none", "bad" or "mixed" (exit 1)
+//   korvel_save_driver start DIR   a start-up only (what it puts right goes to stderr)
+//   korvel_save_driver savea DIR   save worksheet A as TRIP1 once; 0 saved, 3 not saved
+//   korvel_save_driver stop DIR    save B as TRIP1, stopping itself (SIGSTOP) between the
+//                                  two renames; 0 saved, 3 not saved once continued
+//   korvel_save_driver race DIR NAME ROUNDS [shared]
+//                                  ROUNDS times: a start-up, then a Save of A or B as NAME;
+//                                  after each "File saved" the pair on disk must be the one
+//                                  saved, unless NAME is shared with another racer. Prints
+//                                  the counts; 1 when any pair was wrong.
 // Report lines of the file store go to standard error.
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -45,15 +56,16 @@ worksheet::Worksheet MakeWorksheet(bool second) {
   return ws;
 }
 
-// One Save of `ws` as TRIP1 through the prompt; true when no file failure was reported.
-bool Save(platform::DirectoryFileStore& files, const worksheet::Worksheet& ws) {
+// One Save of `ws` as `name` through the prompt; true when no file failure was reported.
+bool Save(platform::DirectoryFileStore& files, const worksheet::Worksheet& ws,
+          const std::string& name = "TRIP1") {
   platform::MemoryErrorLines diagnostics;
   files.SetErrorLines(&diagnostics);
   testing::ScriptedHost host;
   platform::MemoryPrinter printer;
   Program p(host, files, printer);
   p.ws = ws;
-  host.Type("TRIP1").Key("\r");
+  host.Type(name).Key("\r");
   files::SaveWorksheet(p, p.ws);
   files.SetErrorLines(nullptr);
   for (const auto& line : diagnostics.lines) std::fprintf(stderr, "%s\n", line.c_str());
@@ -64,7 +76,8 @@ bool Save(platform::DirectoryFileStore& files, const worksheet::Worksheet& ws) {
 worksheet::Worksheet Loaded(const std::filesystem::path& dir, bool& reported) {
   platform::MemoryErrorLines diagnostics;
   platform::DirectoryFileStore files(dir, "", &diagnostics);
-  // What making the store undid is said, but it is no failure of Load.
+  files.RecoverInterruptedSave();
+  // What start-up undid is said, but it is no failure of Load.
   for (const auto& line : diagnostics.lines) std::fprintf(stderr, "%s\n", line.c_str());
   diagnostics.lines.clear();
   testing::ScriptedHost host;
@@ -126,19 +139,64 @@ int Check(const std::filesystem::path& dir) {
   return 1;
 }
 
+// A store that stops its own process halfway through a pair save, until it is continued.
+class StoppingStore : public platform::DirectoryFileStore {
+ public:
+  using DirectoryFileStore::DirectoryFileStore;
+
+ protected:
+  void PairHalfReplaced() override { std::raise(SIGSTOP); }
+};
+
+bool PairIs(const std::filesystem::path& dir, const std::string& name,
+            const worksheet::Worksheet& ws) {
+  return FileIs(dir / (name + ".cp"), files::EncodeMemoryImage(files::NameData(ws))) &&
+         FileIs(dir / (name + ".nvg"), files::EncodeMemoryImage(files::GridData(ws)));
+}
+
+int Race(const std::filesystem::path& dir, const std::string& name, int rounds, bool shared) {
+  const auto a = MakeWorksheet(false), b = MakeWorksheet(true);
+  int saved = 0, notSaved = 0, wrong = 0;
+  for (int i = 0; i < rounds; ++i) {
+    platform::MemoryErrorLines quiet;
+    platform::DirectoryFileStore files(dir, "", &quiet);
+    files.RecoverInterruptedSave();
+    const auto& ws = i % 2 == 0 ? a : b;
+    if (!Save(files, ws, name)) {
+      ++notSaved;
+    } else {
+      ++saved;
+      if (!shared && !PairIs(dir, name, ws)) ++wrong;
+    }
+  }
+  std::printf("saved %d not-saved %d wrong %d\n", saved, notSaved, wrong);
+  return wrong == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::string_view mode = argc > 1 ? argv[1] : "";
+  if (mode == "race" && (argc == 5 || argc == 6)) {
+    return Race(argv[2], argv[3], std::atoi(argv[4]), argc == 6);
+  }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: %s seed|save|loop|print|check DIR\n", argv[0]);
+    std::fprintf(stderr, "usage: %s seed|save|savea|stop|start|loop|print|check DIR\n", argv[0]);
     return 2;
   }
-  const std::string_view mode = argv[1];
   const std::filesystem::path dir = argv[2];
   if (mode == "check") return Check(dir);
+  if (mode == "stop") {
+    StoppingStore files(dir, "");
+    files.RecoverInterruptedSave();
+    return Save(files, MakeWorksheet(true)) ? 0 : kNotDone;
+  }
   platform::DirectoryFileStore files(dir, "");
+  files.RecoverInterruptedSave();
   if (mode == "seed") return Save(files, MakeWorksheet(false)) ? 0 : kNotDone;
+  if (mode == "start") return 0;
   if (mode == "save") return Save(files, MakeWorksheet(true)) ? 0 : kNotDone;
+  if (mode == "savea") return Save(files, MakeWorksheet(false)) ? 0 : kNotDone;
   if (mode == "loop") {
     for (bool second = true;; second = !second) Save(files, MakeWorksheet(second));
   }

@@ -31,8 +31,9 @@ for ((i = 0; i < kills; i++)); do
   wait "$pid" 2>/dev/null || true
   n=$(hidden)
   [ "$n" -gt 0 ] && interrupted=$((interrupted + 1))
-  # A record left means the kill came while the pair was being replaced.
-  [ -n "$(find "$dir" -mindepth 1 -name '.*.korvel-set')" ] && midway=$((midway + 1))
+  # A record saying "renaming" means the kill came while the pair was being replaced.
+  record=$(cat "$dir/.korvel-journal" 2>/dev/null || true)
+  grep -qs "^state renaming" "$dir/.korvel-journal" && midway=$((midway + 1))
   if result=$("$driver" check "$dir" 2>"$dir.err"); then
     intact=$((intact + 1))
     seen[$result]=1
@@ -44,7 +45,11 @@ for ((i = 0; i < kills; i++)); do
   grep -q "interrupted save was undone" "$dir.err" && undone=$((undone + 1))
   n=$(hidden)
   left=$((left + n))
-  [ "$n" -eq 0 ] || { echo "kill $i: $n temporary files stay after the check" >&2; find "$dir" -name '.*' >&2; }
+  [ "$n" -eq 0 ] || {
+    echo "kill $i: $n temporary files stay after the check; the record was: $record" >&2
+    find "$dir" -name '.*' >&2
+    cat "$dir.err" >&2
+  }
 done
 rm -f "$dir.err"
 echo "kills: $kills (at 0..$window ms), pairs intact: $intact, not intact: $bad, kills that left temporary" \
