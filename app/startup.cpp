@@ -27,8 +27,8 @@ namespace {
 
 using presentation::CarriageReturn;
 
-// The font files in registration order; "XXX" ends the list.
-constexpr std::array<std::string_view, 3> FontFileList = {"HELVE.FON", "TMSRE.FON", "XXX"};
+// The font files in registration order.
+constexpr std::array<std::string_view, 2> FontFileList = {"HELVE.FON", "TMSRE.FON"};
 constexpr std::string_view kFontLoadList = "N1/N2/N3/N4/N5/N6/N7/N8/N9/N10/N11/N12";
 
 constexpr std::string_view kTitle = "Korvel";
@@ -208,7 +208,6 @@ void RegisterFonts(Program& p) {
   platform::ClearScreen(p);
   platform::FontInit(p.fonts, 12, 12);
   for (std::string_view name : FontFileList) {
-    if (name == "XXX") break;
     if (!p.files.FontExists(name)) {
       ReportFontFile(p, name, "not found");
       FontFailure(p, "A font file is missing: ", name);

@@ -79,7 +79,8 @@ LoadCheck ReadWorksheetImages(platform::FileStore& files, const std::string& nam
 std::string FirstCellWithoutANumber(const worksheet::Worksheet& ws) {
   for (std::size_t i = 0; i < ws.WorksheetGrid.size(); ++i) {
     if (!std::isfinite(ws.WorksheetGrid[i])) {
-      return "column " + std::to_string(i % 23) + ", row " + std::to_string(i / 23);
+      return "column " + std::to_string(i % worksheet::kColumns) + ", row " +
+             std::to_string(i / worksheet::kColumns);
     }
   }
   return {};

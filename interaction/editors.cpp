@@ -174,7 +174,7 @@ void EditName(presentation::Display& p, worksheet::Worksheet& ws, std::int16_t r
   while (!name.empty() && name.back() == ' ') name.pop_back();
   std::string working = name + kNameCursor;
   ws.SetName(row, working);
-  presentation::ShowCell(p, ws, 0, row, 1);
+  presentation::ShowCell(p, ws, worksheet::kName, row, presentation::Ink::kDraw);
 
   SettleInput(p);
 
@@ -196,16 +196,16 @@ void EditName(presentation::Display& p, worksheet::Worksheet& ws, std::int16_t r
       if (platform::FontTextWidth(p.fonts, working + key) > kNameWidthLimit) continue;
       changed = working.substr(0, working.size() - 1) + key + kNameCursor;
     }
-    presentation::ShowCell(p, ws, 0, row, 0);
+    presentation::ShowCell(p, ws, worksheet::kName, row, presentation::Ink::kErase);
     working = changed;
     ws.SetName(row, working);
-    presentation::ShowCell(p, ws, 0, row, 1);
+    presentation::ShowCell(p, ws, worksheet::kName, row, presentation::Ink::kDraw);
   }
 
-  presentation::ShowCell(p, ws, 0, row, 0);
+  presentation::ShowCell(p, ws, worksheet::kName, row, presentation::Ink::kErase);
   working.pop_back();
   ws.SetName(row, working);
-  presentation::ShowCell(p, ws, 0, row, 1);
+  presentation::ShowCell(p, ws, worksheet::kName, row, presentation::Ink::kDraw);
 
   MouseShow(p);
   WaitButtonsUp(p);

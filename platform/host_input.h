@@ -104,7 +104,6 @@ class Keyboard {
   // As KeyTranslator::Next; a key read makes room for the next one waiting.
   std::string Next(InputOrder before = kNoInputOrder);
   std::size_t Buffered() const { return buffer_.Size(); }
-  std::size_t Queued() const { return queue_.size(); }
 
  private:
   struct Event {

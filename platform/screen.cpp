@@ -211,14 +211,6 @@ void DrawLine(Machine& p, int x1, int y1, int x2, int y2, int attribute) {
   Line(p.fb, x1, y1, x2, y2, DrawingAttribute(attribute));
 }
 
-void DrawBox(Machine& p, int x1, int y1, int x2, int y2, int attribute) {
-  const std::uint8_t a = DrawingAttribute(attribute);
-  Line(p.fb, x1, y1, x2, y1, a);
-  Line(p.fb, x2, y1, x2, y2, a);
-  Line(p.fb, x2, y2, x1, y2, a);
-  Line(p.fb, x1, y2, x1, y1, a);
-}
-
 void FillBox(Machine& p, int x1, int y1, int x2, int y2, int attribute) {
   const std::uint8_t a = DrawingAttribute(attribute);
   const int left = std::max(std::min(x1, x2), 0);

@@ -37,7 +37,6 @@ void SetTextMode(Machine& p);
 // colour = red + 256 * green + 65536 * blue, each 0..63.
 void SetPalette(Machine& p, std::int16_t attribute, std::int32_t colour);
 void DrawLine(Machine& p, int x1, int y1, int x2, int y2, int attribute);
-void DrawBox(Machine& p, int x1, int y1, int x2, int y2, int attribute);
 void FillBox(Machine& p, int x1, int y1, int x2, int y2, int attribute);
 // Attribute 0..15 of the pixel; 0 outside the screen.
 int ReadPixel(const Machine& p, int x, int y);

@@ -18,7 +18,6 @@ CellForm ComputeCellForm(std::int16_t c, std::int16_t r, float cell) {
   using namespace worksheet;
   CellForm f;
   if (c < worksheet::kIndAlt || c > worksheet::kAltSet) return f;
-  f.shown = true;
   f.stored = StoredForm(c, r, cell);
   const float v = f.stored;
   const auto y = [r](int offset) { return static_cast<std::int16_t>(32 * r + offset); };
@@ -203,12 +202,12 @@ void DrawCheckpointName(Display& p, const worksheet::Worksheet& ws, std::int16_t
 }
 
 void ShowCellValue(Display& p, const worksheet::Worksheet& ws, std::int16_t c, std::int16_t r,
-                   float value, std::int16_t flag) {
+                   float value, Ink ink) {
   platform::MouseHide(p);
   if (c == worksheet::kName) {
     // Names are numbered 1..12; any other number has nothing to show.
     if (r >= 1 && r <= worksheet::kNames) {
-      SetTextColor(p, flag != 0 ? 15 : 1);
+      SetTextColor(p, ink == Ink::kDraw ? 15 : 1);
       SelectFace(p, 1, 10);
       DrawCheckpointName(p, ws, r);
     }
@@ -217,18 +216,17 @@ void ShowCellValue(Display& p, const worksheet::Worksheet& ws, std::int16_t c, s
     // than reach outside the grid.
     const CellForm form = ComputeCellForm(c, r, value, ws.units);
     SelectFace(p, 1, 8);
-    SetTextColor(p, flag != 0 ? 8 : CellEraseColour(c, r));
+    SetTextColor(p, ink == Ink::kDraw ? 8 : CellEraseColour(c, r));
     SetPen(p, form.x, form.y);
     DrawTextAtPen(p, form.text);
   }
   platform::MouseShow(p);
 }
 
-void ShowCell(Display& p, const worksheet::Worksheet& ws, std::int16_t c, std::int16_t r,
-              std::int16_t flag) {
+void ShowCell(Display& p, const worksheet::Worksheet& ws, std::int16_t c, std::int16_t r, Ink ink) {
   const bool cell =
       c >= worksheet::kIndAlt && c < worksheet::kColumns && r >= 0 && r < worksheet::kRows;
-  ShowCellValue(p, ws, c, r, cell ? ws.Cell(c, r) : 0.0f, flag);
+  ShowCellValue(p, ws, c, r, cell ? ws.Cell(c, r) : 0.0f, ink);
 }
 
 }  // namespace korvel::presentation

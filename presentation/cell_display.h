@@ -10,9 +10,9 @@
 
 namespace korvel::presentation {
 
-// What a cell shows: its stored form, its text and the pen.
+// What a cell shows: its stored form, its text and the pen; no text for a column id outside
+// 1..22.
 struct CellForm {
-  bool shown = false;  // false for a column id outside 1..22
   float stored = 0;
   std::string text;
   std::int16_t x = 0;
@@ -43,15 +43,18 @@ std::int16_t CellEraseColour(std::int16_t c, std::int16_t r);
 // editor lets one be typed, and must not run over the grid.
 void DrawCheckpointName(Display& p, const worksheet::Worksheet& ws, std::int16_t k);
 
-// Draws (flag != 0) or erases (flag 0) cell (c, r) as showing `value`; c = 0 is check point
-// name r. Changes nothing in the worksheet.
+// What a cell's text is drawn with: its ink, or the colour of the box it stands in, which
+// takes the text off again.
+enum class Ink { kErase, kDraw };
+
+// Draws or erases cell (c, r) as showing `value`; c = 0 is check point name r. Changes
+// nothing in the worksheet.
 void ShowCellValue(Display& p, const worksheet::Worksheet& ws, std::int16_t c, std::int16_t r,
-                   float value, std::int16_t flag);
-// Draws (flag != 0) or erases (flag 0) cell (c, r) as showing the value it holds; c = 0 is check
-// point name r. Like all of the presentation it only reads the worksheet: a cell's stored form
-// is the worksheet's business (worksheet/totals.h).
-void ShowCell(Display& p, const worksheet::Worksheet& ws, std::int16_t c, std::int16_t r,
-              std::int16_t flag);
+                   float value, Ink ink);
+// Draws or erases cell (c, r) as showing the value it holds; c = 0 is check point name r. Like all
+// of the presentation it only reads the worksheet: a cell's stored form is the worksheet's business
+// (worksheet/totals.h).
+void ShowCell(Display& p, const worksheet::Worksheet& ws, std::int16_t c, std::int16_t r, Ink ink);
 
 // The worksheet's cell changes followed on the screen: the old text erased, the new drawn.
 // Hand it to the worksheet's operations: worksheet::RecalcRow(screen, ws, r).
@@ -59,10 +62,10 @@ class ScreenCells final : public worksheet::CellChanges {
  public:
   ScreenCells(Display& p, const worksheet::Worksheet& ws) : p_(p), ws_(ws) {}
   void EraseCell(std::int16_t c, std::int16_t r, float old) override {
-    ShowCellValue(p_, ws_, c, r, old, 0);
+    ShowCellValue(p_, ws_, c, r, old, Ink::kErase);
   }
   void DrawCell(std::int16_t c, std::int16_t r, float value) override {
-    ShowCellValue(p_, ws_, c, r, value, 1);
+    ShowCellValue(p_, ws_, c, r, value, Ink::kDraw);
   }
 
  private:

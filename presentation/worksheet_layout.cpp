@@ -161,12 +161,12 @@ void DrawTotalsAndComputedBoxes(Display& p, const worksheet::Worksheet& ws) {
 
 void DrawValuesAndNames(Display& p, const worksheet::Worksheet& ws) {
   for (std::int16_t c = worksheet::kIndAlt; c <= worksheet::kAltSet; ++c) {
-    for (std::int16_t r = 1; r <= worksheet::kLegs; ++r) ShowCell(p, ws, c, r, 1);
+    for (std::int16_t r = 1; r <= worksheet::kLegs; ++r) ShowCell(p, ws, c, r, Ink::kDraw);
   }
   SetTextColor(p, 15);
   SelectFace(p, 1, 10);
   for (std::int16_t k = 1; k <= worksheet::kNames; ++k) DrawCheckpointName(p, ws, k);
-  for (std::int16_t c : worksheet::kShownTotals) ShowCell(p, ws, c, 0, 1);
+  for (std::int16_t c : worksheet::kShownTotals) ShowCell(p, ws, c, 0, Ink::kDraw);
 }
 
 // Kept on purpose: "Calc" is drawn yellow whatever CalcMode says; a click on Calc puts it right.

@@ -1,5 +1,5 @@
-// Cell display: stored forms, texts, pens and erase colours of every column, and ShowCell's
-// write-back into the grid.
+// Cell display: stored forms, texts, pens and erase colours of every column, and ShowCell
+// reading the grid without writing it.
 #include "presentation/cell_display.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@
 namespace korvel::presentation {
 namespace {
 
-using worksheet::ClearMark;
+using namespace worksheet;
 
 struct FormCase {
   std::int16_t c;
@@ -31,51 +31,50 @@ struct FormCase {
 TEST(CellForm, BringsEachColumnIntoItsDisplayedForm) {
   // Given values outside their columns' ranges, negative or with too many decimals
   const FormCase cases[] = {
-      {2, 1, 370, 10, "010"},
-      {2, 1, 5, 5, "005"},
-      {6, 1, -90, 90, " 90"},
-      {7, 1, -7, -7, " -7"},
-      {9, 1, -15, -15, "-15"},
-      {7, 1, 190, 10, " 10"},
-      {10, 1, -7, 353, "353"},
-      {12, 1, 365, 5, "  5"},
-      {8, 1, 362, 2, "  2"},
-      {17, 1, 8.25f, 8.3f, "  8.3"},
-      {17, 0, 12.45f, 12.4f, " 12.4"},
-      {18, 1, -2.5f, -2.5f, " -2.5 **"},
-      {18, 0, 20, 20, " 20.0"},
-      {22, 1, 30, 30, "30.00"},
-      {22, 1, 29.921f, 29.92f, "29.92"},
-      {22, 1, 129.5f, 30.5f, "30.50"},  // kept modulo 99.00 inches
-      {13, 0, 10250, 10250, "0250"},
-      {13, 1, -1250, 250, "250"},
-      {14, 1, -30, 30, "  30"},
-      {15, 1, 1234, 234, "234"},
-      {1, 1, 5500.7f, 5500, "5500"},
-      {1, 1, -123456, 23456, "23456"},
-      {19, 1, 6759.6f, 6759, "6759"},
-      {20, 1, -5, 5, "5"},
-      {3, 1, 1020, 20, "20"},
-      {4, 1, 59.7f, 59,
+      {kWindDir, 1, 370, 10, "010"},
+      {kWindDir, 1, 5, 5, "005"},
+      {kTc, 1, -90, 90, " 90"},
+      {kWca, 1, -7, -7, " -7"},
+      {kMagVar, 1, -15, -15, "-15"},
+      {kWca, 1, 190, 10, " 10"},
+      {kMh, 1, -7, 353, "353"},
+      {kHdg, 1, 365, 5, "  5"},
+      {kTh, 1, 362, 2, "  2"},
+      {kFuel, 1, 8.25f, 8.3f, "  8.3"},
+      {kFuel, 0, 12.45f, 12.4f, " 12.4"},
+      {kFuelRem, 1, -2.5f, -2.5f, " -2.5 **"},
+      {kFuelRem, 0, 20, 20, " 20.0"},
+      {kAltSet, 1, 30, 30, "30.00"},
+      {kAltSet, 1, 29.921f, 29.92f, "29.92"},
+      {kAltSet, 1, 129.5f, 30.5f, "30.50"},  // kept modulo 99.00 inches
+      {kLegDist, 0, 10250, 10250, "0250"},
+      {kLegDist, 1, -1250, 250, "250"},
+      {kDistRem, 1, -30, 30, "  30"},
+      {kEstGs, 1, 1234, 234, "234"},
+      {kIndAlt, 1, 5500.7f, 5500, "5500"},
+      {kIndAlt, 1, -123456, 23456, "23456"},
+      {kPresAlt, 1, 6759.6f, 6759, "6759"},
+      {kDensAlt, 1, -5, 5, "5"},
+      {kWindVel, 1, 1020, 20, "20"},
+      {kTemp, 1, 59.7f, 59,
        " 59\xF8"
        "F"},
-      {4, 1, -0.5f, -1,
+      {kTemp, 1, -0.5f, -1,
        "-1\xF8"
        "F"},  // floor(v): -0.5 F is -1 F
-      {4, 1, -0.5f, -1,
+      {kTemp, 1, -0.5f, -1,
        "-1\xF8"
        "F"},
-      {5, 1, 120.5f, 121, "121"},
-      {21, 1, 1000.4f, 0, "  0"},
-      {21, 1, -99.4f, 99, " 99"},
-      {16, 1, 75.4f, 75.4f, " 1:15"},
-      {16, 0, -600, 600, "10:00"},
+      {kTas, 1, 120.5f, 121, "121"},
+      {kCas, 1, 1000.4f, 0, "  0"},
+      {kCas, 1, -99.4f, 99, " 99"},
+      {kEte, 1, 75.4f, 75.4f, " 1:15"},
+      {kEte, 0, -600, 600, "10:00"},
   };
   for (const auto& k : cases) {
     // When the form is computed for drawing
     const CellForm f = ComputeCellForm(k.c, k.r, k.value);
     // Then the stored form and the text are the column's
-    EXPECT_TRUE(f.shown);
     EXPECT_EQ(f.stored, k.stored) << k.c << "," << k.r << " " << k.value;
     EXPECT_EQ(f.text, k.text) << k.c << "," << k.r << " " << k.value;
   }
@@ -86,11 +85,11 @@ TEST(CellForm, ReadsTheValueBackFromItsSevenDigitTextFirst) {
   // above (12.35 -> 12.3500004) the half tenth
   // When they are shown / Then 10 v + 0.5 is taken from the single v read back from the
   // text, not from the decimal the text spells (which would give 12.5 for the first)
-  EXPECT_EQ(ComputeCellForm(17, 0, 12.45f).stored, 12.4f);
-  EXPECT_EQ(ComputeCellForm(17, 0, 0.45f).stored, 0.4f);
-  EXPECT_EQ(ComputeCellForm(17, 0, 12.35f).stored, 12.4f);
+  EXPECT_EQ(ComputeCellForm(kFuel, 0, 12.45f).stored, 12.4f);
+  EXPECT_EQ(ComputeCellForm(kFuel, 0, 0.45f).stored, 0.4f);
+  EXPECT_EQ(ComputeCellForm(kFuel, 0, 12.35f).stored, 12.4f);
   // Given a value whose eighth digit would round it up: 0.49999999 reads as .5
-  EXPECT_EQ(ComputeCellForm(5, 1, 120.49999f).stored, 121.0f);
+  EXPECT_EQ(ComputeCellForm(kTas, 1, 120.49999f).stored, 121.0f);
 }
 
 TEST(CellForm, ClearMarkShowsEachColumnsTextOfZero) {
@@ -118,45 +117,45 @@ TEST(CellForm, ClearMarkShowsEachColumnsTextOfZero) {
                                     "0",
                                     "  0",
                                     " 0.00"};
-  for (std::int16_t c = 1; c <= 22; ++c) {
+  for (std::int16_t c = kIndAlt; c <= kAltSet; ++c) {
     const CellForm f = ComputeCellForm(c, 1, ClearMark);
     EXPECT_EQ(f.stored, 0.0f) << c;
     EXPECT_EQ(f.text, expected[c]) << c;
   }
-  EXPECT_EQ(ComputeCellForm(13, 0, ClearMark).text, "   0");
+  EXPECT_EQ(ComputeCellForm(kLegDist, 0, ClearMark).text, "   0");
 }
 
 TEST(CellForm, PensFollowTheRowAndTheFixedRowZeroPlaces) {
   struct Pen {
     std::int16_t c, r, x, y;
   };
-  const Pen pens[] = {{1, 2, 158, 137},  {2, 2, 205, 140},  {3, 2, 235, 140},  {4, 2, 215, 156},
-                      {5, 2, 265, 156},  {6, 2, 295, 140},  {7, 2, 295, 156},  {8, 2, 325, 140},
-                      {9, 2, 325, 156},  {10, 2, 355, 140}, {11, 2, 355, 156}, {12, 2, 385, 147},
-                      {13, 2, 415, 140}, {14, 2, 412, 156}, {15, 2, 445, 140}, {16, 2, 471, 147},
-                      {17, 2, 510, 140}, {18, 2, 510, 156}, {19, 2, 158, 147}, {20, 2, 158, 157},
-                      {21, 2, 265, 140}, {22, 2, 441, 157}, {13, 0, 412, 93},  {16, 0, 471, 460},
-                      {17, 0, 510, 70},  {18, 0, 510, 460}, {21, 11, 265, 428}};
+  const Pen pens[] = {{kIndAlt, 2, 158, 137},  {kWindDir, 2, 205, 140}, {kWindVel, 2, 235, 140},
+                      {kTemp, 2, 215, 156},    {kTas, 2, 265, 156},     {kTc, 2, 295, 140},
+                      {kWca, 2, 295, 156},     {kTh, 2, 325, 140},      {kMagVar, 2, 325, 156},
+                      {kMh, 2, 355, 140},      {kMagDev, 2, 355, 156},  {kHdg, 2, 385, 147},
+                      {kLegDist, 2, 415, 140}, {kDistRem, 2, 412, 156}, {kEstGs, 2, 445, 140},
+                      {kEte, 2, 471, 147},     {kFuel, 2, 510, 140},    {kFuelRem, 2, 510, 156},
+                      {kPresAlt, 2, 158, 147}, {kDensAlt, 2, 158, 157}, {kCas, 2, 265, 140},
+                      {kAltSet, 2, 441, 157},  {kLegDist, 0, 412, 93},  {kEte, 0, 471, 460},
+                      {kFuel, 0, 510, 70},     {kFuelRem, 0, 510, 460}, {kCas, 11, 265, 428}};
   for (const auto& p : pens) {
     const CellForm f = ComputeCellForm(p.c, p.r, 1);
     EXPECT_EQ(f.x, p.x) << p.c << "," << p.r;
     EXPECT_EQ(f.y, p.y) << p.c << "," << p.r;
   }
-  EXPECT_FALSE(ComputeCellForm(0, 1, 1).shown);
-  EXPECT_FALSE(ComputeCellForm(23, 1, 1).shown);
-  EXPECT_FALSE(ComputeCellForm(-1, 1, 1).shown);
+  for (std::int16_t c : {0, 23, -1}) EXPECT_TRUE(ComputeCellForm(c, 1, 1).text.empty()) << c;
 }
 
 TEST(CellForm, EraseColoursMatchTheBoxes) {
-  for (std::int16_t c = 1; c <= 22; ++c) {
-    const bool dark =
-        c == 7 || c == 8 || c == 10 || c == 12 || c == 14 || c == 15 || c == 16 || c == 18;
+  for (std::int16_t c = kIndAlt; c <= kAltSet; ++c) {
+    const bool dark = c == kWca || c == kTh || c == kMh || c == kHdg || c == kDistRem ||
+                      c == kEstGs || c == kEte || c == kFuelRem;
     EXPECT_EQ(CellEraseColour(c, 1), dark ? 3 : 11) << c;
   }
-  EXPECT_EQ(CellEraseColour(18, 0), 11);
-  EXPECT_EQ(CellEraseColour(13, 0), 3);
-  EXPECT_EQ(CellEraseColour(16, 0), 3);
-  EXPECT_EQ(CellEraseColour(17, 0), 11);
+  EXPECT_EQ(CellEraseColour(kFuelRem, 0), 11);
+  EXPECT_EQ(CellEraseColour(kLegDist, 0), 3);
+  EXPECT_EQ(CellEraseColour(kEte, 0), 3);
+  EXPECT_EQ(CellEraseColour(kFuel, 0), 11);
 }
 
 TEST(CellForm, ErasingAnAltitudeRemovesTheTextThatWasDrawnAndKeepsTheValue) {
@@ -166,8 +165,8 @@ TEST(CellForm, ErasingAnAltitudeRemovesTheTextThatWasDrawnAndKeepsTheValue) {
                                                  {123456, "23456"}, {-20000.5f, "20000"}};
   for (const auto& [value, text] : cases) {
     // When one is drawn and then erased for an edit
-    const CellForm drawn = ComputeCellForm(1, 3, value);
-    const CellForm erased = ComputeCellForm(1, 3, drawn.stored);
+    const CellForm drawn = ComputeCellForm(kIndAlt, 3, value);
+    const CellForm erased = ComputeCellForm(kIndAlt, 3, drawn.stored);
     // Then the erase takes off exactly the drawn text at the same place, and the cell keeps
     // the drawn value: nothing reduces it below what was shown
     EXPECT_EQ(drawn.text, text) << value;
@@ -187,8 +186,8 @@ TEST(CellForm, StoredFormsAreFixedPointsAndInRangeForAnyFiniteValue) {
   for (int n = 0; n < 5000; ++n) {
     float v = mantissa(rng) * std::pow(10.0f, static_cast<float>(power(rng) % 38));
     if (n % 97 == 0) v = n % 2 ? FLT_MAX : -FLT_MAX;
-    for (std::int16_t c = 1; c <= 22; ++c) {
-      const std::int16_t r = (c == 13 || c >= 16) && n % 2 ? 0 : 5;
+    for (std::int16_t c = kIndAlt; c <= kAltSet; ++c) {
+      const std::int16_t r = (c == kLegDist || c >= kEte) && n % 2 ? 0 : 5;
       // When the form is computed, and computed again from the stored form
       const CellForm f = ComputeCellForm(c, r, v);
       ASSERT_TRUE(std::isfinite(f.stored)) << c << " " << v;
@@ -198,13 +197,13 @@ TEST(CellForm, StoredFormsAreFixedPointsAndInRangeForAnyFiniteValue) {
         EXPECT_EQ(ComputeCellForm(c, r, f.stored).stored, f.stored) << c << " " << v;
       }
       // And the wrapped columns stay in range
-      if (c == 2 || c == 6 || c == 8 || c == 10 || c == 12) {
+      if (c == kWindDir || c == kTc || c == kTh || c == kMh || c == kHdg) {
         EXPECT_TRUE(f.stored >= 0 && f.stored < 360) << c << " " << v;
       }
-      if (c == 22) {
+      if (c == kAltSet) {
         EXPECT_LT(std::fabs(f.stored), 99.0f) << v;
       }
-      if (c == 17) {
+      if (c == kFuel) {
         EXPECT_TRUE(f.stored >= 0 && f.stored < 1000) << v;
       }
     }
@@ -217,10 +216,10 @@ TEST(ShowCell, IndicesOutsideTheWorksheetTouchNothing) {
   worksheet::SetInitialCells(p.ws);
   const auto before = p.ws.WorksheetGrid;
   const auto names = p.ws.CheckpointNames;
-  for (std::int16_t c : {-7, -1, 23, 300}) ShowCell(p, p.ws, c, 1, 1);
-  for (std::int16_t r : {-1, 12, 400}) ShowCell(p, p.ws, 5, r, 0);
-  for (std::int16_t r : {0, 13, -2}) ShowCell(p, p.ws, 0, r, 1);
-  ShowCell(p, p.ws, 0, 1, 1);  // a name draws without touching the grid
+  for (std::int16_t c : {-7, -1, 23, 300}) ShowCell(p, p.ws, c, 1, Ink::kDraw);
+  for (std::int16_t r : {-1, 12, 400}) ShowCell(p, p.ws, kTas, r, Ink::kErase);
+  for (std::int16_t r : {0, 13, -2}) ShowCell(p, p.ws, kName, r, Ink::kDraw);
+  ShowCell(p, p.ws, kName, 1, Ink::kDraw);  // a name draws without touching the grid
   EXPECT_EQ(p.ws.WorksheetGrid, before);
   EXPECT_EQ(p.ws.CheckpointNames, names);
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 #include <cmath>
 #include <string>
@@ -226,7 +227,7 @@ TEST_F(ScreenTest, MalformedPathCommandsAreSkipped) {
 
 struct ClipCase {
   const char* name;
-  int kind;  // 0 line, 1 box, 2 filled box
+  int kind;  // 0 line, 2 filled box
   int x1, y1, x2, y2;
   int expectedPixels;
   friend void PrintTo(const ClipCase& c, std::ostream* os) { *os << c.name; }
@@ -239,7 +240,6 @@ TEST_P(Clipping, DrawsOnlyTheVisiblePart) {
   const ClipCase& c = GetParam();
   // When the shape is drawn in colour 3
   if (c.kind == 0) DrawLine(p(), c.x1, c.y1, c.x2, c.y2, 3);
-  if (c.kind == 1) DrawBox(p(), c.x1, c.y1, c.x2, c.y2, 3);
   if (c.kind == 2) FillBox(p(), c.x1, c.y1, c.x2, c.y2, 3);
   // Then the visible pixels, and only they, are painted
   EXPECT_EQ(Count(3), c.expectedPixels) << c.name;
@@ -253,9 +253,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ClipCase{"row across huge x", 0, -1000000000, 240, 1000000000, 240, 640},
                       ClipCase{"int extremes diagonal", 0, INT_MIN, INT_MIN, INT_MAX, INT_MAX, 480},
                       ClipCase{"wholly off screen", 0, -50, -5, -1, 600, 0},
-                      ClipCase{"box outline", 1, 1, 1, 10, 5, 2 * 10 + 2 * 3},
-                      ClipCase{"box larger than the screen", 1, -1, -1, 640, 480, 0},
-                      ClipCase{"box sticking out left", 1, -10, 10, 9, 19, 10 + 10 + 8},
                       ClipCase{"filled box corners swapped", 2, 9, 5, 0, 0, 60},
                       ClipCase{"filled box over everything", 2, INT_MIN, INT_MIN, INT_MAX, INT_MAX,
                                640 * 480}),
@@ -535,7 +532,10 @@ TEST_F(ScreenTest, CompositionMatchesGoldenImage) {
   FloodFill(p(), 153, 103, 15, 4);
   FloodFill(p(), 153, 108, 11, 4);
   FloodFill(p(), 200, 462, 0, 4);
-  DrawBox(p(), 569, 206, 609, 226, 2);
+  for (const auto& [x1, y1, x2, y2] :
+       {std::array{569, 206, 609, 206}, std::array{609, 206, 609, 226},
+        std::array{609, 226, 569, 226}, std::array{569, 226, 569, 206}})
+    DrawLine(p(), x1, y1, x2, y2, 2);
   FillBox(p(), 575, 200, 615, 220, 7);
   DrawLine(p(), 560, 300, 630, 470, 14);
   SetPrintColor(p(), 11);

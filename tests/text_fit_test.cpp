@@ -102,8 +102,7 @@ class TextFit : public ::testing::Test {
   InkBox CellInk(std::int16_t c, std::int16_t r, float value) {
     ClearWholeScreen(p());
     p().ws.Cell(c, r) = value;
-    std::int16_t flag = -1;
-    presentation::ShowCell(p(), p().ws, c, r, flag);
+    presentation::ShowCell(p(), p().ws, c, r, presentation::Ink::kDraw);
     return ScanInk(p(), 0);
   }
 

@@ -126,9 +126,9 @@ TEST(SetCellScreen, AChangeErasesTheOldTextAndDrawsTheNewOnce) {
   for (Program* q : {&shown.p, &expected.p}) PaintBox(*q, 400, 120, 450, 160, 11);
   Program& p = shown.p;
   p.ws.Cell(kLegDist, 2) = 123;
-  presentation::ShowCell(p, p.ws, kLegDist, 2, 1);
+  presentation::ShowCell(p, p.ws, kLegDist, 2, presentation::Ink::kDraw);
   expected.p.ws.Cell(kLegDist, 2) = 87;
-  presentation::ShowCell(expected.p, expected.p.ws, kLegDist, 2, 1);
+  presentation::ShowCell(expected.p, expected.p.ws, kLegDist, 2, presentation::Ink::kDraw);
   ASSERT_NE(p.fb.pixels, expected.p.fb.pixels);
 
   // When the same value is set, nothing on the screen changes
@@ -151,9 +151,9 @@ TEST(SetCellScreen, AnAltitudeAbove18000FeetIsErasedWithoutATrace) {
     PaintBox(*q, 150, 90, 200, 120, 11);
   }
   shown.p.ws.Cell(kIndAlt, 1) = 20000;
-  presentation::ShowCell(shown.p, shown.p.ws, kIndAlt, 1, 1);
+  presentation::ShowCell(shown.p, shown.p.ws, kIndAlt, 1, presentation::Ink::kDraw);
   expected.p.ws.Cell(kIndAlt, 1) = 3500;
-  presentation::ShowCell(expected.p, expected.p.ws, kIndAlt, 1, 1);
+  presentation::ShowCell(expected.p, expected.p.ws, kIndAlt, 1, presentation::Ink::kDraw);
   // When it changes to 3500 ft
   presentation::ScreenCells screen(shown.p, shown.p.ws);
   SetCell(screen, shown.p.ws, kIndAlt, 1, 3500);
@@ -236,9 +236,9 @@ TEST(TypedEdit, OnTheScreenTheEditLeavesExactlyAFreshDrawingOfTheNewValue) {
   testing::FontProgram shown, expected;
   for (Program* q : {&shown.p, &expected.p}) PaintBox(*q, 190, 120, 240, 150, 11);
   shown.p.ws.Cell(kWindDir, 2) = 90;
-  presentation::ShowCell(shown.p, shown.p.ws, kWindDir, 2, 1);
+  presentation::ShowCell(shown.p, shown.p.ws, kWindDir, 2, presentation::Ink::kDraw);
   expected.p.ws.Cell(kWindDir, 2) = 10;
-  presentation::ShowCell(expected.p, expected.p.ws, kWindDir, 2, 1);
+  presentation::ShowCell(expected.p, expected.p.ws, kWindDir, 2, presentation::Ink::kDraw);
   // When 370 is typed over it
   presentation::ScreenCells screen(shown.p, shown.p.ws);
   OpenForEdit(screen, shown.p.ws, kWindDir, 2);

@@ -284,7 +284,7 @@ TEST_F(WorksheetLayout, ANameWiderThanItsBandDrawsOnlyInsideTheBand) {
       EXPECT_GT(inkAtTheLine, 0);
       EXPECT_EQ(p().ws.Name(k), name);
       // And erasing the name, as the editor does, leaves the band as it was.
-      presentation::ShowCell(p(), p().ws, 0, k, 0);
+      presentation::ShowCell(p(), p().ws, worksheet::kName, k, presentation::Ink::kErase);
       EXPECT_TRUE(fb().pixels == blank.pixels);
       p().ws.SetName(k, "");
     }
