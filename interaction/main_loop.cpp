@@ -80,13 +80,13 @@ void EditCell(presentation::Display& p, worksheet::Worksheet& ws, std::int16_t i
 
 // The cells that show a unit choice's unit.
 void ShowChoiceCells(presentation::Display& p, const worksheet::Worksheet& ws,
-                     worksheet::UnitChoice choice, std::int16_t flag) {
+                     worksheet::UnitChoice choice, presentation::Ink ink) {
   for (std::int16_t c :
        {worksheet::kAltSet, worksheet::kTemp, worksheet::kFuel, worksheet::kFuelRem}) {
     if (worksheet::ChoiceOfColumn(c) != choice) continue;
     const bool rowZero = c == worksheet::kFuel || c == worksheet::kFuelRem;
     for (std::int16_t r = rowZero ? 0 : 1; r <= worksheet::kLegs; ++r)
-      presentation::ShowCellValue(p, ws, c, r, ws.Cell(c, r), flag);
+      presentation::ShowCellValue(p, ws, c, r, ws.Cell(c, r), ink);
   }
 }
 
@@ -99,10 +99,10 @@ void SwitchUnit(presentation::Display& p, worksheet::Worksheet& ws, files::Setti
   WaitButtonsUp(p);
   MouseHide(p);
   presentation::DrawUnitHeading(p, ws.units, choice, 15);
-  ShowChoiceCells(p, ws, choice, 0);
+  ShowChoiceCells(p, ws, choice, presentation::Ink::kErase);
   ws.units = worksheet::Switched(ws.units, choice);
   presentation::DrawUnitHeading(p, ws.units, choice, 2);
-  ShowChoiceCells(p, ws, choice, 1);
+  ShowChoiceCells(p, ws, choice, presentation::Ink::kDraw);
   MouseShow(p);
   files::SetSettingsUnits(settings, ws.units);
   if (!files::WriteSettingsFile(p.files, settings)) {

@@ -160,7 +160,8 @@ std::string ConvertedText(std::int16_t c, float stored, const worksheet::Units& 
 CellForm ComputeCellForm(std::int16_t c, std::int16_t r, float cell,
                          const worksheet::Units& units) {
   CellForm f = ComputeCellForm(c, r, cell);
-  if (!f.shown || !worksheet::ShownConverted(c, units)) return f;
+  if (c < worksheet::kIndAlt || c > worksheet::kAltSet || !worksheet::ShownConverted(c, units))
+    return f;
   f.stored = worksheet::StoredForm(c, r, cell, units);
   f.text = ConvertedText(c, f.stored, units);
   return f;
