@@ -18,6 +18,7 @@
 #include "platform/picture.h"
 #include "platform/screen.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl/stop_signals.h"
 #include "platform/sdl/x11_errors.h"
 
 namespace korvel::platform {
@@ -136,6 +137,7 @@ class SdlHost : public Host {
     // another (SDL_RENDER_DRIVER), since these are only defaults.
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    InstallStopSignals();
   }
   ~SdlHost() override {
     CloseDisplay();
@@ -243,6 +245,8 @@ bool SdlHost::OpenDisplay(const Framebuffer& fb) {
     return std::string(e != nullptr && *e != '\0' ? e : "no reason given");
   };
   GuardX11Errors();
+  // SDL may wait for the window manager to show the window, reading no events meanwhile.
+  WindowOpening();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return refuse(sdlReason());
   videoStarted_ = true;
   // SDL falls back to drivers that show nothing; those are no display to us.
@@ -299,10 +303,12 @@ bool SdlHost::OpenDisplay(const Framebuffer& fb) {
   fb_ = &fb;
   dirty_ = true;
   Present();
+  WindowOpened();
   return true;
 }
 
 void SdlHost::CloseDisplay() {
+  WindowClosed();
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
