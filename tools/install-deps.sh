@@ -10,6 +10,7 @@ packages=(
   unifont fonts-liberation2 fonts-wine
   librsvg2-bin desktop-file-utils appstream lintian man-db
   xvfb xdotool x11-utils x11-xkb-utils xkb-data imagemagick poppler-utils openbox
+  libxtst-dev libxdamage-dev
   clang-14 libclang-rt-14-dev clang-format-14
   emscripten chromium
 )

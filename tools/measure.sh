@@ -13,26 +13,42 @@
 #   - a key in the number editor until its digit shows (bare: a key until its next frame);
 #   - wake-ups (context switches of all threads) and CPU while the introduction fades out
 #     and while "File saved" shows (bare: while it waits, over the same time);
-#   - CPU while the worksheet waits for input, Korvel and the bare window at the same time;
+#   - CPU and wake-ups while the worksheet waits for input, Korvel and the bare window at the
+#     same time;
+#   - the pointer moved over the worksheet by XTest at 125 and at 1000 motions a second (a
+#     mouse of that report rate): CPU and frames presented a second, each counted as a
+#     drawing into the window through the DAMAGE extension (bare: the same motions over its
+#     window, which takes every motion event and presents nothing for it);
 #   - bursts of 40 characters typed into a check point name, at once and at 20 a second,
 #     while the program is busy (stopped) and while it reads: how many of them the name
 #     holds (the first round only);
 #   - peak memory (VmHWM) of the session.
 # The times include starting xdotool, the same for both programs.
+# Then, without a display, the batch modes beside tools/batch_reference.c (a C program that
+# reads the worksheet pair and writes its bytes): one --csv, --check and --print of the
+# sample worksheet (the median of 20 runs in each round), and 1,000 worksheets printed in one
+# call against the reference run 1,000 times by a shell loop.
 #
-# Usage: tools/measure.sh [build dir] [rounds] [idle seconds]   (defaults: build, 5, 30)
+# Usage: tools/measure.sh [build dir] [rounds] [idle seconds] [hover seconds]
+#        (defaults: build, 5, 30, 5)
 # KORVEL_BARE_WINDOW names another bare window program (to measure an older build).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 rounds=${2:-5}
 idle=${3:-30}
+hover=${4:-5}
 source "$root/tests/xvfb/journey_lib.sh" "$build" "$root"
 
 bare=${KORVEL_BARE_WINDOW:-$build/tools/bare_window}
 [ -x "$bare" ] || fail "no $bare: build the project first"
 cc -O2 -o "$KV_TMP/startup_probe" "$root/tools/startup_probe.c" -lX11 || fail "cannot build startup_probe"
 cc -O2 -o "$KV_TMP/input_probe" "$root/tools/input_probe.c" -lX11 || fail "cannot build input_probe"
+cc -O2 -o "$KV_TMP/hover_probe" "$root/tools/hover_probe.c" -lX11 -lXtst -lXdamage ||
+  fail "cannot build hover_probe"
+cc -O2 -o "$KV_TMP/run_probe" "$root/tools/run_probe.c" || fail "cannot build run_probe"
+cc -O2 -o "$KV_TMP/batch_reference" "$root/tools/batch_reference.c" ||
+  fail "cannot build batch_reference"
 # An installed tree, so that the fonts are found where they were installed and not in the
 # folder Korvel runs in.
 cmake --install "$build" --prefix "$KV_TMP/inst" >/dev/null || fail "cannot install"
@@ -75,6 +91,20 @@ sample_wait() {
   w1=$(wakeups "$pid") t1=$(ticks_of "$pid")
   note "$name.wake" "$(awk -v a="$w0" -v b="$w1" -v s="$s" 'BEGIN { printf "%.0f", (b - a) / s }')"
   note "$name.cpu" "$(awk -v a="$t0" -v b="$t1" -v s="$s" -v hz="$hz" 'BEGIN { printf "%.2f", 100 * (b - a) / hz / s }')"
+}
+
+# CPU % and presents a second of process $1 while the pointer sweeps 400 pixels from
+# framebuffer pixel (100, 200) at 125 and at 1000 motions a second; notes them as
+# $2.hover125.cpu, $2.hover125.fps and so on.
+sample_hover() {
+  local sx sy hz cpu fps rest
+  read -r sx sy <<<"$(fb_to_screen 100 200)"
+  for hz in 125 1000; do
+    read -r cpu fps rest < <("$KV_TMP/hover_probe" "$1" "$sx" "$sy" $((400 * KV_SCALE)) "$hz" "$hover") ||
+      fail "$2: hover_probe failed"
+    note "$2.hover$hz.cpu" "$cpu"
+    note "$2.hover$hz.fps" "$fps"
+  done
 }
 
 # Exec to the title on the screen for program $1 run in folder $2; notes it as $3.
@@ -181,13 +211,18 @@ korvel_round() {
   # Idle on the worksheet, the bare window waiting at the same time.
   park
   sleep 2
-  local hz k0 k1 b0 b1
+  local hz k0 k1 b0 b1 kw0 kw1 bw0 bw1
   hz=$(getconf CLK_TCK)
   k0=$(ticks_of "$KV_PID") b0=$(ticks_of "$bare_pid")
+  kw0=$(wakeups "$KV_PID") bw0=$(wakeups "$bare_pid")
   sleep "$idle"
   k1=$(ticks_of "$KV_PID") b1=$(ticks_of "$bare_pid")
+  kw1=$(wakeups "$KV_PID") bw1=$(wakeups "$bare_pid")
   note korvel.idle "$(awk -v a="$k0" -v b="$k1" -v s="$idle" -v hz="$hz" 'BEGIN { printf "%.3f", 100 * (b - a) / hz / s }')"
   note bare.idle "$(awk -v a="$b0" -v b="$b1" -v s="$idle" -v hz="$hz" 'BEGIN { printf "%.3f", 100 * (b - a) / hz / s }')"
+  note korvel.idle.wake "$(awk -v a="$kw0" -v b="$kw1" -v s="$idle" 'BEGIN { printf "%.2f", (b - a) / s }')"
+  note bare.idle.wake "$(awk -v a="$bw0" -v b="$bw1" -v s="$idle" 'BEGIN { printf "%.2f", (b - a) / s }')"
+  sample_hover "$KV_PID" korvel
   note bare.hwm "$(awk '/^VmHWM:/ { print $2 }' "/proc/$bare_pid/status")"
   note korvel.hwm "$(awk '/^VmHWM:/ { print $2 }' "/proc/$KV_PID/status")"
   kill "$bare_pid" 2>/dev/null || true
@@ -219,6 +254,7 @@ bare_round() {
     note bare.print "$ms"
     sleep 0.2
   done
+  sample_hover "$KV_PID" bare
   kill "$KV_PID" 2>/dev/null || true
   wait "$KV_PID" 2>/dev/null || true
   KV_PID=""
@@ -232,6 +268,40 @@ for round in $(seq "$rounds"); do
   startup "$KV_TMP/inst/bin/korvel" "$KV_TMP/crowd" korvel.start_crowd
   korvel_round "$round"
   bare_round
+done
+
+# The batch modes beside the reference, in a folder of the sample and 1,000 copies of it.
+batch="$KV_TMP/batch"
+mkdir -p "$batch"
+cp "$root/tests/batch_data/SAMPLE.cp" "$root/tests/batch_data/SAMPLE.nvg" "$batch/"
+names=()
+for i in $(seq -w 0 999); do
+  cp "$batch/SAMPLE.cp" "$batch/W$i.cp"
+  cp "$batch/SAMPLE.nvg" "$batch/W$i.nvg"
+  names+=("W$i")
+done
+median_of() { "$KV_TMP/run_probe" "$@" | awk '{ print $2 }'; }
+seconds_of() {
+  local t0 t1
+  t0=$(date +%s%N)
+  "$@" >/dev/null || return 1
+  t1=$(date +%s%N)
+  awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.2f", (b - a) / 1e9 }'
+}
+for round in $(seq "$rounds"); do
+  log "batch round $round of $rounds"
+  (
+    cd "$batch"
+    for mode in csv check print; do
+      note "batch.$mode" "$(median_of 20 -- "$build/korvel" "--$mode" SAMPLE)"
+    done
+    note reference.one "$(median_of 20 -- "$KV_TMP/batch_reference" SAMPLE)"
+    # One call for all (an older build that takes one name only leaves the row empty).
+    if s=$(seconds_of "$build/korvel" --print "${names[@]}"); then note korvel.print1000 "$s"; fi
+    note reference.loop1000 "$(seconds_of sh -c 'for n in "$@"; do "$0" "$n"; done' \
+      "$KV_TMP/batch_reference" "${names[@]}")"
+    rm -f ./*.pdf
+  )
 done
 
 # min, median of metric $1 ("-" when none).
@@ -263,10 +333,24 @@ line "  CPU % of a core meanwhile" korvel.fade.cpu bare.fade.cpu ""
 line "wake-ups a second while \"File saved\" shows" korvel.saved.wake bare.saved.wake "<= 60"
 line "  CPU % of a core meanwhile" korvel.saved.cpu bare.saved.cpu ""
 line "start-up in 100,000 files / in an empty folder (ms)" korvel.start_crowd korvel.start_empty "<= 1.1 x"
-line "idle CPU on the worksheet over $idle s (% of a core)" korvel.idle bare.idle "<= 0.2 %"
+line "idle CPU on the worksheet over $idle s (% of a core)" korvel.idle bare.idle "< 0.05 %"
+line "  wake-ups a second meanwhile" korvel.idle.wake bare.idle.wake "0"
+line "hover at 125 Hz: CPU % of a core" korvel.hover125.cpu bare.hover125.cpu "<= 3 x"
+line "  frames presented a second" korvel.hover125.fps bare.hover125.fps "<= refresh"
+line "hover at 1000 Hz: CPU % of a core" korvel.hover1000.cpu bare.hover1000.cpu "<= 3 x"
+line "  frames presented a second" korvel.hover1000.fps bare.hover1000.fps "<= refresh"
 line "peak memory, VmHWM (kB)" korvel.hwm bare.hwm ""
 echo
 echo "Key bursts of 40 characters into a check point name, characters kept: typed at once while" \
   "the program is busy $(stats burst.once | cut -d' ' -f1), at 20 a second while it is busy" \
   "$(stats burst.busy | cut -d' ' -f1), at 20 a second $(stats burst.20hz | cut -d' ' -f1)."
 echo "The 100,000-file row compares Korvel with itself: installed, its fonts elsewhere."
+echo
+echo "Batch runs without a display beside a C program that reads the pair and writes it," \
+  "$rounds rounds; min / median of the rounds' medians (ms, or s for the 1,000)"
+row "figure" "Korvel" "C reference" "ratio" "goal"
+row "----" "----" "----" "----" "----"
+line "one --csv of the sample (ms)" batch.csv reference.one "<= 3 x"
+line "one --check of the sample (ms)" batch.check reference.one "<= 3 x"
+line "one --print of the sample (ms)" batch.print reference.one "<= 4 x"
+line "1,000 printed in one call / its loop (s)" korvel.print1000 reference.loop1000 "<= 3 x"
