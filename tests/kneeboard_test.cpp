@@ -16,6 +16,7 @@
 #include "files/worksheet_files.h"
 #include "interaction/main_loop.h"
 #include "platform/cairo_page.h"
+#include "platform/plain_pdf.h"
 #include "platform/printer.h"
 #include "presentation/plan_check.h"
 #include "tests/files_test_support.h"
@@ -405,6 +406,110 @@ TEST(Kneeboard, GoldenPictureOfEachPaper) {
                                  std::filesystem::copy_options::overwrite_existing);
       ADD_FAILURE() << difference << "; this run's picture is " << next;
     }
+  }
+}
+
+// The largest difference of the mean grey level of any 8 x 8 block of two images, 0..255;
+// 255 when their sizes differ.
+int BlockDifference(const testing::RgbImage& a, const testing::RgbImage& b) {
+  if (a.width != b.width || a.height != b.height) return 255;
+  int worst = 0;
+  for (int by = 0; by + 8 <= a.height; by += 8) {
+    for (int bx = 0; bx + 8 <= a.width; bx += 8) {
+      int sa = 0, sb = 0;
+      for (int y = by; y < by + 8; ++y) {
+        for (int x = bx; x < bx + 8; ++x) {
+          const std::size_t at = 3 * (static_cast<std::size_t>(y) * a.width + x);
+          for (std::size_t c = 0; c < 3; ++c) {
+            sa += a.rgb[at + c];
+            sb += b.rgb[at + c];
+          }
+        }
+      }
+      worst = std::max(worst, std::abs(sa - sb) / 192);
+    }
+  }
+  return worst;
+}
+
+// The browser edition's printer: the PDF written by Korvel itself, with Debian's font files.
+class PlainPrinter : public platform::PrinterChannel {
+ public:
+  bool SendJob(std::span<const std::uint8_t> /*job*/) override { return true; }
+  std::unique_ptr<platform::VectorPage> NewVectorPage(const platform::PageInfo& info,
+                                                      std::string& error) override {
+    const std::filesystem::path dir = "/usr/share/fonts/truetype/liberation2";
+    platform::PageFontFiles fonts{testing::ReadBytes(dir / "LiberationSans-Regular.ttf"),
+                                  testing::ReadBytes(dir / "LiberationSans-Bold.ttf")};
+    return platform::NewPlainPdfPage(info, fonts, error);
+  }
+};
+
+TEST(KneeboardPlainPdf, ReadsBackAsCairosPageAndLooksTheSame) {
+  for (const NamedFlight& flight : kFlights) {
+    for (const Paper paper : kPapers) {
+      const std::string name = std::string(flight.name) + " " + PaperName(paper);
+      SCOPED_TRACE(name);
+      // Given the same worksheet made into a page by cairo and by the plain writer,
+      const ws_::Worksheet ws = flight.make();
+      const files::KneeboardContent content =
+          files::ComposeKneeboard(ws, presentation::PlanWarnings(ws), 30, kDate);
+      PlainPrinter plain;
+      std::string error;
+      const std::vector<std::uint8_t> pdf = files::MakeKneeboardPdf(plain, content, paper, error);
+      ASSERT_FALSE(pdf.empty()) << error;
+      const std::string file = TempPath("plain " + name + ".pdf");
+      const std::string reference = TempPath("cairo " + name + ".pdf");
+      testing::WriteBytes(file, pdf);
+      testing::WriteBytes(reference, Pdf(ws, paper));
+      // Then the text reads back line for line with the same words (pdftotext spaces them
+      // by its own reading of each font), on one page of the same size,
+      const std::vector<std::string> lines = Lines(PdfText(file));
+      const std::vector<std::string> expected = Lines(PdfText(reference));
+      ASSERT_EQ(lines.size(), expected.size());
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(Words(lines[i]), Words(expected[i])) << lines[i];
+      }
+      const std::string info = Output("pdfinfo '" + file + "' 2>&1");
+      const std::string size = Output("pdfinfo '" + reference + "' | grep 'Page size'");
+      EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
+      EXPECT_NE(info.find(size), std::string::npos) << info;
+      EXPECT_EQ(info.find("Error"), std::string::npos) << info;
+      // with both faces embedded as subsets,
+      const std::vector<std::string> fonts = Lines(Output("pdffonts '" + file + "' 2>&1"));
+      ASSERT_EQ(fonts.size(), 4u) << Output("pdffonts '" + file + "' 2>&1");
+      for (std::size_t i = 2; i < fonts.size(); ++i) {
+        const std::vector<std::string> w = Words(fonts[i]);
+        EXPECT_EQ(w[w.size() - 5], "yes") << fonts[i];
+        EXPECT_EQ(w[w.size() - 4], "yes") << fonts[i];
+      }
+      // and the picture is cairo's: glyphs are placed to a fraction of a pixel apart (cairo
+      // positions each glyph, the plain writer lets the font's widths do it), so the two are
+      // compared in blocks of 8 x 8 pixels, where a word out of place or missing still shows.
+      ASSERT_EQ(
+          std::system(("pdftoppm -r 100 -png -singlefile '" + file + "' '" + file + "' && " +
+                       "pdftoppm -r 100 -png -singlefile '" + reference + "' '" + reference + "'")
+                          .c_str()),
+          0);
+      const auto a = testing::ReadPng(file + ".png", &error);
+      const auto b = testing::ReadPng(reference + ".png", &error);
+      ASSERT_TRUE(a && b) << error;
+      EXPECT_LE(BlockDifference(*a, *b), 40) << file;
+    }
+  }
+}
+
+TEST(KneeboardPlainPdf, AFontFileThatIsNoFontIsRefusedWithAReason) {
+  const testing::Bytes font =
+      testing::ReadBytes("/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf");
+  ASSERT_GT(font.size(), 1000u);
+  testing::Bytes cut(font.begin(), font.begin() + 600);
+  testing::Bytes scrambled = font;
+  for (std::size_t i = 12; i < 400; ++i) scrambled[i] = static_cast<std::uint8_t>(i * 37);
+  for (const testing::Bytes& bad : {testing::Bytes(), cut, scrambled}) {
+    std::string error;
+    EXPECT_EQ(platform::NewPlainPdfPage({100, 100, "t"}, {bad, font}, error), nullptr);
+    EXPECT_NE(error.find("regular face"), std::string::npos) << error;
   }
 }
 

@@ -58,4 +58,8 @@ em++ "$out/obj/app_web_main.o" "$out/libkorvel_web.a" -o "$out/korvel.js" -O2 -f
 
 cp web/index.html web/page.js "$out/"
 cp "$out/native/HELVE.FON" "$out/native/TMSRE.FON" "$out/"
+# The kneeboard log's faces, Debian's Liberation Sans (fonts-liberation2), embedded in its PDF.
+for face in Regular Bold; do
+  cp "/usr/share/fonts/truetype/liberation2/LiberationSans-$face.ttf" "$out/"
+done
 echo "built $out: korvel.wasm $(stat -c %s "$out/korvel.wasm") bytes"

@@ -110,6 +110,7 @@
     const printed = names().includes('lpt1.prn');
     $('prn').disabled = !printed;
     $('page').disabled = !printed;
+    offerKneeboard();
   }
   // Copies the files to IndexedDB, every copy through this one queue: each waits for the one
   // before it, and each ends (done or failed) within SYNC_LIMIT_MS, also when IndexedDB never
@@ -212,6 +213,45 @@
     pointer.focus();
   });
   $('prn').addEventListener('click', () => { download('lpt1.prn'); pointer.focus(); });
+
+  // --- The kneeboard log. The button gives the program what the pilot would: the right
+  // button alone on its Print box. The program asks for the fuel reserve on its own screen
+  // and writes NAME-kneeboard.pdf (kneeboard.pdf for a worksheet never saved); once that file
+  // is in the storage, the page hands it to the browser as a download.
+  const PRINT_BOX = { x: 596, y: 292 };  // framebuffer pixel inside the Print box
+  let kneeboardAsked = 0;  // when the button was pressed (ms since the epoch); 0: not asked
+  function offerKneeboard() {
+    if (!kneeboardAsked) return;
+    let file = null;
+    let newest = kneeboardAsked;
+    for (const n of names()) {
+      if (!/(^|-)kneeboard\.pdf$/i.test(n)) continue;
+      const t = fs.stat(STORE + '/' + n).mtime.getTime();
+      if (t >= newest) { file = n; newest = t; }
+    }
+    if (!file) return;
+    kneeboardAsked = 0;
+    download(file);
+    note('Kneeboard log: ' + file + ' downloaded.');
+  }
+  function pointerEvent(type, button, buttons) {
+    const r = pointer.getBoundingClientRect();
+    pointer.dispatchEvent(new MouseEvent(type, {
+      bubbles: true, cancelable: true, view: window, button, buttons,
+      clientX: r.left + (PRINT_BOX.x + 0.5) * r.width / W,
+      clientY: r.top + (PRINT_BOX.y + 0.5) * r.height / H,
+    }));
+  }
+  $('kneeboard').addEventListener('click', () => {
+    kneeboardAsked = Date.now();
+    note('Answer the fuel reserve question on the screen: Enter keeps the minutes shown.');
+    pointer.focus();
+    pointerEvent('mousemove', 0, 0);
+    setTimeout(() => {
+      pointerEvent('mousedown', 2, 2);
+      setTimeout(() => pointerEvent('mouseup', 2, 0), 120);
+    }, 120);
+  });
 
   // Opening files from the computer: worksheet files only, as the Load command finds them.
   const LOAD_NAME = /^[A-Z0-9!#$'()-]{1,8}$/i;
@@ -371,9 +411,11 @@
         refresh();
         Module.removeRunDependency('korvel-storage');
       });
-      // The two font files, beside the page, into the program's font directory.
+      // The font files beside the page into the program's font directory: the screen's two
+      // and the kneeboard log's two faces.
       fs.mkdir('/fonts');
-      for (const f of ['HELVE.FON', 'TMSRE.FON']) {
+      for (const f of ['HELVE.FON', 'TMSRE.FON', 'LiberationSans-Regular.ttf',
+        'LiberationSans-Bold.ttf']) {
         Module.addRunDependency('korvel-font-' + f);
         fetch(f).then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error(r.status))))
           .then((data) => {

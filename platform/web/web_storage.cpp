@@ -5,6 +5,8 @@
 
 #include <utility>
 
+#include "platform/plain_pdf.h"
+
 // clang-format off
 // Starts copying the files to the browser's storage through the page's one queue, which
 // answers within its time limit; korvel_web_sync_state then says 0 while it runs, 1 when
@@ -48,10 +50,20 @@ bool WebPrinter::SendJob(std::span<const std::uint8_t> job) {
   return ok;
 }
 
-std::unique_ptr<VectorPage> WebPrinter::NewVectorPage(const PageInfo& /*info*/,
-                                                      std::string& error) {
-  error = "the browser edition makes no vector pages yet";
-  return nullptr;
+std::unique_ptr<VectorPage> WebPrinter::NewVectorPage(const PageInfo& info, std::string& error) {
+  // The page puts the two font files beside the bitmap fonts, from the edition's own files.
+  PageFontFiles fonts;
+  for (auto [name, data] : {std::pair{"LiberationSans-Regular.ttf", &fonts.regular},
+                            std::pair{"LiberationSans-Bold.ttf", &fonts.bold}}) {
+    std::string found;
+    std::optional<Bytes> bytes = files_.ReadFont(name, found);
+    if (!bytes) {
+      error = std::string(name) + ": not found beside the page";
+      return nullptr;
+    }
+    *data = std::move(*bytes);
+  }
+  return NewPlainPdfPage(info, fonts, error);
 }
 
 }  // namespace korvel::platform

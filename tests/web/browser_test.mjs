@@ -9,6 +9,7 @@
 // Use: node browser_test.mjs <build-web dir> <source dir>
 //      node browser_test.mjs <build-web dir> <source dir> --measure N   (page load to title)
 import fs from 'node:fs';
+import { execFileSync } from 'node:child_process';
 import os from 'node:os';
 import path from 'node:path';
 import * as harness from './harness.mjs';
@@ -228,6 +229,33 @@ try {
     await page.click('#download');
     sameBytes('WEBTRIP.cp', await downloaded('WEBTRIP.cp'), golden('web_flight.cp'));
     sameBytes('WEBTRIP.nvg', await downloaded('WEBTRIP.nvg'), golden('web_flight.nvg'));
+
+    // The kneeboard log: the button, the reserve question answered with Enter on the screen,
+    // and the PDF the program wrote, downloaded: one page of A5 with its text and fonts.
+    await page.click('#kneeboard');
+    await sleep(800);
+    await key('enter');
+    let kneeboard = null;
+    await waitUntil(15, 'the kneeboard log download', async () => {
+      kneeboard = fs.readdirSync(downloads).find((n) => /kneeboard\.pdf$/.test(n)) || null;
+      return kneeboard !== null && fs.statSync(path.join(downloads, kneeboard)).size > 0;
+    });
+    const kneeboardFile = path.join(downloads, kneeboard);
+    const info = execFileSync('pdfinfo', [kneeboardFile], { encoding: 'utf8' });
+    if (!/Pages:\s+1\n/.test(info) || !/Page size:\s+595.276 x 419.528 pts/.test(info)) {
+      fail('the kneeboard log is not one landscape A5 page: ' + info);
+    }
+    const text = execFileSync('pdftotext', ['-layout', kneeboardFile, '-'], { encoding: 'utf8' });
+    if (!/Kneeboard log/.test(text) || !/Reserve 30 min/.test(text)) {
+      fail('the kneeboard log does not read back: ' + text.slice(0, 400));
+    }
+    const fonts = execFileSync('pdffonts', [kneeboardFile], { encoding: 'utf8' }).trim().split('\n').slice(2);
+    if (fonts.length !== 2 || fonts.some((l) => !/ yes yes /.test(l))) {
+      fail('the kneeboard log\'s fonts are not both embedded subsets: ' + fonts.join(' | '));
+    }
+    console.log(`kneeboard log: ${kneeboard}, one A5 page, ${fs.statSync(kneeboardFile).size} bytes`);
+    // "Printed" stays two seconds, as "File saved" does; the program takes clicks after it.
+    await sleep(2500);
 
     // A pair opened from the computer is stored under its name, beside WEBTRIP; a file that
     // is no worksheet file is not taken.
