@@ -33,7 +33,8 @@ enum class Option {
   kPrn,
   kBom,
   kPaper,
-  kReserve
+  kReserve,
+  kOwnFolder
 };
 
 // One row for each option: the parse, --help, and (through Options()) the test that holds
@@ -48,9 +49,12 @@ struct OptionEntry {
   std::string_view help;
 };
 
-constexpr std::array<OptionEntry, 14> kOptions = {{
+constexpr std::array<OptionEntry, 15> kOptions = {{
     {"directory", 'C', true, Option::kDirectory, "DIR",
      "work in DIR: worksheets, actyp.nav and prints are there"},
+    {"own-folder", 0, false, Option::kOwnFolder, "",
+     "work in Korvel's own folder, Korvel in the documents\n"
+     "folder or ~/Korvel, made when missing (the menu's way)"},
     {"print", 0, true, Option::kPrint, "NAME",
      "print worksheet NAME without a window, as a click on\n"
      "Print does: the PDF to lpt1.pdf beside the worksheet,\n"
@@ -97,7 +101,11 @@ constexpr std::array<ExitStatusInfo, 4> kExitStatuses = {{
 constexpr std::string_view kTryHelp = "; try 'korvel --help'";
 constexpr std::string_view kBugAddress = "developers@korvel.invalid";
 
-std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string Quoted(std::string_view s) {
+  std::string out = "'";
+  out += s;
+  return out += '\'';
+}
 
 // The spelling of an option in messages: its long form.
 std::string Spelling(const OptionEntry& entry) { return "--" + std::string(entry.longName); }
@@ -202,6 +210,9 @@ bool Apply(CommandLine& cl, const OptionEntry& entry, const std::string& value) 
       return true;
     case Option::kBom:
       cl.bom = true;
+      return true;
+    case Option::kOwnFolder:
+      cl.ownFolder = true;
       return true;
     case Option::kPaper:
       if (!files::PaperByName(value)) {
@@ -390,7 +401,10 @@ std::string HelpOptionLines() {
     std::string left = "  ";
     left += e.shortName != 0 ? std::string("-") + e.shortName + ", " : "    ";
     left += "--" + std::string(e.longName);
-    if (!e.argument.empty()) left += "=" + std::string(e.argument);
+    if (!e.argument.empty()) {
+      left += '=';
+      left += e.argument;
+    }
     if (left.size() + 2 > kTextColumn) {
       left += "\n";
       left += std::string(kTextColumn, ' ');

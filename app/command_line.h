@@ -53,6 +53,7 @@ struct CommandLine {
   bool version = false;                  // --version was reached
   std::string error;                     // a usage error, as one line without the program's name
   std::vector<std::string> directories;  // -C, in order (each relative to the one before)
+  bool ownFolder = false;                // --own-folder: the entry point puts that first
   Mode mode = Mode::kWindow;
   std::string name;                          // the window's worksheet, or the first one given
   std::vector<std::string> names;            // every worksheet given, in order

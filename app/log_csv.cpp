@@ -55,7 +55,8 @@ std::string Plain(std::string_view text) {
   std::string s = worksheet::TrimBlanks(text);
   if (s.empty()) return "0";
   const bool negative = s[0] == '-';
-  if (s[negative ? 1 : 0] == '.') s.insert(negative ? 1 : 0, "0");
+  if (s[negative ? 1 : 0] == '.')
+    s = (negative ? std::string("-0") : std::string("0")).append(s, negative ? 1 : 0);
   if (s == "-0" || s == "-0.0" || s == "-0.00") s.erase(0, 1);
   return s;
 }
@@ -70,7 +71,9 @@ std::string PlainValue(const worksheet::Worksheet& ws, std::int16_t c, std::int1
     case kFuel: {
       // The screen rounds the digits of the value to tenths.
       const float size = ToSingle(NumberValue(Digits(v)));
-      return Plain((v < 0 ? "-" : "") + FormatNumber(size, 1));
+      std::string text(v < 0 ? "-" : "");
+      text += FormatNumber(size, 1);
+      return Plain(text);
     }
     case kFuelRem:
       return Plain(FormatNumber(v, 1));
@@ -218,7 +221,8 @@ std::string LogJson(const worksheet::Worksheet& ws, std::string_view name,
        ",\"fuel_gal\":" + TotalFuel(ws) + "}";
   j += ",\"warnings\":[";
   for (std::size_t i = 0; i < warnings.size(); ++i) {
-    j += (i > 0 ? "," : "") + JsonString(warnings[i]);
+    if (i > 0) j += ',';
+    j += JsonString(warnings[i]);
   }
   j += "],\"units\":{";
   for (std::int16_t c = kIndAlt; c <= kAltSet; ++c) {

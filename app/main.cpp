@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -65,6 +66,46 @@ bool CurrentDirectory(std::filesystem::path& dir) {
   return false;
 }
 
+// Korvel's own folder, for a start from the desktop menu, which would otherwise put
+// worksheets, actyp.nav and prints loose in the home folder: Korvel in the documents folder
+// the desktop names (XDG_DOCUMENTS_DIR, or user-dirs.dirs), else ~/Korvel. Made when missing;
+// empty, with the reason, when there is no home folder or it cannot be made.
+std::string OwnFolder(std::string& reason) {
+  const char* homeVar = std::getenv("HOME");
+  if (homeVar == nullptr || *homeVar == '\0') {
+    reason = "HOME is not set";
+    return {};
+  }
+  const std::filesystem::path home(homeVar);
+  std::string documents;
+  if (const char* v = std::getenv("XDG_DOCUMENTS_DIR"); v != nullptr) documents = v;
+  if (documents.empty()) {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    std::ifstream dirs((config != nullptr && *config != '\0' ? std::filesystem::path(config)
+                                                             : home / ".config") /
+                       "user-dirs.dirs");
+    const std::string key = "XDG_DOCUMENTS_DIR=\"";
+    for (std::string line; documents.empty() && std::getline(dirs, line);) {
+      if (line.rfind(key, 0) != 0 || line.size() < key.size() + 1 || line.back() != '"') continue;
+      documents = line.substr(key.size(), line.size() - key.size() - 1);
+      if (documents.rfind("$HOME", 0) == 0) documents = home.string() + documents.substr(5);
+    }
+  }
+  std::error_code ec;
+  std::filesystem::path folder = home / "Korvel";
+  if (!documents.empty() && std::filesystem::path(documents).is_absolute() &&
+      std::filesystem::is_directory(documents, ec) &&
+      !std::filesystem::equivalent(documents, home, ec)) {
+    folder = std::filesystem::path(documents) / "Korvel";
+  }
+  std::filesystem::create_directories(folder, ec);
+  if (ec) {
+    reason = "cannot make " + folder.string() + ": " + ec.message();
+    return {};
+  }
+  return folder.string();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,6 +114,16 @@ int main(int argc, char** argv) {
   try {
     const std::vector<std::string> args(argc > 1 ? argv + 1 : argv, argc > 1 ? argv + argc : argv);
     app::CommandLine command = app::ParseCommandLine(args);
+    if (command.ownFolder && command.error.empty() && !command.help && !command.version) {
+      std::string reason;
+      const std::string folder = OwnFolder(reason);
+      if (folder.empty()) {
+        std::fprintf(stderr, "korvel: no folder of its own: %s\n", reason.c_str());
+        return app::kExitTrouble;
+      }
+      // First, so that -C DIR is taken inside it.
+      command.directories.insert(command.directories.begin(), folder);
+    }
     if (const auto status = app::PrepareCommandLine(command, std::cout, std::cerr)) {
       return *status;
     }

@@ -213,7 +213,9 @@ std::string WriteTemporary(int dirFd, std::string_view name, std::span<const std
   std::random_device random;
   constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   for (int attempt = 0; attempt < 32; ++attempt) {
-    std::string temp = "." + std::string(name) + std::string(kNewInfix);
+    std::string temp = ".";
+    temp += name;
+    temp += kNewInfix;
     for (int i = 0; i < 6; ++i) temp.push_back(kLetters[random() % 36]);
     const int fd =
         ::openat(dirFd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);

@@ -65,12 +65,13 @@ std::map<std::string, std::set<char>> TaggedOptions(const std::string& section) 
     }
     if (!tag) continue;
     tag = false;
+    line = std::regex_replace(line, std::regex(R"(\\-)"), "-");
     std::set<char> shorts;
-    const std::regex shortOption(R"((^|[ "])\\-([A-Za-z])\b)");
+    const std::regex shortOption(R"((^|[ "])-([A-Za-z])\b)");
     for (std::sregex_iterator it(line.begin(), line.end(), shortOption), end; it != end; ++it) {
       shorts.insert((*it)[2].str()[0]);
     }
-    const std::regex longOption(R"(\\-\\-([a-z][a-z-]*))");
+    const std::regex longOption(R"(--([a-z][a-z-]*))");
     for (std::sregex_iterator it(line.begin(), line.end(), longOption), end; it != end; ++it) {
       tagged[(*it)[1].str()] = shorts;
     }

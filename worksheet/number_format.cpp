@@ -246,7 +246,12 @@ std::string TimeText(float minutes) {
   const float m = ToSingle(std::floor(std::fabs(static_cast<double>(minutes)) + 0.5));
   const float h = ToSingle(std::floor(static_cast<double>(m) / 60.0));
   const float mm = static_cast<float>(WholeRem(static_cast<double>(m), 60));
-  return LastChars(" " + NumberText(h), 2) + ":" + LastChars("00" + Digits(mm), 2);
+  // Built by appending: GCC 12 warns falsely (-Wrestrict) about a literal + a temporary string.
+  std::string hourText = " ";
+  hourText += NumberText(h);
+  std::string minuteText = "00";
+  minuteText += Digits(mm);
+  return LastChars(hourText, 2) + ":" + LastChars(minuteText, 2);
 }
 
 std::string TrimBlanks(std::string_view s) {

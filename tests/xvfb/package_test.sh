@@ -20,9 +20,11 @@ for lib in libsdl2-2.0-0 libcairo2 libc6; do
   grep -q "\b$lib\b" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 
-# Then lintian reports no error
-lintian --fail-on error "$deb" >"$KV_TMP/lintian.log" 2>&1 ||
-  { cat "$KV_TMP/lintian.log" >&2; fail "lintian reports errors"; }
+# Then lintian, at its most particular, reports no error, no warning and no note about
+# hardening (what else it notes is shown)
+lintian -I --pedantic --fail-on error,warning "$deb" >"$KV_TMP/lintian.log" 2>&1 ||
+  { cat "$KV_TMP/lintian.log" >&2; fail "lintian reports errors or warnings"; }
+! grep -E '^[EWIP]: .*hardening' "$KV_TMP/lintian.log" >&2 || fail "lintian notes hardening"
 grep -v 'root privileges' "$KV_TMP/lintian.log" >&2 || true
 
 # When dpkg installs it into a root of its own
@@ -40,13 +42,31 @@ for f in usr/bin/korvel usr/lib/korvel/modules/korvel-window.so usr/share/korvel
   usr/share/applications/korvel.desktop usr/share/man/man1/korvel.1.gz \
   usr/share/icons/hicolor/scalable/apps/korvel.svg usr/share/icons/hicolor/48x48/apps/korvel.png \
   usr/share/icons/hicolor/256x256/apps/korvel.png \
-  usr/share/doc/korvel/README.md usr/share/doc/korvel/PHILOSOPHY.md \
-  usr/share/doc/korvel/NOT-BUGS.md usr/share/doc/korvel/copyright \
-  usr/share/doc/korvel/LICENSE-fonts.txt; do
+  usr/share/doc/korvel/README.md.gz usr/share/doc/korvel/PHILOSOPHY.md.gz \
+  usr/share/doc/korvel/NOT-BUGS.md.gz usr/share/doc/korvel/copyright \
+  usr/share/doc/korvel/LICENSE-fonts.txt.gz usr/share/doc/korvel/changelog.gz \
+  usr/share/bash-completion/completions/korvel; do
   [ -s "$root/$f" ] || fail "$f is not installed"
 done
 ls "$share"/metainfo/*.metainfo.xml >/dev/null 2>&1 || fail "no AppStream metadata installed"
-readelf -S "$root/usr/bin/korvel" | grep -q '\.symtab' && fail "the installed program is not stripped"
+sections=$(readelf -S "$root/usr/bin/korvel")
+grep -q "\.symtab" <<<"$sections" && fail "the installed program is not stripped"
+# Every document over 4 kB is gzipped (the copyright file never is)
+big=$(find "$share/doc/korvel" -type f ! -name '*.gz' ! -name copyright -size +4k)
+[ -z "$big" ] || fail "documents over 4 kB not compressed: $big"
+
+# And the program is hardened as Debian hardens its own: a position-independent executable,
+# read-only relocations bound at start, the stack protector and the fortified functions
+# (read whole first: grep -q would stop reading early and break the pipe)
+exe="$root/usr/bin/korvel"
+header=$(readelf -h "$exe") dynamic=$(readelf -d "$exe") segments=$(readelf -lW "$exe")
+symbols=$(readelf --dyn-syms -W "$exe")
+grep -q 'Type: *DYN' <<<"$header" || fail "not a position-independent executable"
+grep -q 'FLAGS_1.*PIE' <<<"$dynamic" || fail "no PIE flag"
+grep -q GNU_RELRO <<<"$segments" || fail "no RELRO"
+grep -qE 'BIND_NOW|FLAGS_1.*NOW' <<<"$dynamic" || fail "no BIND_NOW"
+grep -q '__stack_chk_fail' <<<"$symbols" || fail "no stack protector"
+grep -qE '__[a-z]+_chk@' <<<"$symbols" || fail "no fortified functions"
 
 # And the validators pass on what was installed: the desktop entry with no hint at all, the
 # metadata without the network, the manual page without a warning
