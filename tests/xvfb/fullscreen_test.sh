@@ -18,10 +18,7 @@ source "$(dirname "$0")/journey_lib.sh" "$1" "$2"
 KV_WM_PID=""
 stop_wm() {
   local rc=$?
-  if [ -n "$KV_WM_PID" ] && kill -0 "$KV_WM_PID" 2>/dev/null; then
-    kill "$KV_WM_PID" 2>/dev/null || true
-    wait "$KV_WM_PID" 2>/dev/null || true
-  fi
+  stop_pid "$KV_WM_PID"
   stop_all
   exit "$rc"
 }
@@ -71,6 +68,9 @@ check_picture() {
 printf '0\r\n' >"$KV_RUN/actyp.nav"
 start_xvfb
 if [ "$MODE" = openbox ]; then
+  # In a home without a font cache the window manager first builds one, which can take
+  # longer than a window is waited for: the cache is made here, before the clock starts.
+  if command -v fc-list >/dev/null; then timeout 180 fc-list >/dev/null 2>&1 || true; fi
   openbox --sm-disable >"$KV_TMP/wm.log" 2>&1 &
   KV_WM_PID=$!
   for _ in $(seq 100); do
@@ -85,7 +85,7 @@ read -r SW SH <<<"$screen"
 # build made beside it.
 (cd "$KV_RUN" && exec "$KV_BUILD/korvel" >"$KV_TMP/korvel.out" 2>"$KV_TMP/korvel.err") &
 KV_PID=$!
-wait_for_window
+wait_for_window 60
 read_geometry
 windowed=$(geometry)
 # The window carries the program's icon for the window manager's lists.

@@ -17,6 +17,9 @@ KV_STATUS=""                  # Korvel's exit status, once wait_exit saw it end
 # Window geometry (root coordinates) and the picture's place in it.
 KV_WX=0 KV_WY=0 KV_WW=0 KV_WH=0 KV_SCALE=1 KV_OX=0 KV_OY=0
 mkdir -p "$KV_RUN"
+# dpkg and the X tools look for helpers in the system folders, which an ordinary user's PATH
+# on Debian leaves out.
+export PATH="$PATH:/usr/sbin:/sbin"
 # In a sanitizer build the leak checker leaves out what the system's libraries under the
 # window keep to the end (see lsan.supp); a leak of Korvel's own still fails the run.
 export LSAN_OPTIONS="suppressions=$KV_SOURCE/tests/xvfb/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
@@ -36,16 +39,25 @@ fail() {
   exit 1
 }
 
+# Ends process $1 that this script started: asked to stop, then, if it has not within 5 s
+# (a program that does not heed SIGTERM), killed, so that a test never hangs here until
+# CTest's limit.
+stop_pid() {
+  local pid=$1 i
+  [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null || return 0
+  kill "$pid" 2>/dev/null || true
+  for i in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -0 "$pid" 2>/dev/null && { log "pid $pid ignored SIGTERM for 5 s: killed"; kill -KILL "$pid" 2>/dev/null || true; }
+  wait "$pid" 2>/dev/null || true
+}
+
 stop_all() {
   local rc=$?
-  if [ -n "$KV_PID" ] && kill -0 "$KV_PID" 2>/dev/null; then
-    kill "$KV_PID" 2>/dev/null || true
-    wait "$KV_PID" 2>/dev/null || true
-  fi
-  if [ -n "$KV_XVFB_PID" ] && kill -0 "$KV_XVFB_PID" 2>/dev/null; then
-    kill "$KV_XVFB_PID" 2>/dev/null || true
-    wait "$KV_XVFB_PID" 2>/dev/null || true
-  fi
+  stop_pid "$KV_PID"
+  stop_pid "$KV_XVFB_PID"
   local report
   for report in "$KV_TMP"/sanitizer.*; do
     [ -e "$report" ] || continue
