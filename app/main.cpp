@@ -81,9 +81,9 @@ std::string OwnFolder(std::string& reason) {
   if (const char* v = std::getenv("XDG_DOCUMENTS_DIR"); v != nullptr) documents = v;
   if (documents.empty()) {
     const char* config = std::getenv("XDG_CONFIG_HOME");
-    std::ifstream dirs((config != nullptr && *config != '\0' ? std::filesystem::path(config)
-                                                             : home / ".config") /
-                       "user-dirs.dirs");
+    std::ifstream dirs(
+        (config != nullptr && *config != '\0' ? std::filesystem::path(config) : home / ".config") /
+        "user-dirs.dirs");
     const std::string key = "XDG_DOCUMENTS_DIR=\"";
     for (std::string line; documents.empty() && std::getline(dirs, line);) {
       if (line.rfind(key, 0) != 0 || line.size() < key.size() + 1 || line.back() != '"') continue;

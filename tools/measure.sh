@@ -35,6 +35,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
+# The README's build makes only the program; the bare window to measure it against is
+# made here when missing.
+cmake --build "$build" --target korvel bare_window >/dev/null
 rounds=${2:-5}
 idle=${3:-30}
 hover=${4:-5}

@@ -121,6 +121,24 @@ run "$TMP/elsewhere" --directory="$FLIGHTS" --print SAMPLE -o out/log.pdf --prn 
 cmp -s "$FLIGHTS/out/log.pdf" "$FLIGHTS/lpt1.pdf" || fail "-o wrote another PDF than lpt1.pdf"
 [ "$(stat -c %s "$FLIGHTS/log.prn")" = 38886 ] || fail "log.prn is not a whole print job"
 
+# --own-folder, the menu entry's way: Korvel in the documents folder the desktop names, or
+# ~/Korvel without one, made on the first start and worked in.
+home="$TMP/home"
+mkdir -p "$home/.config" "$home/Docs"
+STATUS=0
+(cd "$TMP" && HOME=$home XDG_CONFIG_HOME= XDG_DOCUMENTS_DIR= "$KORVEL" --own-folder --check SAMPLE \
+  >"$TMP/out" 2>"$TMP/err") || STATUS=$?
+[ "$STATUS" = 2 ] && [ -d "$home/Korvel" ] && grep -q "needed in $home/Korvel)" "$TMP/err" ||
+  fail "--own-folder without a documents folder: $STATUS $(cat "$TMP/err")"
+# shellcheck disable=SC2016
+echo 'XDG_DOCUMENTS_DIR="$HOME/Docs"' >"$home/.config/user-dirs.dirs"
+mkdir -p "$home/Docs/Korvel"
+cp "$FLIGHTS/SAMPLE.cp" "$FLIGHTS/SAMPLE.nvg" "$FLIGHTS/HELVE.FON" "$FLIGHTS/TMSRE.FON" "$home/Docs/Korvel/"
+STATUS=0
+(cd "$TMP" && HOME=$home XDG_CONFIG_HOME= XDG_DOCUMENTS_DIR= "$KORVEL" --own-folder --check SAMPLE \
+  >"$TMP/out" 2>"$TMP/err") || STATUS=$?
+[ "$STATUS" = 1 ] && grep -q "^Leg 3: " "$TMP/out" || fail "--own-folder in the documents folder: $STATUS $(cat "$TMP/err")"
+
 # --csv and --check on standard output; --check says 1 when it warns.
 run "$FLIGHTS" --csv sample
 [ "$STATUS" = 0 ] && [ "$(lines "$OUT")" = 13 ] && [[ "$OUT" == WORKSHEET,LEG,FROM,TO,* ]] || fail "--csv: $STATUS"
