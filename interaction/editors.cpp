@@ -66,39 +66,55 @@ void SettleInput(presentation::Display& p) {
   } while (ButtonDown(p));
 }
 
-// The key of one pass: a press of either button reads as Enter.
-std::string NextKey(presentation::Display& p) {
-  if (ButtonDown(p)) return std::string(presentation::CarriageReturn);
+// The key of one pass: a press of either button reads as Enter, and says so in `click`.
+std::string NextKey(presentation::Display& p, bool& click) {
+  click = ButtonDown(p);
+  if (click) return std::string(presentation::CarriageReturn);
   return platform::PollKey(p);
+}
+
+// A keyboard opening drops nothing: there is no click to let go of, and every key typed
+// after the one that opened the editor belongs to it.
+void Settle(presentation::Display& p, const EditOpening& opening) {
+  if (opening.fromKeyboard) {
+    WaitButtonsUp(p);
+  } else {
+    SettleInput(p);
+  }
 }
 
 }  // namespace
 
-void EditNumber(presentation::Display& p, worksheet::Worksheet& ws, float& value) {
-  EditNumber(p, ws, value, worksheet::EntryRule{});
+EditEnding EditNumber(presentation::Display& p, worksheet::Worksheet& ws, float& value) {
+  return EditNumber(p, ws, value, worksheet::EntryRule{});
 }
 
-void EditNumber(presentation::Display& p, worksheet::Worksheet& ws, float& value,
-                const worksheet::EntryRule& rule) {
+EditEnding EditNumber(presentation::Display& p, worksheet::Worksheet& ws, float& value,
+                      const worksheet::EntryRule& rule, const EditOpening& opening) {
   MouseHide(p);
   platform::SetPrintColor(p, kFieldColour);
   PutCell(p, kFieldColumn, std::string(kFieldLength, '_'));
 
   std::string text = worksheet::TrimBlanks(worksheet::NumberText(value));
-  if (text == "0") text.clear();
+  if (text == "0" || !opening.firstKey.empty()) text.clear();
   // A text longer than the field is shown in full as far as the row goes (column 80).
   const bool pastField = text.size() > kFieldLength;
   PutCell(p, kFieldColumn, std::string_view(text).substr(0, kLastTextColumn - kFieldColumn + 1));
 
-  SettleInput(p);
+  Settle(p, opening);
 
   // One second in the past, so that the cursor shows at once.
   float blinkClock = static_cast<float>(static_cast<double>(platform::ClockSeconds(p)) - 1.0);
   bool blinkOn = false;
   ws.PropagateDown = 0;
+  EditEnding ending = EditEnding::kEnter;
+  // The key that opened the editor is its first key.
+  std::string pending = opening.firstKey;
 
   for (;;) {
-    std::string key = NextKey(p);
+    bool click = false;
+    std::string key = pending.empty() ? NextKey(p, click) : std::move(pending);
+    pending.clear();
 
     const float now = platform::ClockSeconds(p);
     if (static_cast<double>(now) - blinkClock > 0.5 || now < blinkClock) {
@@ -119,9 +135,11 @@ void EditNumber(presentation::Display& p, worksheet::Worksheet& ws, float& value
     blinkOn = false;
     blinkClock = static_cast<float>(static_cast<double>(platform::ClockSeconds(p)) - 1.0);
 
+    ending = click ? EditEnding::kClick : EditEnding::kEnter;
     if (key == kAltA) {
       key = std::string(presentation::CarriageReturn);
       ws.PropagateDown = -1;
+      ending = EditEnding::kAltA;
     }
 
     // A figure the column cannot hold is refused as a key is: the pilot types on.
@@ -162,26 +180,37 @@ void EditNumber(presentation::Display& p, worksheet::Worksheet& ws, float& value
   WaitButtonsUp(p);
   // Kept on purpose: no cancel; an empty field stores the clear mark, which shows as 0.
   if (text.empty()) value = worksheet::ClearMark;
+  return ending;
 }
 
-void EditName(presentation::Display& p, worksheet::Worksheet& ws, std::int16_t row) {
-  if (row < 1 || row > worksheet::kNames) return;  // there is no such name to edit
+EditEnding EditName(presentation::Display& p, worksheet::Worksheet& ws, std::int16_t row,
+                    const EditOpening& opening) {
+  // There is no such name to edit.
+  if (row < 1 || row > worksheet::kNames) return EditEnding::kEnter;
   MouseHide(p);
 
   std::string name = ws.Name(row);
   while (!name.empty() && name.back() == ' ') name.pop_back();
   while (!name.empty() && name.back() == '\0') name.pop_back();
   while (!name.empty() && name.back() == ' ') name.pop_back();
+  if (!opening.firstKey.empty()) name.clear();
   std::string working = name + kNameCursor;
   ws.SetName(row, working);
   presentation::ShowCell(p, ws, worksheet::kName, row, presentation::Ink::kDraw);
 
-  SettleInput(p);
+  Settle(p, opening);
+  EditEnding ending = EditEnding::kEnter;
+  std::string pending = opening.firstKey;
 
   for (;;) {
-    const std::string key = NextKey(p);
+    bool click = false;
+    const std::string key = pending.empty() ? NextKey(p, click) : std::move(pending);
+    pending.clear();
     if (key.empty()) continue;
-    if (key == presentation::CarriageReturn) break;
+    if (key == presentation::CarriageReturn) {
+      if (click) ending = EditEnding::kClick;
+      break;
+    }
 
     std::string changed;
     if (key == "\b") {
@@ -209,6 +238,7 @@ void EditName(presentation::Display& p, worksheet::Worksheet& ws, std::int16_t r
 
   MouseShow(p);
   WaitButtonsUp(p);
+  return ending;
 }
 
 }  // namespace korvel::interaction

@@ -3,13 +3,16 @@
 #include "interaction/main_loop.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/kneeboard.h"
 #include "files/print_log.h"
 #include "files/settings.h"
 #include "files/worksheet_files.h"
+#include "interaction/cell_cursor.h"
 #include "interaction/editors.h"
 #include "interaction/hit_test.h"
 #include "platform/mouse.h"
@@ -49,23 +52,27 @@ void AllTotals(ScreenCells& screen, worksheet::Worksheet& ws) {
 
 // Check point name r; when name 1 now marks a climb, leg 1 follows it at once.
 // Kept on purpose: clearing the "/" leaves leg 1's climb values until the leg is recalculated.
-void EditCheckpoint(presentation::Display& p, worksheet::Worksheet& ws, std::int16_t r) {
-  EditName(p, ws, r);
+EditEnding EditCheckpoint(presentation::Display& p, worksheet::Worksheet& ws, std::int16_t r,
+                          const EditOpening& opening) {
+  const EditEnding ending = EditName(p, ws, r, opening);
   if (r == 1 && ws.Name(1).front() == '/') {
     ScreenCells screen(p, ws);
     RecalcRow(screen, ws, 1);
     AllTotals(screen, ws);
   }
+  return ending;
 }
 
 // Cell (id, r): edited in the status field, stored, redrawn, and with Alt+A copied into
 // the same column of every later leg.
-void EditCell(presentation::Display& p, worksheet::Worksheet& ws, std::int16_t id, std::int16_t r) {
+EditEnding EditCell(presentation::Display& p, worksheet::Worksheet& ws, std::int16_t id,
+                    std::int16_t r, const EditOpening& opening) {
   ScreenCells screen(p, ws);
   // The editor works in the unit the column is shown in; the worksheet converts what it
   // returns once, as it stores it.
   float value = worksheet::OpenForEdit(screen, ws, id, r);
-  EditNumber(p, ws, value, worksheet::EntryRuleFor(id, r, ws.units));
+  const EditEnding ending =
+      EditNumber(p, ws, value, worksheet::EntryRuleFor(id, r, ws.units), opening);
   worksheet::StoreTyped(screen, ws, id, r, value);
   if (id == worksheet::kTas) ws.TasEntered = 1;
   if (id == worksheet::kCas) ws.TasEntered = 0;
@@ -76,6 +83,7 @@ void EditCell(presentation::Display& p, worksheet::Worksheet& ws, std::int16_t i
     }
     AllTotals(screen, ws);
   }
+  return ending;
 }
 
 // The cells that show a unit choice's unit.
@@ -151,6 +159,204 @@ void NextAircraftType(presentation::Display& p, worksheet::Worksheet& ws) {
   }
 }
 
+// What the pilot asked of an item: its id and row as LabelToCell gives them, whether both
+// buttons were down (Quit), and how an editor opens.
+struct Request {
+  std::int16_t id = 0;
+  std::int16_t r = 0;
+  bool bothButtons = false;
+  EditOpening opening;
+};
+
+struct Outcome {
+  std::optional<EditEnding> edit;  // how the edit ended, when the item was edited
+  bool quit = false;
+};
+
+// Edits the item or runs its command, with the recalculation an edit calls for.
+Outcome Act(presentation::Display& p, worksheet::Worksheet& ws, ScreenCells& screen,
+            files::Settings& settings, const Request& q) {
+  Outcome done;
+  if (q.id == worksheet::kName && q.r > 0) {
+    done.edit = EditCheckpoint(p, ws, q.r, q.opening);
+  } else if (q.id > worksheet::kName) {
+    done.edit = EditCell(p, ws, q.id, q.r, q.opening);
+  }
+
+  switch (q.id) {
+    case worksheet::kIndAlt:
+    case worksheet::kWindDir:
+    case worksheet::kWindVel:
+    case worksheet::kTemp:
+    case worksheet::kTas:
+    case worksheet::kTc:
+    case worksheet::kMagVar:
+    case worksheet::kMagDev:
+    case worksheet::kCas:
+    case worksheet::kAltSet:
+    case worksheet::kLegDist:
+      // On the climb leg the altitude, temperature and altimeter setting choose the
+      // climb's distance, so the total and the remaining distances follow every edit of a
+      // leg's inputs (they change nothing when no distance moved).
+      RecalcRow(screen, ws, q.r);
+      AllTotals(screen, ws);
+      break;
+    case worksheet::kFuel:
+      RecalcRow(screen, ws, q.r);
+      if (q.r == 0) {  // the fuel flow: every leg's fuel depends on it
+        for (std::int16_t k = 1; k <= worksheet::kLegs; ++k) RecalcRow(screen, ws, k);
+      }
+      UpdateTotals(screen, ws, worksheet::kFuel);
+      break;
+    case worksheet::kFuelRem:
+      if (q.r == 0) UpdateTotals(screen, ws, worksheet::kFuel);
+      break;
+    case kSaveBox:
+      files::SaveWorksheet(p, ws);
+      break;
+    case kLoadBox:
+      files::LoadWorksheet(p, ws);
+      break;
+    case kPrintBox:
+      files::PrintLog(p);
+      break;
+    case kInfoBox:
+      ShowInfo(p, ws);
+      break;
+    case kCalcBox:
+      ToggleCalc(p, ws);
+      break;
+    case kTypeBox:
+      NextAircraftType(p, ws);
+      break;
+    case kPressureHeading:
+    case kTemperatureHeading:
+    case kFuelHeading:
+      SwitchUnit(p, ws, settings,
+                 q.id == kPressureHeading      ? worksheet::UnitChoice::kPressure
+                 : q.id == kTemperatureHeading ? worksheet::UnitChoice::kTemperature
+                                               : worksheet::UnitChoice::kFuel);
+      break;
+    // Kept on purpose: Quit takes both buttons together; one does nothing.
+    case kQuitBox:
+      if (q.bothButtons) done.quit = true;
+      break;
+    default:
+      break;
+  }
+  return done;
+}
+
+// The keys of the worksheet itself, outside the editors.
+constexpr std::string_view kSaveKey("\x13", 1);   // Ctrl+S
+constexpr std::string_view kLoadKey("\x0f", 1);   // Ctrl+O
+constexpr std::string_view kPrintKey("\x10", 1);  // Ctrl+P
+constexpr std::string_view kInfoKey("\0;", 2);    // F1
+constexpr std::string_view kUpKey("\0H", 2);
+constexpr std::string_view kDownKey("\0P", 2);
+constexpr std::string_view kLeftKey("\0K", 2);
+constexpr std::string_view kRightKey("\0M", 2);
+constexpr std::string_view kShiftTabKey("\0\x0f", 2);
+
+// After an edit that ended with Enter the cursor goes on to the next input, as on a form.
+void FollowEdit(const worksheet::Worksheet& ws, CellCursor& cursor, const CellPlace& place,
+                const Outcome& done) {
+  cursor.SetPlace(place);
+  if (done.edit == EditEnding::kEnter) cursor.SetPlace(NextInput(ws, place, true));
+}
+
+// Keys typed at the worksheet that mean nothing there. They are given back to the keyboard
+// before anything else reads it, so they reach it as they always did.
+// Kept on purpose: a key typed ahead on the worksheet ends the farewell, or goes into the
+// file name prompt, unless an editor or a print drops it first.
+struct HeldKeys {
+  std::vector<std::string> keys;
+  void Hold(const std::string& key) {
+    constexpr std::size_t kBuffer = 15;  // a PC keyboard buffer's worth
+    if (keys.size() < kBuffer) keys.push_back(key);
+  }
+  void GiveBack(presentation::Display& p) {
+    platform::UnreadKeys(p, keys);
+    keys.clear();
+  }
+};
+
+// A key typed at the worksheet. The command keys work whether the cursor is shown or not;
+// the arrows, Tab and Enter bring the cursor up, and the keys that edit or explain a cell
+// act on the cell under it once it is shown. Escape puts it away again. Any other key is
+// held.
+void OnKey(presentation::Display& p, worksheet::Worksheet& ws, ScreenCells& screen,
+           files::Settings& settings, CellCursor& cursor, HeldKeys& held, const std::string& key) {
+  const bool shown = cursor.Shown();
+  cursor.Hide(p);
+  const CellPlace place = cursor.Place();
+  bool show = shown;
+  Request q;
+  q.opening.fromKeyboard = true;
+  if (key == kSaveKey) {
+    q.id = kSaveBox;
+  } else if (key == kLoadKey) {
+    q.id = kLoadBox;
+  } else if (key == kPrintKey) {
+    q.id = kPrintBox;
+  } else if (key == kInfoKey) {
+    q.id = kInfoBox;
+  } else if (key == kUpKey || key == kDownKey || key == kLeftKey || key == kRightKey) {
+    // The first arrow shows where the cursor is; the next ones move it.
+    if (shown) {
+      cursor.Move(key == kUpKey     ? Direction::kUp
+                  : key == kDownKey ? Direction::kDown
+                  : key == kLeftKey ? Direction::kLeft
+                                    : Direction::kRight);
+    }
+    show = true;
+  } else if (key == "\t" || key == kShiftTabKey) {
+    if (shown) cursor.SetPlace(NextInput(ws, place, key == "\t"));
+    show = true;
+  } else if (key == "\x1b" && shown) {
+    show = false;
+  } else if (!shown) {
+    // Enter brings the cursor up; other keys mean nothing without it, as they always did.
+    if (key == presentation::CarriageReturn) {
+      show = true;
+    } else {
+      held.Hold(key);
+    }
+  } else if (key == "?" && place.id != worksheet::kName) {
+    held.GiveBack(p);
+    presentation::ShowWorking(p, ws, place.id, place.row);
+  } else if (key == presentation::CarriageReturn) {
+    if (IsInput(place)) {
+      q.id = place.id;
+      q.r = place.row;
+    } else if (place.id != worksheet::kName) {
+      held.GiveBack(p);
+      presentation::ShowWorking(p, ws, place.id, place.row);
+    }
+  } else if (IsInput(place) && key.size() == 1) {
+    // Typing starts a new value: a digit, a sign or a point in a number, any character of
+    // a name.
+    const char ch = key[0];
+    const bool number = (ch >= '0' && ch <= '9') || ch == '-' || ch == '.';
+    const bool text = ch >= ' ' && ch <= 'z';
+    if (place.id == worksheet::kName ? text : number) {
+      q.id = place.id;
+      q.r = place.row;
+      q.opening.firstKey = key;
+    } else {
+      held.Hold(key);
+    }
+  } else {
+    held.Hold(key);
+  }
+  if (q.id != 0 || q.r != 0) {
+    held.GiveBack(p);
+    const Outcome done = Act(p, ws, screen, settings, q);
+    if (done.edit) FollowEdit(ws, cursor, place, done);
+  }
+  if (show) cursor.Show(p);
+}
+
 }  // namespace
 
 void RecalcAllShown(presentation::Display& p, worksheet::Worksheet& ws) {
@@ -196,6 +402,8 @@ void MainLoop(presentation::Display& p, worksheet::Worksheet& ws, files::Setting
   std::int16_t previousRow = 0, previousColumn = 0;
   std::string label;
   ScreenCells screen(p, ws);
+  CellCursor cursor;
+  HeldKeys held;
 
   // No pause between passes: the host waits a little inside the status poll while nothing
   // changes, and the status texts are written only when the pointer cell changes, so an
@@ -208,7 +416,14 @@ void MainLoop(presentation::Display& p, worksheet::Worksheet& ws, files::Setting
       label = HoverLabel(column, row, ws.units);
       ShowStatus(p, ws, label);
     }
-    if (left == 0 && right == 0) continue;
+    if (left == 0 && right == 0) {
+      const std::string key = platform::PollKey(p);
+      if (!key.empty()) OnKey(p, ws, screen, settings, cursor, held, key);
+      continue;
+    }
+    // A click: the mouse leads, and the cursor goes out of its way.
+    cursor.Hide(p);
+    held.GiveBack(p);
 
     // The right button alone on a computed value shows how it was worked out. Nothing else
     // answers the right button there except the editor of the box it is written in, which
@@ -231,76 +446,19 @@ void MainLoop(presentation::Display& p, worksheet::Worksheet& ws, files::Setting
       continue;
     }
 
-    if (id == worksheet::kName && r > 0) {
-      EditCheckpoint(p, ws, r);
-    } else if (id > worksheet::kName) {
-      EditCell(p, ws, id, r);
+    Request q;
+    q.id = id;
+    q.r = r;
+    q.bothButtons = left != 0 && right != 0;
+    const Outcome done = Act(p, ws, screen, settings, q);
+    if (done.quit) return;
+    if (id == kPressureHeading || id == kTemperatureHeading || id == kFuelHeading) {
+      // The heading under the pointer now offers the way back.
+      label = HoverLabel(column, row, ws.units);
+      ShowStatus(p, ws, label);
     }
-
-    switch (id) {
-      case worksheet::kIndAlt:
-      case worksheet::kWindDir:
-      case worksheet::kWindVel:
-      case worksheet::kTemp:
-      case worksheet::kTas:
-      case worksheet::kTc:
-      case worksheet::kMagVar:
-      case worksheet::kMagDev:
-      case worksheet::kCas:
-      case worksheet::kAltSet:
-      case worksheet::kLegDist:
-        // On the climb leg the altitude, temperature and altimeter setting choose the
-        // climb's distance, so the total and the remaining distances follow every edit of a
-        // leg's inputs (they change nothing when no distance moved).
-        RecalcRow(screen, ws, r);
-        AllTotals(screen, ws);
-        break;
-      case worksheet::kFuel:
-        RecalcRow(screen, ws, r);
-        if (r == 0) {  // the fuel flow: every leg's fuel depends on it
-          for (std::int16_t k = 1; k <= worksheet::kLegs; ++k) RecalcRow(screen, ws, k);
-        }
-        UpdateTotals(screen, ws, worksheet::kFuel);
-        break;
-      case worksheet::kFuelRem:
-        if (r == 0) UpdateTotals(screen, ws, worksheet::kFuel);
-        break;
-      case kSaveBox:
-        files::SaveWorksheet(p, ws);
-        break;
-      case kLoadBox:
-        files::LoadWorksheet(p, ws);
-        break;
-      case kPrintBox:
-        files::PrintLog(p);
-        break;
-      case kInfoBox:
-        ShowInfo(p, ws);
-        break;
-      case kCalcBox:
-        ToggleCalc(p, ws);
-        break;
-      case kTypeBox:
-        NextAircraftType(p, ws);
-        break;
-      case kPressureHeading:
-      case kTemperatureHeading:
-      case kFuelHeading:
-        SwitchUnit(p, ws, settings,
-                   id == kPressureHeading      ? worksheet::UnitChoice::kPressure
-                   : id == kTemperatureHeading ? worksheet::UnitChoice::kTemperature
-                                               : worksheet::UnitChoice::kFuel);
-        // The heading under the pointer now offers the way back.
-        label = HoverLabel(column, row, ws.units);
-        ShowStatus(p, ws, label);
-        break;
-      // Kept on purpose: Quit takes both buttons together; one does nothing.
-      case kQuitBox:
-        if (left != 0 && right != 0) return;
-        break;
-      default:
-        break;
-    }
+    // The cursor follows the mouse too, so that the keys go on from the cell last edited.
+    if (done.edit) FollowEdit(ws, cursor, CellPlace{id, r}, done);
   }
 }
 

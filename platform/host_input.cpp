@@ -108,6 +108,7 @@ std::string NamedKeyCode(NamedKey key) {
     case NamedKey::kBackspace: return "\b";
     case NamedKey::kEscape: return "\x1b";
     case NamedKey::kTab: return "\t";
+    case NamedKey::kShiftTab: return ScanKey(15);
     case NamedKey::kHome: return ScanKey(71);
     case NamedKey::kUp: return ScanKey(72);
     case NamedKey::kPgUp: return ScanKey(73);
@@ -141,6 +142,15 @@ void KeyTranslator::KeypadDecimal(InputOrder order) {
   dropText_ = true;
 }
 
+void KeyTranslator::Control(char letter, bool shift, InputOrder order) {
+  if (LetterScanCode(letter) == 0) return;
+  const char lower =
+      letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a') : letter;
+  const char code = shift && lower == 'z' ? '\x19' : static_cast<char>(lower - 'a' + 1);
+  Push(std::string(1, code), order);
+  dropText_ = true;
+}
+
 void KeyTranslator::Text(std::string_view utf8, InputOrder order) {
   if (dropText_) {
     dropText_ = false;
@@ -166,6 +176,10 @@ void Keyboard::KeyDown(NamedKey key, char letter, bool alt, InputOrder order) {
 
 void Keyboard::KeypadDecimal(InputOrder order) {
   Add({Event::Kind::kDecimal, NamedKey::kNone, 0, false, {}, order});
+}
+
+void Keyboard::Control(char letter, bool shift, InputOrder order) {
+  Add({Event::Kind::kControl, NamedKey::kNone, letter, shift, {}, order});
 }
 
 void Keyboard::Text(std::string_view utf8, InputOrder order) {
@@ -198,6 +212,9 @@ void Keyboard::Refill() {
         break;
       case Event::Kind::kDecimal:
         buffer_.KeypadDecimal(e.order);
+        break;
+      case Event::Kind::kControl:
+        buffer_.Control(e.letter, e.alt, e.order);
         break;
       case Event::Kind::kText:
         buffer_.Text(e.text, e.order);

@@ -39,7 +39,8 @@ enum class NamedKey {
   kEnter,
   kBackspace,
   kEscape,
-  kTab
+  kTab,
+  kShiftTab
 };
 
 // The code page 437 character of a Unicode code point; -1 when code page 437 has none that
@@ -50,7 +51,8 @@ int Cp437FromCodePoint(std::uint32_t codePoint);
 std::string Cp437FromUtf8(std::string_view utf8);
 // PC scan code of a letter key ('a'..'z' or 'A'..'Z'); 0 for anything else.
 int LetterScanCode(char letter);
-// The key code of a key without a character: "\r", "\b", "\x1b", "\t", or "\0" + scan code.
+// The key code of a key without a character: "\r", "\b", "\x1b", "\t", or "\0" + scan code
+// (Shift+Tab is scan code 15, as on a PC).
 std::string NamedKeyCode(NamedKey key);
 
 // Where an input event stands among all input events of the window (keys and buttons), so
@@ -72,6 +74,10 @@ class KeyTranslator {
   // comma on many) and whether Num Lock is on or not, since it is the number pad's point.
   // The text the layout sends for it is dropped.
   void KeypadDecimal(InputOrder order = 0);
+  // Ctrl with a letter key: the control character of the letter, as a PC keyboard gives it
+  // (Ctrl+S is character 19). Ctrl+Shift+Z gives Ctrl+Y's character 25, since both are the
+  // usual redo. A letter that is not a..z (either case) gives nothing.
+  void Control(char letter, bool shift, InputOrder order = 0);
   // Text typed (UTF-8), as the window system composed it.
   void Text(std::string_view utf8, InputOrder order = 0);
   // The next key, "" when none waits, or when the next one came at or after `before`.
@@ -100,6 +106,7 @@ class Keyboard {
 
   void KeyDown(NamedKey key, char letter, bool alt, InputOrder order);
   void KeypadDecimal(InputOrder order);
+  void Control(char letter, bool shift, InputOrder order);
   void Text(std::string_view utf8, InputOrder order);
   // As KeyTranslator::Next; a key read makes room for the next one waiting.
   std::string Next(InputOrder before = kNoInputOrder);
@@ -107,10 +114,10 @@ class Keyboard {
 
  private:
   struct Event {
-    enum class Kind { kDown, kDecimal, kText } kind;
+    enum class Kind { kDown, kDecimal, kControl, kText } kind;
     NamedKey key;
     char letter;
-    bool alt;
+    bool alt;  // Alt with a key-down; Shift with a control key
     std::string text;
     InputOrder order;
   };

@@ -375,7 +375,21 @@ void PrintText(Machine& p, std::string_view text, bool lineEnd) {
   if (lineEnd) NextLine(p);
 }
 
-std::string PollKey(Machine& p) { return p.host.NextKey(); }
+std::string PollKey(Machine& p) {
+  if (!p.screen.unreadKeys.empty()) {
+    std::string k = std::move(p.screen.unreadKeys.front());
+    p.screen.unreadKeys.pop_front();
+    return k;
+  }
+  return p.host.NextKey();
+}
+
+void UnreadKeys(Machine& p, std::span<const std::string> keys) {
+  constexpr std::size_t kBuffer = 15;
+  for (auto k = keys.rbegin(); k != keys.rend(); ++k) {
+    if (p.screen.unreadKeys.size() < kBuffer) p.screen.unreadKeys.push_front(*k);
+  }
+}
 
 float ClockSeconds(Machine& p) {
   double seconds = p.host.SecondsSinceMidnight();

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -25,6 +27,8 @@ struct ScreenState {
   int pathX = 0;                 // DrawPath pen
   int pathY = 0;
   std::string textLine;  // the text screen's unfinished line
+  // Keys given back by the program (UnreadKeys), read before the host's.
+  std::deque<std::string> unreadKeys;
 };
 
 // One PC clock tick in seconds: the clock runs at 1193180 / 65536 ticks per second.
@@ -51,6 +55,11 @@ void SetPrintColor(Machine& p, int attribute);
 void PrintText(Machine& p, std::string_view text, bool lineEnd);
 // Never waits: "" when no key, one character, or character 0 and the scan code.
 std::string PollKey(Machine& p);
+// Puts `keys` back in front of the keyboard, in order, for the next PollKey calls. The main
+// loop gives back the keys that mean nothing at the worksheet, so that they reach whatever
+// reads the keyboard next (an editor's start, the farewell), as they did before the loop
+// read any key. As many as the keyboard buffer holds (15) are kept.
+void UnreadKeys(Machine& p, std::span<const std::string> keys);
 // Local seconds since midnight in whole clock ticks, single precision.
 float ClockSeconds(Machine& p);
 

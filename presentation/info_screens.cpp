@@ -44,8 +44,8 @@ constexpr auto kIntroductionText = std::to_array<std::string_view>({
 constexpr auto kInfoText = std::to_array<std::string_view>({
     // Paragraph 1: the developers, and where suggestions go.
     "     A note on Korvel's developers: Korvel is written and looked after by its",
-    "developers. If Korvel is useful to you, the best support you can give is to tell us",
-    "what works and what does not. Please send your suggestions, your questions and",
+    "developers. If it is useful to you, the best support you can give is to tell us",
+    "what works and what does not: please send your suggestions, questions and",
     "reports of anything that looks wrong through the project's issue tracker; we will",
     "be glad to hear from you.~",
     "~",
@@ -57,14 +57,14 @@ constexpr auto kInfoText = std::to_array<std::string_view>({
     "and read that handbook for the climb settings that the manufacturer defines.",
     "More aircraft may follow. Any other aircraft can use everything but the climb.~",
     "~",
-    // Paragraph 3: the documentation, how to quit, and the kneeboard log.
-    "     Please take the time to read the documentation that comes with Korvel (the",
-    "README file) before you plan a flight with it. Two hints before you start: click a",
-    "computed value with the right button alone to see how it was worked out; and to",
-    "leave the program, point at the Quit box and press both mouse buttons together.",
-    "A single button does nothing there, so that a slip of the finger does not end",
-    "your planning. The right button alone on the Print box makes the kneeboard log,",
-    "NAME-kneeboard.pdf, a page of A5 to fly with, after asking for the fuel reserve.~",
+    // Paragraph 3: the documentation, the keys, the right button, and how to quit.
+    "     Please read the documentation that comes with Korvel (the README file) before",
+    "you plan a flight with it. A few hints: the arrow keys and Tab move a yellow cursor;",
+    "type a value or press Enter to edit the cell under it. Ctrl+S saves, Ctrl+O loads,",
+    "Ctrl+P prints and F1 shows this page. The right button alone on a computed value (or",
+    "? on it) shows how it was worked out; on the Print box it makes the kneeboard log,",
+    "NAME-kneeboard.pdf, after asking for the fuel reserve. To leave, press both mouse",
+    "buttons together on the Quit box; one button alone does nothing there.~",
     "~",
     // Paragraph 4: thanks and the version.
     "Our thanks go to everyone who helped us with the formulas",

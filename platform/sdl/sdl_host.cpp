@@ -103,7 +103,7 @@ NamedKey NamedKeyOf(SDL_Keycode sym, Uint16 mod) {
     case SDLK_KP_ENTER: return NamedKey::kEnter;
     case SDLK_BACKSPACE: return NamedKey::kBackspace;
     case SDLK_ESCAPE: return NamedKey::kEscape;
-    case SDLK_TAB: return NamedKey::kTab;
+    case SDLK_TAB: return (mod & KMOD_SHIFT) != 0 ? NamedKey::kShiftTab : NamedKey::kTab;
     default: break;
   }
   // Without Num Lock the keypad is the cursor block; with it, the digits come as text.
@@ -494,6 +494,11 @@ void SdlHost::Handle(const SDL_Event& e) {
       const char letter = sym >= SDLK_a && sym <= SDLK_z ? static_cast<char>(sym) : 0;
       // AltGr composes characters; only the Alt keys make Alt+letter codes.
       const bool alt = (mod & KMOD_ALT) != 0 && (mod & KMOD_MODE) == 0;
+      // Ctrl+letter (not with Alt, which some systems make AltGr): the command keys.
+      if (letter != 0 && (mod & KMOD_CTRL) != 0 && !alt && (mod & KMOD_MODE) == 0) {
+        keys_.Control(letter, (mod & KMOD_SHIFT) != 0, order);
+        break;
+      }
       keys_.KeyDown(NamedKeyOf(sym, mod), letter, alt, order);
       break;
     }
