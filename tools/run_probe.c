@@ -50,8 +50,7 @@ int main(int argc, char** argv) {
     ms[i] = now_ms() - start;
   }
   qsort(ms, (size_t)rounds, sizeof *ms, compare);
-  const double median =
-      rounds % 2 ? ms[rounds / 2] : (ms[rounds / 2 - 1] + ms[rounds / 2]) / 2;
+  const double median = rounds % 2 ? ms[rounds / 2] : (ms[rounds / 2 - 1] + ms[rounds / 2]) / 2;
   printf("%.2f %.2f\n", ms[0], median);
   free(ms);
   return 0;
