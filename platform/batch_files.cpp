@@ -122,7 +122,9 @@ bool WriteOutputPair(const DirectoryFileStore& firstFiles, const std::string& fi
   }
   MemoryErrorLines lines;
   DirectoryFileStore there(a.parent_path(), {}, &lines);
-  const FileWrite pair[] = {{a.filename().string(), first}, {b.filename().string(), second}};
+  // FileWrite only views its name: the names must outlive the write.
+  const std::string firstName = a.filename().string(), secondName = b.filename().string();
+  const FileWrite pair[] = {{firstName, first}, {secondName, second}};
   if (there.WriteReplaceAll(pair)) return true;
   // The store's line names the file and the reason ("lpt1.pdf: No space left on device").
   failed = firstPath;
