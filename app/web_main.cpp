@@ -34,7 +34,7 @@ bool HasUnsavedChanges(const korvel::Program& p, const korvel::platform::WebFile
 
 int main() {
   using namespace korvel;
-  std::unique_ptr<platform::WebHost> host = platform::MakeWebHost();
+  std::unique_ptr<platform::Host> host = platform::MakeWebHost();
   platform::WebFileStore files(kStorageDirectory, kFontDirectory);
   files.RecoverInterruptedSave();
   platform::WebPrinter printer(files);

@@ -1,10 +1,12 @@
 // The machine under the program: display, keyboard, clock and pointer, as one small interface.
-// The SDL host (the real window) and the scripted host (tests) implement it; nothing else
-// in the program knows where pixels go or where keys and time come from.
+// Each host implements it: the desktop window (platform/sdl/), the browser page
+// (platform/web/), the batch modes' headless host (platform/headless/) and the tests' scripted
+// host; nothing else in the program knows where pixels go or where keys and time come from.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -75,6 +77,14 @@ class Host : public ErrorLines {
 
   // Local seconds since midnight, full resolution. Called by ClockSeconds.
   virtual double SecondsSinceMidnight() = 0;
+
+  // Optional features, asked of every host by the entry point; a host without them ignores
+  // the call.
+  // Asked when the pilot is about to leave (the browser page): true when the worksheet holds
+  // changes that were not saved, so the pilot is asked before they are lost.
+  virtual void SetUnsavedProbe(std::function<bool()> probe) { static_cast<void>(probe); }
+  // The program has ended with `status` (the browser page tells its reader).
+  virtual void Ended(int status) { static_cast<void>(status); }
 };
 
 // Thrown to end the program at once (fatal start-up message, window closed, farewell done).

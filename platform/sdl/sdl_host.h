@@ -7,7 +7,7 @@
 
 namespace korvel::platform {
 
-// The host of the program proper; the only code that knows SDL.
+// The host of the program proper; with sdl_window.cpp, the only code that knows SDL.
 std::unique_ptr<Host> MakeSdlHost();
 
 }  // namespace korvel::platform

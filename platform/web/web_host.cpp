@@ -117,7 +117,7 @@ bool IsOneCharacter(std::string_view key) {
   return len != 0 && key.size() == len;
 }
 
-class WebHostImpl : public WebHost {
+class WebHostImpl : public Host {
  public:
   WebHostImpl() = default;
   ~WebHostImpl() override { CloseDisplay(); }
@@ -361,6 +361,6 @@ const char* WebHostImpl::OnBeforeUnload(int, const void*, void* self) {
 
 }  // namespace
 
-std::unique_ptr<WebHost> MakeWebHost() { return std::make_unique<WebHostImpl>(); }
+std::unique_ptr<Host> MakeWebHost() { return std::make_unique<WebHostImpl>(); }
 
 }  // namespace korvel::platform
