@@ -164,6 +164,7 @@ std::unique_ptr<Start> StartIn(const CommandLine& command, platform::DirectoryFi
     StartUnseen(p);
   }
   if (command.aircraftType) p.ws.AircraftType = *command.aircraftType;
+  p.ws.units = UnitsOfRun(command, p.ws.units);
   s->fresh = p.ws;
   return s;
 }
@@ -202,7 +203,7 @@ int RunOne(const CommandLine& command, const WorksheetName& sheet, Start& start,
     case Mode::kPrint:
       return Print(command, sheet, p, *start.printer, working, files, out, err);
     case Mode::kCsv:
-      if (first) out << LogCsvHeader(command.bom);
+      if (first) out << LogCsvHeader(command.bom, p.ws.units);
       out << LogCsvRows(p.ws, shownName);
       return Finish(out, err, kExitOk);
     case Mode::kJson:

@@ -34,7 +34,11 @@ enum class Option {
   kBom,
   kPaper,
   kReserve,
-  kOwnFolder
+  kOwnFolder,
+  kUnits,
+  kPressure,
+  kTemperature,
+  kFuel
 };
 
 // One row for each option: the parse, --help, and (through Options()) the test that holds
@@ -49,7 +53,7 @@ struct OptionEntry {
   std::string_view help;
 };
 
-constexpr std::array<OptionEntry, 15> kOptions = {{
+constexpr std::array<OptionEntry, 19> kOptions = {{
     {"directory", 'C', true, Option::kDirectory, "DIR",
      "work in DIR: worksheets, actyp.nav and prints are there"},
     {"own-folder", 0, false, Option::kOwnFolder, "",
@@ -85,6 +89,13 @@ constexpr std::array<OptionEntry, 15> kOptions = {{
     {"type", 0, true, Option::kType, "N",
      "the aircraft type of the modes above instead of the one\n"
      "in actyp.nav: 1 C152, 2 C172, 3 Arrow III, 4 Seminole"},
+    {"units", 0, true, Option::kUnits, "U",
+     "the units of the modes above instead of the remembered\n"
+     "ones: us (inHg, F, US gal) or metric (hPa, C, litres)"},
+    {"pressure", 0, true, Option::kPressure, "P",
+     "the altimeter setting in inhg or hpa, over --units"},
+    {"temperature", 0, true, Option::kTemperature, "T", "the temperature in f or c, over --units"},
+    {"fuel", 0, true, Option::kFuel, "F", "the fuel and the fuel flow in gal or l, over --units"},
     {"help", 'h', false, Option::kHelp, "", "show this help and end"},
     {"version", 'V', false, Option::kVersion, "", "show the version and licence and end"},
 }};
@@ -214,6 +225,22 @@ bool Apply(CommandLine& cl, const OptionEntry& entry, const std::string& value) 
     case Option::kOwnFolder:
       cl.ownFolder = true;
       return true;
+    case Option::kUnits:
+      cl.units = worksheet::UnitsPreset(value);
+      if (!cl.units) cl.error = "--units takes us or metric, not " + Quoted(value);
+      return cl.error.empty();
+    case Option::kPressure:
+      cl.pressure = worksheet::PressureUnitNamed(value);
+      if (!cl.pressure) cl.error = "--pressure takes inhg or hpa, not " + Quoted(value);
+      return cl.error.empty();
+    case Option::kTemperature:
+      cl.temperature = worksheet::TemperatureUnitNamed(value);
+      if (!cl.temperature) cl.error = "--temperature takes f or c, not " + Quoted(value);
+      return cl.error.empty();
+    case Option::kFuel:
+      cl.fuel = worksheet::FuelUnitNamed(value);
+      if (!cl.fuel) cl.error = "--fuel takes gal or l, not " + Quoted(value);
+      return cl.error.empty();
     case Option::kPaper:
       if (!files::PaperByName(value)) {
         cl.error = "--paper takes a5, a4 or letter, not " + Quoted(value);
@@ -248,6 +275,7 @@ struct Given {
   bool prn = false;
   bool bom = false;
   bool kneeboard = false;  // --paper or --reserve
+  bool units = false;      // --units or a single choice
 };
 
 // The checks that need the whole line: operands, and options that belong to a mode.
@@ -264,6 +292,11 @@ void CheckCombination(CommandLine& cl, const std::vector<std::string>& operands,
       cl.error = "--bom belongs to --csv";
     } else if (given.kneeboard) {
       cl.error = "--paper and --reserve belong to --kneeboard";
+    } else if (given.units) {
+      // The window switches its units with a click on a heading, and remembers them.
+      cl.error =
+          "--units, --pressure, --temperature and --fuel belong to --print, --csv, --check, "
+          "--json or --kneeboard";
     } else if (!operands.empty()) {
       cl.name = operands[0];
       cl.names = operands;
@@ -436,6 +469,14 @@ std::vector<OptionInfo> Options() {
   return list;
 }
 
+worksheet::Units UnitsOfRun(const CommandLine& command, const worksheet::Units& remembered) {
+  worksheet::Units units = command.units.value_or(remembered);
+  units.pressure = command.pressure.value_or(units.pressure);
+  units.temperature = command.temperature.value_or(units.temperature);
+  units.fuel = command.fuel.value_or(units.fuel);
+  return units;
+}
+
 CommandLine ParseCommandLine(std::span<const std::string> args) {
   CommandLine cl;
   std::vector<std::string> operands;
@@ -464,6 +505,9 @@ CommandLine ParseCommandLine(std::span<const std::string> args) {
     given.bom = given.bom || entry.option == Option::kBom;
     given.kneeboard =
         given.kneeboard || entry.option == Option::kPaper || entry.option == Option::kReserve;
+    given.units = given.units || entry.option == Option::kUnits ||
+                  entry.option == Option::kPressure || entry.option == Option::kTemperature ||
+                  entry.option == Option::kFuel;
     return Apply(cl, entry, value);
   };
 

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "worksheet/units.h"
+
 namespace korvel::app {
 
 // Exit statuses of the whole program. Each has one line of meaning in ExitStatuses(), which
@@ -67,7 +69,15 @@ struct CommandLine {
                                              // empty: NAME-kneeboard.pdf
   std::string paper = "a5";                  // --paper of --kneeboard
   std::optional<int> reserveMinutes;         // --reserve of --kneeboard
+  // --units, and the single choices that override it, for this run only.
+  std::optional<worksheet::Units> units;
+  std::optional<worksheet::PressureUnit> pressure;
+  std::optional<worksheet::TemperatureUnit> temperature;
+  std::optional<worksheet::FuelUnit> fuel;
 };
+
+// The units of a batch run: the remembered ones, then --units, then the single choices.
+worksheet::Units UnitsOfRun(const CommandLine& command, const worksheet::Units& remembered);
 
 // Parses the arguments after the program's name, GNU style: long options (unique prefixes,
 // "--opt=value" or "--opt value"), short ones ("-C DIR", "-CDIR", clusters), "--" ends the

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -12,6 +13,7 @@
 #include "presentation/plan_check.h"
 #include "worksheet/model.h"
 #include "worksheet/number_format.h"
+#include "worksheet/units.h"
 
 namespace korvel::app {
 namespace {
@@ -47,7 +49,41 @@ constexpr std::array<std::string_view, 22> kJsonNames = {
     "leg_dist_nm", "dist_rem_nm",  "est_gs_kt",   "ete",         "fuel_gal",    "fuel_rem_gal",
     "pres_alt_ft", "dens_alt_ft",  "cas_kt",      "alt_set_inhg"};
 
-std::string_view Unit(std::int16_t c) { return kColumnUnits[static_cast<std::size_t>(c - 1)]; }
+// A column's unit and JSON name in the units shown: the converted columns name theirs.
+std::string_view Unit(std::int16_t c, const worksheet::Units& units) {
+  if (worksheet::ShownConverted(c, units)) {
+    switch (c) {
+      case worksheet::kTemp:
+        return "degC";
+      case worksheet::kAltSet:
+        return "hPa";
+      default:
+        return "L";
+    }
+  }
+  return kColumnUnits[static_cast<std::size_t>(c - 1)];
+}
+
+std::string_view JsonName(std::int16_t c, const worksheet::Units& units) {
+  if (worksheet::ShownConverted(c, units)) {
+    switch (c) {
+      case worksheet::kTemp:
+        return "temp_c";
+      case worksheet::kAltSet:
+        return "alt_set_hpa";
+      case worksheet::kFuel:
+        return "fuel_l";
+      default:
+        return "fuel_rem_l";
+    }
+  }
+  return kJsonNames[static_cast<std::size_t>(c - 1)];
+}
+
+bool Litres(const worksheet::Units& units) { return units.fuel == worksheet::FuelUnit::kLitres; }
+
+// A number for JSON: a value without a figure in its unit is null.
+std::string JsonNumber(const std::string& plain) { return plain.empty() ? "null" : plain; }
 
 // A number's text without blanks and with a digit before its point (".5" is "0.5"), which
 // both spreadsheets and JSON read.
@@ -64,9 +100,16 @@ std::string Plain(std::string_view text) {
 // The value of cell (c, r) as the worksheet shows it, as a plain number: rounded as the
 // screen rounds it, but with its sign, and without the screen's padding, degree sign or the
 // " **" of a negative fuel remaining.
+// A value with no figure in the chosen unit is empty.
 std::string PlainValue(const worksheet::Worksheet& ws, std::int16_t c, std::int16_t r) {
   using namespace worksheet;
-  const float v = presentation::ComputeCellForm(c, r, ws.Cell(c, r)).stored;
+  const float v = presentation::ComputeCellForm(c, r, ws.Cell(c, r), ws.units).stored;
+  if (ShownConverted(c, ws.units)) {
+    const std::optional<double> figure = ConvertedFigure(c, v, ws.units);
+    if (!figure) return "";
+    const float x = ToSingle(*figure);
+    return Plain(c == kFuel || c == kFuelRem ? FormatNumber(x, 1) : NumberText(x));
+  }
   switch (c) {
     case kFuel: {
       // The screen rounds the digits of the value to tenths.
@@ -136,17 +179,17 @@ std::string JsonString(std::string_view s) {
 
 }  // namespace
 
-std::string LogCsvHeader(bool bom) {
+std::string LogCsvHeader(bool bom, const worksheet::Units& units) {
   std::string out = bom ? "\xEF\xBB\xBF" : "";
   std::vector<std::string> header = {"WORKSHEET", "LEG", "FROM", "TO"};
   for (std::int16_t c = worksheet::kIndAlt; c <= worksheet::kAltSet; ++c) {
     header.push_back(std::string(worksheet::kColumnNames[static_cast<std::size_t>(c - 1)]) + " [" +
-                     std::string(Unit(c)) + "]");
+                     std::string(Unit(c, units)) + "]");
     // The time as the pilot reads it, then as a number a spreadsheet can add.
     if (c == worksheet::kEte) header.emplace_back("ETE [min]");
   }
-  header.emplace_back("FUEL FLOW [gal/h]");
-  header.emplace_back("FUEL ON BOARD [gal]");
+  header.emplace_back(Litres(units) ? "FUEL FLOW [L/h]" : "FUEL FLOW [gal/h]");
+  header.emplace_back(Litres(units) ? "FUEL ON BOARD [L]" : "FUEL ON BOARD [gal]");
   AppendRow(out, header);
   return out;
 }
@@ -196,8 +239,11 @@ std::string LogJson(const worksheet::Worksheet& ws, std::string_view name,
   using namespace worksheet;
   std::string j = "{\"worksheet\":" + JsonString(platform::Utf8FromCp437Text(name));
   j += ",\"aircraft_type\":" + std::to_string(ws.AircraftType);
-  j += ",\"fuel_flow_gph\":" + PlainValue(ws, kFuel, 0);
-  j += ",\"fuel_on_board_gal\":" + PlainValue(ws, kFuelRem, 0);
+  const bool litres = Litres(ws.units);
+  const std::string flowKey = litres ? "fuel_flow_lph" : "fuel_flow_gph";
+  const std::string onBoardKey = litres ? "fuel_on_board_l" : "fuel_on_board_gal";
+  j += ",\"" + flowKey + "\":" + JsonNumber(PlainValue(ws, kFuel, 0));
+  j += ",\"" + onBoardKey + "\":" + JsonNumber(PlainValue(ws, kFuelRem, 0));
   j += ",\"legs\":[";
   for (std::int16_t r = 1; r <= worksheet::kLegs; ++r) {
     if (r > 1) j += ',';
@@ -206,19 +252,19 @@ std::string LogJson(const worksheet::Worksheet& ws, std::string_view name,
     const bool used = presentation::LegHasEntries(ws, r);
     j += std::string(",\"used\":") + (used ? "true" : "false");
     for (std::int16_t c = kIndAlt; c <= kAltSet; ++c) {
-      const std::string key(kJsonNames[static_cast<std::size_t>(c - 1)]);
+      const std::string key(JsonName(c, ws.units));
       if (c == kEte) {
         j += ",\"ete\":" + (used ? JsonString(TimeOf(ws, r)) : "null");
         j += ",\"ete_min\":" + (used ? MinutesOf(ws, r) : "null");
       } else {
-        j += ",\"" + key + "\":" + (used ? PlainValue(ws, c, r) : "null");
+        j += ",\"" + key + "\":" + (used ? JsonNumber(PlainValue(ws, c, r)) : "null");
       }
     }
     j += '}';
   }
   j += "],\"totals\":{\"leg_dist_nm\":" + PlainValue(ws, kLegDist, 0) +
-       ",\"ete\":" + JsonString(TimeOf(ws, 0)) + ",\"ete_min\":" + MinutesOf(ws, 0) +
-       ",\"fuel_gal\":" + TotalFuel(ws) + "}";
+       ",\"ete\":" + JsonString(TimeOf(ws, 0)) + ",\"ete_min\":" + MinutesOf(ws, 0) + ",\"" +
+       std::string(JsonName(kFuel, ws.units)) + "\":" + TotalFuel(ws) + "}";
   j += ",\"warnings\":[";
   for (std::size_t i = 0; i < warnings.size(); ++i) {
     if (i > 0) j += ',';
@@ -226,11 +272,11 @@ std::string LogJson(const worksheet::Worksheet& ws, std::string_view name,
   }
   j += "],\"units\":{";
   for (std::int16_t c = kIndAlt; c <= kAltSet; ++c) {
-    j += std::string(c > kIndAlt ? "," : "") + "\"" +
-         std::string(kJsonNames[static_cast<std::size_t>(c - 1)]) + "\":\"" + std::string(Unit(c)) +
-         "\"";
+    j += std::string(c > kIndAlt ? "," : "") + "\"" + std::string(JsonName(c, ws.units)) + "\":\"" +
+         std::string(Unit(c, ws.units)) + "\"";
   }
-  j += ",\"ete_min\":\"min\",\"fuel_flow_gph\":\"gal/h\",\"fuel_on_board_gal\":\"gal\"}}";
+  j += ",\"ete_min\":\"min\",\"" + flowKey + "\":\"" + (litres ? "L/h" : "gal/h") + "\",\"" +
+       onBoardKey + "\":\"" + (litres ? "L" : "gal") + "\"}}";
   return j;
 }
 

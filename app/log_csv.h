@@ -9,16 +9,20 @@
 #include <string_view>
 #include <vector>
 
+#include "worksheet/units.h"
+
 namespace korvel::worksheet {
 struct Worksheet;
 }
 
 namespace korvel::app {
 
-// The header row (and, with `bom`, the UTF-8 byte-order mark before it), CR LF at the end.
-std::string LogCsvHeader(bool bom);
-// The 11 leg rows and the totals row of worksheet `name`, lines ending in CR LF. A leg with
-// nothing typed into it has empty fields.
+// The header row (and, with `bom`, the UTF-8 byte-order mark before it), CR LF at the end,
+// naming each column's unit in `units`: the worksheets of a run share them.
+std::string LogCsvHeader(bool bom, const worksheet::Units& units);
+// The 11 leg rows and the totals row of worksheet `name`, lines ending in CR LF, in the
+// worksheet's units. A leg with nothing typed into it has empty fields, and so has a value
+// with no figure in its unit (JSON: null).
 std::string LogCsvRows(const worksheet::Worksheet& ws, std::string_view name);
 // Worksheet `name` as one JSON object on one line: its inputs, computed values, totals, the
 // plan check's `warnings`, and the unit of every number.

@@ -13,6 +13,7 @@
 #include "worksheet/aircraft.h"
 #include "worksheet/model.h"
 #include "worksheet/number_format.h"
+#include "worksheet/units.h"
 
 namespace korvel::presentation {
 namespace {
@@ -31,14 +32,22 @@ constexpr double kReserveHours = 0.5;
 
 // The value of cell (c, r) as the worksheet shows it, without placing blanks.
 std::string Shown(const Worksheet& ws, std::int16_t c, std::int16_t r) {
-  return platform::Utf8FromCp437Text(ShownText(c, r, ws.Cell(c, r)));
+  return platform::Utf8FromCp437Text(CellText(ws, c, r));
+}
+
+// The unit of cell (c, r) in the chosen units, as UTF-8.
+std::string Unit(const Worksheet& ws, std::int16_t c, std::int16_t r) {
+  return platform::Utf8FromCp437Text(worksheet::UnitSymbol(c, r, ws.units));
 }
 
 // Fuel remaining with its one decimal and its sign. The screen's own text is not used: it
 // is cut to five characters (-140.0 shows as "140.0") and flags a negative value with " **".
 std::string ShownFuel(const Worksheet& ws, std::int16_t r) {
-  const float stored = ComputeCellForm(ws_::kFuelRem, r, ws.Cell(ws_::kFuelRem, r)).stored;
-  return worksheet::FormatNumber(stored, 1);
+  const float stored =
+      ComputeCellForm(ws_::kFuelRem, r, ws.Cell(ws_::kFuelRem, r), ws.units).stored;
+  if (!ws_::ShownConverted(ws_::kFuelRem, ws.units)) return worksheet::FormatNumber(stored, 1);
+  const auto litres = ws_::ConvertedFigure(ws_::kFuelRem, stored, ws.units);
+  return litres ? worksheet::FormatNumber(ws_::ToSingle(*litres), 1) : Shown(ws, ws_::kFuelRem, r);
 }
 
 std::string WholeNumber(double v) {
@@ -74,25 +83,38 @@ void CheckLeg(const Worksheet& ws, std::int16_t r, std::vector<std::string>& out
   if (LegHasEntries(ws, r)) {
     const double setting = ws.Cell(ws_::kAltSet, r);
     if (setting < kLowestAltimeter || setting > kHighestAltimeter) {
-      out.push_back(leg + "altimeter setting " + Shown(ws, ws_::kAltSet, r) +
-                    " is outside 27.50 to 31.50 inches of mercury" +
-                    (setting != 0 ? " (a setting in hectopascals has to be converted)" : ""));
+      // The range in the unit the pilot reads; the hint is for a hectopascal figure typed
+      // into an inches column.
+      const bool hpa = ws_::ShownConverted(ws_::kAltSet, ws.units);
+      const std::string range = hpa ? WholeNumber(ws_::HpaFromInHg(kLowestAltimeter)) + " to " +
+                                          WholeNumber(ws_::HpaFromInHg(kHighestAltimeter)) +
+                                          " hectopascals"
+                                    : "27.50 to 31.50 inches of mercury";
+      out.push_back(
+          leg + "altimeter setting " + Shown(ws, ws_::kAltSet, r) + " is outside " + range +
+          (setting != 0 && !hpa ? " (a setting in hectopascals has to be converted)" : ""));
     }
     const double temperature = ws.Cell(ws_::kTemp, r);
     if (temperature < kColdestTemperature || temperature > kWarmestTemperature) {
-      out.push_back(leg + "temperature " + Shown(ws, ws_::kTemp, r) +
-                    " is outside -60 to 130\u00B0F");
+      const bool celsius = ws_::ShownConverted(ws_::kTemp, ws.units);
+      const auto inUnit = [celsius](double f) {
+        return WholeNumber(celsius ? ws_::CelsiusFromFahrenheit(f) : f);
+      };
+      out.push_back(leg + "temperature " + Shown(ws, ws_::kTemp, r) + " is outside " +
+                    inUnit(kColdestTemperature) + " to " + inUnit(kWarmestTemperature) +
+                    Unit(ws, ws_::kTemp, r));
     }
   }
   if (flown) {
     const double remaining = ws.Cell(ws_::kFuelRem, r);
     const double flow = ws.Cell(ws_::kFuel, 0);
     if (remaining < 0) {
-      out.push_back(leg + "fuel remaining " + ShownFuel(ws, r) + " gal is below zero");
+      out.push_back(leg + "fuel remaining " + ShownFuel(ws, r) + " " + Unit(ws, ws_::kFuelRem, r) +
+                    " is below zero");
     } else if (flow > 0 && remaining < flow * kReserveHours) {
-      out.push_back(leg + "fuel remaining " + ShownFuel(ws, r) +
-                    " gal is less than 30 minutes at " + Shown(ws, ws_::kFuel, 0) +
-                    " gal/h, the day VFR reserve");
+      out.push_back(leg + "fuel remaining " + ShownFuel(ws, r) + " " + Unit(ws, ws_::kFuelRem, r) +
+                    " is less than 30 minutes at " + Shown(ws, ws_::kFuel, 0) + " " +
+                    Unit(ws, ws_::kFuel, 0) + ", the day VFR reserve");
     }
   }
 }

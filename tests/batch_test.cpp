@@ -217,6 +217,24 @@ struct CheckCase {
   std::vector<std::string> warnings;
 };
 
+// The worksheet of a CheckCase, in the files' units.
+worksheet::Worksheet CheckedLeg(const CheckCase& c) {
+  worksheet::Worksheet ws;
+  worksheet::SetInitialCells(ws);
+  ws.SetName(1, "Home");
+  ws.SetName(2, "Away");
+  ws.Cell(worksheet::kTemp, 1) = c.temp;
+  ws.Cell(worksheet::kWindDir, 1) = c.windDir;
+  ws.Cell(worksheet::kWindVel, 1) = c.windVel;
+  ws.Cell(worksheet::kTc, 1) = c.tc;
+  ws.Cell(worksheet::kCas, 1) = c.tas;  // a fresh load works the TAS out from the CAS
+  ws.Cell(worksheet::kLegDist, 1) = c.dist;
+  ws.Cell(worksheet::kAltSet, 1) = c.altSet;
+  ws.Cell(worksheet::kFuel, 0) = c.fuelFlow;
+  ws.Cell(worksheet::kFuelRem, 0) = c.fuelOnBoard;
+  return ws;
+}
+
 TEST(BatchCheck, EachKindOfMistakeIsOneLineWithItsLeg) {
   // clang-format off
   const CheckCase cases[] = {
@@ -250,23 +268,9 @@ TEST(BatchCheck, EachKindOfMistakeIsOneLineWithItsLeg) {
   };
   // clang-format on
   for (const CheckCase& c : cases) {
-    // Given a worksheet with that leg,
-    worksheet::Worksheet ws;
-    worksheet::SetInitialCells(ws);
-    ws.SetName(1, "Home");
-    ws.SetName(2, "Away");
-    ws.Cell(worksheet::kTemp, 1) = c.temp;
-    ws.Cell(worksheet::kWindDir, 1) = c.windDir;
-    ws.Cell(worksheet::kWindVel, 1) = c.windVel;
-    ws.Cell(worksheet::kTc, 1) = c.tc;
-    ws.Cell(worksheet::kCas, 1) = c.tas;  // a fresh load works the TAS out from the CAS
-    ws.Cell(worksheet::kLegDist, 1) = c.dist;
-    ws.Cell(worksheet::kAltSet, 1) = c.altSet;
-    ws.Cell(worksheet::kFuel, 0) = c.fuelFlow;
-    ws.Cell(worksheet::kFuelRem, 0) = c.fuelOnBoard;
-    // When it is checked,
+    // Given a worksheet with that leg, When it is checked,
     BatchRun run;
-    run.WithWorksheet("LEG", ws).Run({"--check", "LEG"});
+    run.WithWorksheet("LEG", CheckedLeg(c)).Run({"--check", "LEG"});
     // Then the warnings are the expected lines, and the status says whether there are any.
     std::string expected;
     for (const auto& w : c.warnings) expected += w + "\n";
@@ -274,6 +278,72 @@ TEST(BatchCheck, EachKindOfMistakeIsOneLineWithItsLeg) {
     EXPECT_EQ(run.status, c.warnings.empty() ? 0 : 1) << c.what << ": " << run.err.str();
     EXPECT_EQ(run.err.str(), "") << c.what;
   }
+}
+
+TEST(BatchCheck, InTheMetricUnitsTheFiguresAndRangesAreInThem) {
+  // clang-format off
+  const CheckCase cases[] = {
+      {"an altimeter setting of nothing", 59, 270, 10, 90, 100, 20, 0, 8, 20,
+       {"Leg 1: altimeter setting 0 is outside 931 to 1067 hectopascals"}},
+      {"1013 in the inches column: no pressure in hectopascals", 59, 270, 10, 90, 100, 20, 1013,
+       8, 20, {"Leg 1: altimeter setting --- is outside 931 to 1067 hectopascals"}},
+      {"a temperature too hot", 150, 270, 10, 90, 100, 20, 29.92f, 8, 20,
+       {"Leg 1: temperature 66\u00B0C is outside -51 to 54\u00B0C"}},
+      // 1 gal on board shows 3.8 L, the leg's 5.5 L are worked out at 30.3 L/h: 3.8 - 5.5
+      {"fuel that runs out", 59, 270, 10, 90, 100, 20, 29.92f, 8, 1,
+       {"Leg 1: fuel remaining -1.7 L is below zero"}},
+      {"fuel into the reserve", 59, 270, 10, 90, 100, 20, 29.92f, 8, 5,
+       {"Leg 1: fuel remaining 13.4 L is less than 30 minutes at 30.3 L/h, the day VFR "
+        "reserve"}},
+  };
+  // clang-format on
+  for (const CheckCase& c : cases) {
+    BatchRun run;
+    run.WithWorksheet("LEG", CheckedLeg(c)).Run({"--check", "LEG", "--units", "metric"});
+    std::string expected;
+    for (const auto& w : c.warnings) expected += w + "\n";
+    EXPECT_EQ(run.out.str(), expected) << c.what;
+    EXPECT_EQ(run.status, 1) << c.what << ": " << run.err.str();
+  }
+}
+
+TEST(BatchJson, InTheMetricUnitsTheKeysAndTheUnitsNameThem) {
+  // Given the sample worksheet as JSON in the metric units
+  BatchRun run;
+  run.WithSample().Run({"--json", "SAMPLE", "--units", "metric"});
+  ASSERT_EQ(run.status, 0) << run.err.str();
+  // Then each converted figure stands under a key that names its unit, and the units say so
+  const std::string json = run.out.str();
+  for (const char* part : {"\"fuel_flow_lph\":32.2,\"fuel_on_board_l\":37.9,", "\"temp_c\":9,",
+                           "\"alt_set_hpa\":1013}", "\"fuel_l\":7.9,\"fuel_rem_l\":20.9,",
+                           "\"totals\":{\"leg_dist_nm\":121,\"ete\":\"1:04\","
+                           "\"ete_min\":64,\"fuel_l\":38.9}",
+                           "\"temp_c\":\"degC\"", "\"alt_set_hpa\":\"hPa\"",
+                           "\"fuel_flow_lph\":\"L/h\",\"fuel_on_board_l\":\"L\"}}"}) {
+    EXPECT_NE(json.find(part), std::string::npos) << part << "\n" << json;
+  }
+  EXPECT_EQ(json.find("gal"), std::string::npos);
+}
+
+TEST(BatchCsv, InTheMetricUnitsTheHeaderNamesThemAndTheFiguresAreInThem) {
+  // Given the sample worksheet, When its log is asked for in the metric units,
+  BatchRun run;
+  run.WithSample().Run({"--csv", "SAMPLE", "--units=metric"});
+  ASSERT_EQ(run.status, 0) << run.err.str();
+  // Then the converted columns name their unit, and the figures are those of the metric
+  // worksheet: the QNH in hectopascals, whole degrees Celsius, litres and litres per hour
+  const std::string csv = run.out.str();
+  for (const char* name : {",TEMP [degC],", ",FUEL [L],FUEL REM [L],", ",ALT SET [hPa],",
+                           ",FUEL FLOW [L/h],FUEL ON BOARD [L]\r\n"}) {
+    EXPECT_NE(csv.find(name), std::string::npos) << name;
+  }
+  EXPECT_NE(csv.find("\r\nSAMPLE,2,Lake Ridge,Highway 40 bridge,5500,270,15,9,112,110,3,113,3,116,"
+                     "1,117,31,80,126,0:15,15,7.9,20.9,5506,6081,102,1013,,\r\n"),
+            std::string::npos)
+      << csv;
+  const std::string last = ",121,,,1:04,64,38.9,,,,,,32.2,37.9\r\n";
+  ASSERT_GE(csv.size(), last.size());
+  EXPECT_EQ(csv.substr(csv.size() - last.size()), last);
 }
 
 TEST(BatchCheck, ClimbBeyondTheTablesAndTheSampleWorksheet) {

@@ -55,6 +55,33 @@ TEST(CommandLineParse, EachSpellingGivesItsRequest) {
   }
 }
 
+TEST(CommandLineParse, UnitsOfARunAreTheRememberedOnesWithThePresetAndEachChoiceOverThem) {
+  using worksheet::Units;
+  const Units hpaOnly{worksheet::PressureUnit::kHpa};
+  struct Case {
+    std::vector<std::string> args;
+    Units remembered, expected;
+  };
+  const Case cases[] = {
+      {{"--csv", "T"}, hpaOnly, hpaOnly},
+      {{"--csv", "T", "--units", "metric"}, worksheet::kUsUnits, worksheet::kMetricUnits},
+      {{"--fuel=gal", "--units=METRIC", "--check=T"},
+       worksheet::kUsUnits,
+       {worksheet::PressureUnit::kHpa, worksheet::TemperatureUnit::kCelsius,
+        worksheet::FuelUnit::kUsGallons}},
+      {{"--print=T", "--temperature", "c"},
+       hpaOnly,
+       {worksheet::PressureUnit::kHpa, worksheet::TemperatureUnit::kCelsius,
+        worksheet::FuelUnit::kUsGallons}},
+      {{"--csv", "T", "--units=us", "--pressure=hPa"}, worksheet::kMetricUnits, hpaOnly},
+  };
+  for (const Case& c : cases) {
+    const CommandLine cl = Parse(c.args);
+    ASSERT_EQ(cl.error, "") << c.args[0];
+    EXPECT_EQ(app::UnitsOfRun(cl, c.remembered), c.expected) << c.args.size();
+  }
+}
+
 TEST(CommandLineParse, HelpAndVersionStopTheParseWhereTheyStand) {
   EXPECT_TRUE(Parse({"--help"}).help);
   EXPECT_TRUE(Parse({"-h", "--bogus"}).help);
@@ -74,7 +101,7 @@ TEST(CommandLineParse, UsageErrorsSayWhatIsWrong) {
   const Case cases[] = {
       {{"--bogus"}, "unknown option '--bogus'"},
       {{"-x"}, "unknown option '-x'"},
-      {{"--pr", "T"}, "option '--pr' is ambiguous ('--print' '--prn')"},
+      {{"--pr", "T"}, "option '--pr' is ambiguous ('--print' '--prn' '--pressure')"},
       {{"--print"}, "option '--print' needs an argument"},
       {{"-C"}, "option '--directory' needs an argument"},
       {{"--help=yes"}, "option '--help' takes no argument"},
@@ -94,6 +121,13 @@ TEST(CommandLineParse, UsageErrorsSayWhatIsWrong) {
       {{"-o", "x.pdf", "A"}, "-o and --prn belong to --print"},
       {{"--csv", "A", "--prn", "x.prn"}, "-o and --prn belong to --print"},
       {{"--print", "A", "-o", ""}, "--output needs a file name"},
+      {{"--csv", "A", "--units", "imperial"}, "--units takes us or metric, not 'imperial'"},
+      {{"--csv", "A", "--pressure=mb"}, "--pressure takes inhg or hpa, not 'mb'"},
+      {{"--csv", "A", "--temperature=K"}, "--temperature takes f or c, not 'K'"},
+      {{"--csv", "A", "--fuel=litres"}, "--fuel takes gal or l, not 'litres'"},
+      {{"--units=metric", "A"},
+       "--units, --pressure, --temperature and --fuel belong to --print, --csv, --check, "
+       "--json or --kneeboard"},
   };
   for (const Case& c : cases) {
     std::string joined;

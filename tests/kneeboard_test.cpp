@@ -189,7 +189,7 @@ TEST(Kneeboard, EveryLegReadsBackWithTheFiguresOfTheCsv) {
     // Given a worksheet and its CSV,
     const ws_::Worksheet ws = flight.make();
     const std::vector<std::string> csv =
-        Lines(app::LogCsvHeader(false) + app::LogCsvRows(ws, "TRIP"));
+        Lines(app::LogCsvHeader(false, ws.units) + app::LogCsvRows(ws, "TRIP"));
     const std::vector<std::string> head = CsvFields(csv[0]);
     // A column by its name; the header gives each its unit in brackets.
     const auto column = [&](const std::string& name) {

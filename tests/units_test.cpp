@@ -10,6 +10,7 @@
 #include "files/worksheet_files.h"
 #include "presentation/cell_display.h"
 #include "tests/support/recording_cells.h"
+#include "worksheet/calculations.h"
 #include "worksheet/model.h"
 #include "worksheet/number_format.h"
 #include "worksheet/stored_form.h"
@@ -66,6 +67,68 @@ TEST(Units, EveryTenthOfALitreComesBackInTheFuelColumnsAfterStoreSaveAndLoad) {
     ASSERT_EQ(TypedSavedAndLoaded(kFuel, 0, typed, kMetricUnits), typed);     // the fuel flow
     ASSERT_EQ(TypedSavedAndLoaded(kFuelRem, 0, typed, kMetricUnits), typed);  // fuel on board
   }
+}
+
+// Two legs of a flight from a European briefing, each figure typed in `units` as the editor
+// stores it (the QNH, the temperature and the fuel in the pilot's own units, the rest as
+// always), then the whole worksheet recalculated.
+Worksheet BriefedFlight(const Units& units, float qnh, float oat, float onBoard, float flow) {
+  Worksheet ws;
+  ws.units = units;
+  SetInitialCells(ws);
+  ws.AircraftType = 2;
+  testing::RecordingCells changes;
+  const auto type = [&](std::int16_t c, std::int16_t r, float v) {
+    (void)OpenForEdit(changes, ws, c, r);
+    StoreTyped(changes, ws, c, r, v);
+  };
+  struct Leg {
+    float windDir, windVel, tc, var, dev, dist;
+  };
+  const Leg legs[] = {{240, 15, 90, -2, 1, 45}, {250, 20, 175, -2, -1, 38}};
+  for (std::int16_t r = 1; r <= 2; ++r) {
+    const Leg& leg = legs[r - 1];
+    type(kIndAlt, r, 3000);
+    type(kAltSet, r, qnh);
+    type(kTemp, r, oat);
+    type(kCas, r, 105);
+    type(kWindDir, r, leg.windDir);
+    type(kWindVel, r, leg.windVel);
+    type(kTc, r, leg.tc);
+    type(kMagVar, r, leg.var);
+    type(kMagDev, r, leg.dev);
+    type(kLegDist, r, leg.dist);
+  }
+  type(kFuel, 0, flow);
+  type(kFuelRem, 0, onBoard);
+  RecalcAll(changes, ws);
+  return ws;
+}
+
+TEST(Units, AFlightTypedInMetricFliesAsTheSameFlightTypedInUsUnits) {
+  // Given QNH 1013, OAT 15 C, 100 L on board at 30 L/h, and the same in US units as a pilot
+  // converts them by hand: 29.91 inHg, 59 F, 26.4 gal, 7.9 GPH
+  const Worksheet metric = BriefedFlight(kMetricUnits, 1013, 15, 100, 30);
+  const Worksheet us = BriefedFlight(kUsUnits, 29.91f, 59, 26.4f, 7.9f);
+  for (std::int16_t r = 1; r <= 2; ++r) {
+    SCOPED_TRACE("leg " + std::to_string(r));
+    // Then airspeeds, headings, ground speed and time are the same
+    for (std::int16_t c : {kTas, kWca, kTh, kMh, kHdg, kEstGs, kEte})
+      EXPECT_EQ(metric.Cell(c, r), us.Cell(c, r)) << kColumnNames[c - 1];
+    // And the altitudes differ by what the typed setting's hundredths of an inch hold: 1013 hPa
+    // is 29.914 inHg, and 29.91 is 0.004 inches lower, which puts the pressure altitude 4 ft
+    // higher
+    EXPECT_EQ(metric.Cell(kPresAlt, r), 3006);
+    EXPECT_EQ(us.Cell(kPresAlt, r), 3010);
+    EXPECT_NEAR(metric.Cell(kDensAlt, r), us.Cell(kDensAlt, r), 6);
+    // And the fuel differs by the tenth of a gallon the hand conversion of 30 L/h drops
+    // (7.925 GPH typed as 7.9), and each side's rounding to tenths of its own unit
+    const double metricUsed = metric.Cell(kFuel, r) * kLitresPerUsGallon;
+    const double usUsed = us.Cell(kFuel, r) * kLitresPerUsGallon;
+    EXPECT_NEAR(metricUsed, usUsed * 30 / (7.9 * kLitresPerUsGallon), 0.2);
+  }
+  EXPECT_EQ(metric.Cell(kEte, 0), us.Cell(kEte, 0));
+  EXPECT_NEAR(metric.Cell(kFuelRem, 2), us.Cell(kFuelRem, 2), 0.1);
 }
 
 TEST(Units, ConvertedColumnsShowTheNearestFigureOfAFileValue) {
