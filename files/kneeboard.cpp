@@ -16,6 +16,7 @@
 #include "presentation/plan_check.h"
 #include "worksheet/aircraft.h"
 #include "worksheet/number_format.h"
+#include "worksheet/units.h"
 
 namespace korvel::files {
 namespace {
@@ -28,17 +29,42 @@ constexpr double kMmPt = 72.0 / 25.4;
 // The remembered reserve in korvel.cfg, whole minutes.
 constexpr std::string_view kReserveKey = "kneeboard.reserve";
 
-// The worksheet's text of cell (c, r), without the blanks that place it in its box.
+// The worksheet's text of cell (c, r) in the pilot's units, without the blanks that place it
+// in its box.
 std::string Shown(const ws_::Worksheet& ws, std::int16_t c, std::int16_t r) {
-  return platform::Utf8FromCp437Text(presentation::ShownText(c, r, ws.Cell(c, r)));
+  return platform::Utf8FromCp437Text(presentation::CellText(ws, c, r));
 }
 
+// The value cell (c, r) holds once shown, in the files' units: the arithmetic of the page
+// (sums, the reserve) is done in them, and only its results are shown in the pilot's.
 float StoredValue(const ws_::Worksheet& ws, std::int16_t c, std::int16_t r) {
-  return presentation::ComputeCellForm(c, r, ws.Cell(c, r)).stored;
+  return presentation::ComputeCellForm(c, r, ws.Cell(c, r), ws.units).stored;
 }
 
-// A fuel quantity with its sign and one decimal.
-std::string Gallons(float v) { return ws_::FormatNumber(v, 1); }
+bool HasDigit(std::string_view text) {
+  return text.find_first_of("0123456789") != std::string_view::npos;
+}
+
+// A quantity of fuel worked out on the page from gallons, in the pilot's unit.
+std::string FuelAmount(const ws_::Units& units, float gallons) {
+  const double shown = units.fuel == ws_::FuelUnit::kLitres ? ws_::LitresFromUsGallons(gallons)
+                                                            : static_cast<double>(gallons);
+  return ws_::FormatNumber(static_cast<float>(shown), 1);
+}
+
+// The fuel remaining after leg `row` (row 0: the fuel on board) as the worksheet shows it in
+// the pilot's unit, but with its sign, and with the worksheet's "**" when it is below zero and
+// `mark` asks for it. A figure without a form in that unit keeps the worksheet's text.
+std::string RemainingText(const ws_::Worksheet& ws, std::int16_t row, bool mark) {
+  const std::string shown = Shown(ws, ws_::kFuelRem, row);
+  if (!HasDigit(shown)) return shown;
+  const float stored = StoredValue(ws, ws_::kFuelRem, row);
+  float v = stored;
+  if (ws_::ShownConverted(ws_::kFuelRem, ws.units)) {
+    v = static_cast<float>(ws_::ConvertedFigure(ws_::kFuelRem, stored, ws.units).value_or(0));
+  }
+  return ws_::FormatNumber(v, 1) + (mark && stored < 0 ? " **" : "");
+}
 
 std::string NameText(const ws_::Worksheet& ws, int k) {
   return platform::Utf8FromCp437Text(ws_::TrimBlanks(ws.Name(k)));
@@ -128,8 +154,7 @@ std::string FigureText(const ws_::Worksheet& ws, Figure figure, std::int16_t row
     case Figure::kFuelRemaining: {
       // The screen's five characters drop the sign of -140.0; on paper the figure keeps it,
       // beside the worksheet's mark of fuel that has run out.
-      const float v = StoredValue(ws, ws_::kFuelRem, row);
-      return Gallons(v) + (v < 0 ? " **" : "");
+      return RemainingText(ws, row, true);
     }
   }
   return {};
@@ -150,13 +175,16 @@ KneeboardContent ComposeKneeboard(const ws_::Worksheet& ws,
   }
   k.totalDistance = Shown(ws, ws_::kLegDist, 0);
   k.totalTime = Shown(ws, ws_::kEte, 0);
-  k.fuelOnBoard = Gallons(StoredValue(ws, ws_::kFuelRem, 0));
+  k.fuelOnBoard = RemainingText(ws, 0, false);
   k.fuelFlow = Shown(ws, ws_::kFuel, 0);
+  k.fuelUnit = platform::Utf8FromCp437Text(ws_::UnitSymbol(ws_::kFuelRem, 1, ws.units));
+  k.flowUnit = platform::Utf8FromCp437Text(ws_::UnitSymbol(ws_::kFuel, 0, ws.units));
 
   for (std::size_t i = 0; i < warnings.size(); ++i) k.notes.push_back(warnings[i]);
 
   float fuelUsed = 0;
   float atDestination = StoredValue(ws, ws_::kFuelRem, 0);
+  std::int16_t lastRow = 0;
   int runsOutOn = 0;
   const bool climbMarked = ws.Name(1).front() == '/';
   for (std::int16_t r = 1; r <= ws_::kLegs; ++r) {
@@ -173,11 +201,12 @@ KneeboardContent ComposeKneeboard(const ws_::Worksheet& ws,
     }
     fuelUsed = static_cast<float>(static_cast<double>(fuelUsed) + StoredValue(ws, ws_::kFuel, r));
     atDestination = StoredValue(ws, ws_::kFuelRem, r);
+    lastRow = r;
     if (atDestination < 0 && runsOutOn == 0) runsOutOn = r;
     k.legs.push_back(std::move(leg));
   }
-  k.totalFuel = Gallons(fuelUsed);
-  k.fuelAtDestination = Gallons(atDestination);
+  k.totalFuel = FuelAmount(ws.units, fuelUsed);
+  k.fuelAtDestination = RemainingText(ws, lastRow, false);
 
   const float flow = StoredValue(ws, ws_::kFuel, 0);
   const float reserve = static_cast<float>(static_cast<double>(reserveMinutes) * flow / 60.0);
@@ -185,19 +214,22 @@ KneeboardContent ComposeKneeboard(const ws_::Worksheet& ws,
   if (flow <= 0) {
     line += ": no fuel flow given, the reserve cannot be worked out";
   } else {
-    line += " = " + Gallons(reserve) + " gal at " + k.fuelFlow + " gal/h";
+    line += " = " + FuelAmount(ws.units, reserve) + " " + k.fuelUnit + " at " + k.fuelFlow + " " +
+            k.flowUnit;
   }
   if (runsOutOn != 0) {
     k.shortOfDestination = true;
     line += "  \u00B7  fuel runs out on leg " + std::to_string(runsOutOn) +
             ": SHORT OF THE DESTINATION";
   } else {
-    line += "  \u00B7  at the destination " + k.fuelAtDestination + " gal";
+    line += "  \u00B7  at the destination " + k.fuelAtDestination + " " + k.fuelUnit;
     if (flow > 0) {
       if (atDestination < reserve) {
         k.shortOfReserve = true;
-        line += "  \u00B7  SHORT OF THE RESERVE by " +
-                Gallons(static_cast<float>(static_cast<double>(reserve) - atDestination)) + " gal";
+        line +=
+            "  \u00B7  SHORT OF THE RESERVE by " +
+            FuelAmount(ws.units, static_cast<float>(static_cast<double>(reserve) - atDestination)) +
+            " " + k.fuelUnit;
       } else {
         line += "  \u00B7  reserve kept";
       }
@@ -234,7 +266,7 @@ struct Column {
 // speeds and leg distance, four for the distance remaining, five for the altitude, "hh:mm"
 // for a time (the hours are cut to two digits), fuel to 999.9 and, remaining, to -999.9.
 // The totals row adds up to eleven legs' fuel.
-std::vector<Column> Columns() {
+std::vector<Column> Columns(const KneeboardContent& k) {
   return {
       {Kind::kLeg, "Leg", "", "00"},
       {Kind::kTo, "To", "check point", ""},
@@ -249,10 +281,10 @@ std::vector<Column> Columns() {
       {Kind::kFigure, "Dist", "nm", "0000"},
       {Kind::kFigure, "Rem", "nm", "0000"},
       {Kind::kFigure, "ETE", "h:mm", "00:00"},
-      {Kind::kFigure, "Fuel", "gal", "00000.0"},
-      {Kind::kFigure, "Rem", "gal", "-000.0 **"},
+      {Kind::kFigure, "Fuel", k.fuelUnit, "00000.0"},
+      {Kind::kFigure, "Rem", k.fuelUnit, "-000.0 **"},
       {Kind::kEtaAta, "ETA", "ATA", "00:00"},
-      {Kind::kActual, "Actual", "gal", "000.0"},
+      {Kind::kActual, "Actual", k.fuelUnit, "000.0"},
       {Kind::kNotes, "Notes", "freq.", ""},
   };
 }
@@ -356,8 +388,8 @@ class Layout {
     std::string route = "From " + (k.departure.empty() ? std::string("?") : k.departure) + " to " +
                         (k.destination.empty() ? std::string("?") : k.destination);
     route += "  \u00B7  " + k.totalDistance + " nm  \u00B7  " + k.totalTime +
-             " h:mm  \u00B7  fuel on board " + k.fuelOnBoard + " gal  \u00B7  fuel flow " +
-             k.fuelFlow + " gal/h";
+             " h:mm  \u00B7  fuel on board " + k.fuelOnBoard + " " + k.fuelUnit +
+             "  \u00B7  fuel flow " + k.fuelFlow + " " + k.flowUnit;
     for (const std::string& line : Wrap(route, PageFace::kRegular, Body(), right_ - left_, 2)) {
       y += Line();
       Put(line, PageFace::kRegular, Body(), left_, right_, y);
@@ -370,7 +402,7 @@ class Layout {
     }
     y += 0.6 * Line();
 
-    std::vector<Column> columns = Columns();
+    std::vector<Column> columns = Columns(k);
     SizeColumns(columns);
 
     // Notes at the foot take what they need, up to what the rows leave them.

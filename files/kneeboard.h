@@ -71,6 +71,8 @@ struct KneeboardContent {
   std::string totalTime;
   std::string fuelOnBoard;
   std::string fuelFlow;
+  std::string fuelUnit = "gal";  // the pilot's: "gal" or "L"
+  std::string flowUnit = "gal/h";
   std::vector<KneeboardLeg> legs;
   std::string totalFuel;  // the fuel of the flown legs together
   std::string fuelAtDestination;
@@ -80,8 +82,9 @@ struct KneeboardContent {
   std::vector<std::string> notes;  // the plan check's warnings, numbered from 1 in order
 };
 
-// One figure of leg `row` as the page shows it: the worksheet's own text of the cell, except
-// the fuel remaining, which keeps its sign beside the worksheet's "**" mark.
+// One figure of leg `row` as the page shows it: the worksheet's own text of the cell in the
+// pilot's units, except the fuel remaining, which keeps its sign beside the worksheet's "**"
+// mark.
 std::string FigureText(const worksheet::Worksheet& ws, Figure figure, std::int16_t row);
 
 // The page's content for `ws`. `warnings` are the plan check's lines ("Leg N: ..."), in

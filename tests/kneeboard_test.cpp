@@ -18,6 +18,7 @@
 #include "platform/cairo_page.h"
 #include "platform/plain_pdf.h"
 #include "platform/printer.h"
+#include "presentation/cell_display.h"
 #include "presentation/plan_check.h"
 #include "tests/files_test_support.h"
 #include "tests/interaction_fixture.h"
@@ -26,6 +27,7 @@
 #include "tests/support/test_program.h"
 #include "worksheet/calculations.h"
 #include "worksheet/model.h"
+#include "worksheet/units.h"
 
 namespace korvel {
 namespace {
@@ -375,6 +377,34 @@ TEST(Kneeboard, TheReserveIsKeptOrTheShortfallSaysWhichOne) {
     EXPECT_EQ(k.shortOfDestination, c.shortOfDestination);
     EXPECT_EQ(k.shortOfReserve, c.shortOfReserve);
     EXPECT_EQ(k.reserveLine, c.line);
+  }
+}
+
+TEST(Kneeboard, FuelIsInTheUnitThePilotChose) {
+  // Given the climb and shortfall flight shown in litres,
+  ws_::Worksheet ws = ClimbAndShortfall();
+  ws.units = ws_::kMetricUnits;
+  const files::KneeboardContent k =
+      files::ComposeKneeboard(ws, presentation::PlanWarnings(ws), 30, kDate);
+  // Then every fuel figure is the worksheet's litres, and the lines name litres.
+  EXPECT_EQ(k.fuelUnit, "L");
+  EXPECT_EQ(k.flowUnit, "L/h");
+  EXPECT_EQ(k.fuelOnBoard, presentation::CellText(ws, ws_::kFuelRem, 0));
+  EXPECT_EQ(k.fuelFlow, presentation::CellText(ws, ws_::kFuel, 0));
+  for (const files::KneeboardLeg& leg : k.legs) {
+    EXPECT_EQ(leg.figures[static_cast<std::size_t>(Figure::kLegFuel)],
+              presentation::CellText(ws, ws_::kFuel, leg.leg));
+  }
+  // 8.5 gal/h is 32.2 L/h, so 30 minutes are 16.1 L.
+  EXPECT_EQ(k.reserveLine.substr(0, 40), "Reserve 30 min = 16.1 L at 32.2 L/h  \u00B7 ");
+  EXPECT_TRUE(k.shortOfDestination);
+  // And the page holds the litres within its columns.
+  std::string error;
+  auto page = platform::NewCairoPdfPage(
+      {files::PaperWidthPt(Paper::kA5), files::PaperHeightPt(Paper::kA5), "t"}, error);
+  ASSERT_TRUE(page) << error;
+  for (const files::PlacedText& t : files::DrawKneeboard(*page, k, Paper::kA5).cells) {
+    EXPECT_LE(t.x + page->TextWidth(t.face, t.sizePt, t.text), t.right + 1e-6) << t.text;
   }
 }
 
