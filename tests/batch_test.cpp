@@ -235,6 +235,20 @@ worksheet::Worksheet CheckedLeg(const CheckCase& c) {
   return ws;
 }
 
+// Each case's worksheet checked with `args`: the warnings are the expected lines, and the
+// status says whether there are any.
+void ExpectWarnings(std::span<const CheckCase> cases, const std::vector<std::string>& args) {
+  for (const CheckCase& c : cases) {
+    BatchRun run;
+    run.WithWorksheet("LEG", CheckedLeg(c)).Run(args);
+    std::string expected;
+    for (const auto& w : c.warnings) expected += w + "\n";
+    EXPECT_EQ(run.out.str(), expected) << c.what;
+    EXPECT_EQ(run.status, c.warnings.empty() ? 0 : 1) << c.what << ": " << run.err.str();
+    EXPECT_EQ(run.err.str(), "") << c.what;
+  }
+}
+
 TEST(BatchCheck, EachKindOfMistakeIsOneLineWithItsLeg) {
   // clang-format off
   const CheckCase cases[] = {
@@ -267,17 +281,7 @@ TEST(BatchCheck, EachKindOfMistakeIsOneLineWithItsLeg) {
         "reserve"}},
   };
   // clang-format on
-  for (const CheckCase& c : cases) {
-    // Given a worksheet with that leg, When it is checked,
-    BatchRun run;
-    run.WithWorksheet("LEG", CheckedLeg(c)).Run({"--check", "LEG"});
-    // Then the warnings are the expected lines, and the status says whether there are any.
-    std::string expected;
-    for (const auto& w : c.warnings) expected += w + "\n";
-    EXPECT_EQ(run.out.str(), expected) << c.what;
-    EXPECT_EQ(run.status, c.warnings.empty() ? 0 : 1) << c.what << ": " << run.err.str();
-    EXPECT_EQ(run.err.str(), "") << c.what;
-  }
+  ExpectWarnings(cases, {"--check", "LEG"});
 }
 
 TEST(BatchCheck, InTheMetricUnitsTheFiguresAndRangesAreInThem) {
@@ -297,14 +301,7 @@ TEST(BatchCheck, InTheMetricUnitsTheFiguresAndRangesAreInThem) {
         "reserve"}},
   };
   // clang-format on
-  for (const CheckCase& c : cases) {
-    BatchRun run;
-    run.WithWorksheet("LEG", CheckedLeg(c)).Run({"--check", "LEG", "--units", "metric"});
-    std::string expected;
-    for (const auto& w : c.warnings) expected += w + "\n";
-    EXPECT_EQ(run.out.str(), expected) << c.what;
-    EXPECT_EQ(run.status, 1) << c.what << ": " << run.err.str();
-  }
+  ExpectWarnings(cases, {"--check", "LEG", "--units", "metric"});
 }
 
 TEST(BatchJson, InTheMetricUnitsTheKeysAndTheUnitsNameThem) {

@@ -686,6 +686,14 @@ constexpr Spot kPressureHeading{58, 13};
 constexpr Spot kFuelHeading{66, 8};
 constexpr Spot kSaveBox{75, 27};
 
+// A fresh worksheet shown in `units`, drawn again.
+void ShowFreshIn(LiveProgram& live, const worksheet::Units& units) {
+  live.p.ws.units = units;
+  worksheet::SetInitialCells(live.p.ws);
+  platform::ClearTextWindow(live.p);
+  presentation::DrawWorksheet(live.p, live.p.ws);
+}
+
 TEST(UnitChoice, HeadingClicksSwitchTheUnitsShownAndBackWithoutTouchingAValue) {
   // Given a worksheet with a temperature, an altimeter setting and fuel figures in US units
   LiveProgram live;
@@ -735,10 +743,7 @@ TEST(UnitChoice, HeadingClicksSwitchTheUnitsShownAndBackWithoutTouchingAValue) {
 TEST(UnitChoice, TheEditorTakesOnlyFiguresTheConvertedColumnHolds) {
   // Given the worksheet shown in hectopascals, degrees Celsius and litres
   LiveProgram live;
-  live.p.ws.units = worksheet::kMetricUnits;
-  worksheet::SetInitialCells(live.p.ws);
-  platform::ClearTextWindow(live.p);
-  presentation::DrawWorksheet(live.p, live.p.ws);
+  ShowFreshIn(live, worksheet::kMetricUnits);
   // When figures are typed with keys the columns cannot take among them
   // (the QNH field opens with 1013, which the Backspaces take off first)
   Enter(live.host, AltSet(1), "\b\b\b\b5120124");  // the 5, the second 2 and the 4 are refused
@@ -764,10 +769,7 @@ TEST(UnitChoice, TheEditorTakesOnlyFiguresTheConvertedColumnHolds) {
 TEST(UnitChoice, FiguresTypedInMetricComeBackInANewSessionAndOpenInUsUnits) {
   // Given figures typed at the ends of their ranges in the metric units, and saved as METRIC
   LiveProgram live;
-  live.p.ws.units = worksheet::kMetricUnits;
-  worksheet::SetInitialCells(live.p.ws);
-  platform::ClearTextWindow(live.p);
-  presentation::DrawWorksheet(live.p, live.p.ws);
+  ShowFreshIn(live, worksheet::kMetricUnits);
   Enter(live.host, AltSet(1), "\b\b\b\b850");
   Enter(live.host, AltSet(2), "\b\b\b\b1013");
   Enter(live.host, AltSet(3), "\b\b\b\b1100");

@@ -49,13 +49,9 @@ inline bool PrepareWorksheetScreen(Program& p) {
   return helve == 6 && tmsre == 6;
 }
 
-// A planned flight: a climb from a field at 1200 ft in a C172, four legs with wind, course,
-// airspeed, variation, deviation and distance, and too little fuel on board, so that the
-// fuel remaining runs negative. The computed cells are filled by RecalcAll, which also
-// draws them; callers clear the text window before they draw the worksheet.
-inline void FillSampleWorksheet(Program& p) {
-  using namespace worksheet;
-  Worksheet& ws = p.ws;
+// The sample flight's check points and aircraft: a climb from 1200 ft in a C172, the TAS
+// typed.
+inline void NameSampleFlight(worksheet::Worksheet& ws) {
   ws.AircraftType = 2;
   ws.TasEntered = 1;
   ws.SetName(1, "/1200");
@@ -63,19 +59,24 @@ inline void FillSampleWorksheet(Program& p) {
   ws.SetName(3, "Highway 40 bridge");
   ws.SetName(4, "Millbrook VOR");
   ws.SetName(5, "Cedar Falls (CDF)");
+}
+
+// The sample flight's four legs: altitude, wind, course, TAS, variation, deviation and
+// distance, the figures that have no unit choice.
+inline void PutSampleLegs(worksheet::Worksheet& ws) {
+  using namespace worksheet;
   struct Leg {
-    float indAlt, temp, windDir, windVel, tc, tas, var, dev, dist;
+    float indAlt, windDir, windVel, tc, tas, var, dev, dist;
   };
   constexpr Leg kLegs[] = {
-      {5500, 50, 270, 15, 85, 110, 3, -2, 24},
-      {5500, 48, 270, 15, 110, 112, 3, 1, 31},
-      {5500, 46, 280, 20, 60, 112, 3, 0, 42},
-      {4500, 52, 290, 12, 15, 110, 4, -1, 38},
+      {5500, 270, 15, 85, 110, 3, -2, 24},
+      {5500, 270, 15, 110, 112, 3, 1, 31},
+      {5500, 280, 20, 60, 112, 3, 0, 42},
+      {4500, 290, 12, 15, 110, 4, -1, 38},
   };
   std::int16_t r = 1;
   for (const Leg& leg : kLegs) {
     ws.Cell(kIndAlt, r) = leg.indAlt;
-    ws.Cell(kTemp, r) = leg.temp;
     ws.Cell(kWindDir, r) = leg.windDir;
     ws.Cell(kWindVel, r) = leg.windVel;
     ws.Cell(kTc, r) = leg.tc;
@@ -85,6 +86,19 @@ inline void FillSampleWorksheet(Program& p) {
     ws.Cell(kLegDist, r) = leg.dist;
     ++r;
   }
+}
+
+// A planned flight: a climb from a field at 1200 ft in a C172, four legs with wind, course,
+// airspeed, variation, deviation and distance, and too little fuel on board, so that the
+// fuel remaining runs negative. The computed cells are filled by RecalcAll, which also
+// draws them; callers clear the text window before they draw the worksheet.
+inline void FillSampleWorksheet(Program& p) {
+  using namespace worksheet;
+  Worksheet& ws = p.ws;
+  NameSampleFlight(ws);
+  PutSampleLegs(ws);
+  constexpr float kTemperaturesF[] = {50, 48, 46, 52};
+  for (std::int16_t r = 1; r <= 4; ++r) ws.Cell(kTemp, r) = kTemperaturesF[r - 1];
   ws.Cell(kFuel, 0) = 8.5f;
   ws.Cell(kFuelRem, 0) = 10.0f;
   interaction::RecalcAllShown(p, p.ws);
@@ -98,38 +112,16 @@ inline void FillSampleMetricWorksheet(Program& p) {
   Worksheet& ws = p.ws;
   ws.units = kMetricUnits;
   SetInitialCells(ws);
-  ws.AircraftType = 2;
-  ws.TasEntered = 1;
-  ws.SetName(1, "/1200");
-  ws.SetName(2, "Lake Ridge");
-  ws.SetName(3, "Highway 40 bridge");
-  ws.SetName(4, "Millbrook VOR");
-  ws.SetName(5, "Cedar Falls (CDF)");
-  struct Leg {
-    float indAlt, tempC, qnh, windDir, windVel, tc, tas, var, dev, dist;
-  };
-  constexpr Leg kLegs[] = {
-      {5500, 10, 1013, 270, 15, 85, 110, 3, -2, 24},
-      {5500, 9, 1013, 270, 15, 110, 112, 3, 1, 31},
-      {5500, 8, 1009, 280, 20, 60, 112, 3, 0, 42},
-      {4500, 11, 1009, 290, 12, 15, 110, 4, -1, 38},
-  };
+  NameSampleFlight(ws);
+  PutSampleLegs(ws);
   auto typed = [&](ColumnId c, std::int16_t r, float figure) {
     ws.Cell(c, r) = StoredForm(c, r, FileValueTyped(c, figure, ws.units), ws.units);
   };
-  std::int16_t r = 1;
-  for (const Leg& leg : kLegs) {
-    ws.Cell(kIndAlt, r) = leg.indAlt;
-    typed(kTemp, r, leg.tempC);
-    typed(kAltSet, r, leg.qnh);
-    ws.Cell(kWindDir, r) = leg.windDir;
-    ws.Cell(kWindVel, r) = leg.windVel;
-    ws.Cell(kTc, r) = leg.tc;
-    ws.Cell(kTas, r) = leg.tas;
-    ws.Cell(kMagVar, r) = leg.var;
-    ws.Cell(kMagDev, r) = leg.dev;
-    ws.Cell(kLegDist, r) = leg.dist;
-    ++r;
+  constexpr float kTemperaturesC[] = {10, 9, 8, 11};
+  constexpr float kQnh[] = {1013, 1013, 1009, 1009};
+  for (std::int16_t r = 1; r <= 4; ++r) {
+    typed(kTemp, r, kTemperaturesC[r - 1]);
+    typed(kAltSet, r, kQnh[r - 1]);
   }
   typed(kFuel, 0, 32.0f);
   typed(kFuelRem, 0, 38.0f);
