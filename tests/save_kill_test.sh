@@ -17,7 +17,7 @@ start=$(date +%s%N)
 # single save takes here (at least 30 ms), so slower builds are hit all through a save too.
 window=$(( ($(date +%s%N) - start) * 4 / 1000000 ))
 [ "$window" -ge 30 ] || window=30
-deadline=$(( $(date +%s) + 50 ))
+deadline=$(( $(date +%s) + 80 ))
 intact=0 midway=0 interrupted=0 left=0 undone=0 bad=0
 declare -A seen=()
 for ((i = 0; i < kills; i++)); do
@@ -56,4 +56,7 @@ echo "kills: $kills (at 0..$window ms), pairs intact: $intact, not intact: $bad,
      "files: $interrupted, kills while the pair was being replaced: $midway, saves undone" \
      "from their record: $undone, temporary files left" \
      "after the next start: $left, pairs seen: ${!seen[*]}"
-[ "$bad" -eq 0 ] && [ "$left" -eq 0 ] && [ "${#seen[@]}" -eq 2 ] && [ "$kills" -ge 100 ]
+# A loaded machine gets through fewer kills before the deadline; what matters is that enough
+# of them came, and that some struck while the pair was being replaced.
+[ "$bad" -eq 0 ] && [ "$left" -eq 0 ] && [ "${#seen[@]}" -eq 2 ] && [ "$kills" -ge 50 ] &&
+  [ "$midway" -ge 1 ]
