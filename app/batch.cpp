@@ -22,11 +22,13 @@
 #include "interaction/main_loop.h"
 #include "platform/batch_files.h"
 #include "platform/calendar.h"
+#include "platform/cp437.h"
 #include "platform/file_store.h"
 #include "platform/headless/headless_host.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
 #include "presentation/plan_check.h"
+#include "presentation/working_page.h"
 
 namespace korvel::app {
 namespace {
@@ -169,6 +171,14 @@ std::unique_ptr<Start> StartIn(const CommandLine& command, platform::DirectoryFi
   return s;
 }
 
+// The working of one cell as lines of UTF-8 text: the page's heading, then its lines.
+std::string ExplainText(const worksheet::Worksheet& ws, std::int16_t c, std::int16_t r) {
+  const presentation::Working w = presentation::WorkCell(ws, c, r);
+  std::string text = platform::Utf8FromCp437Text(w.title) + "\n";
+  for (const std::string& line : w.lines) text += platform::Utf8FromCp437Text(line) + "\n";
+  return text;
+}
+
 // One worksheet from its folder's start: the load as the Load box's (drawn only for the
 // print), then the mode's output. `first` is true for the first worksheet of the run.
 int RunOne(const CommandLine& command, const WorksheetName& sheet, Start& start,
@@ -219,6 +229,9 @@ int RunOne(const CommandLine& command, const WorksheetName& sheet, Start& start,
     }
     case Mode::kKneeboard:
       return Kneeboard(command, p, working, files, out, err);
+    case Mode::kExplain:
+      out << ExplainText(p.ws, command.explainColumn, command.explainRow);
+      return Finish(out, err, kExitOk);
     case Mode::kWindow:
       break;
   }

@@ -11,6 +11,8 @@
 #include "files/file_prompt.h"
 #include "files/kneeboard.h"
 #include "platform/file_store.h"
+#include "presentation/working_page.h"
+#include "worksheet/model.h"
 
 #ifndef KORVEL_VERSION
 #define KORVEL_VERSION "1.0"
@@ -38,7 +40,8 @@ enum class Option {
   kUnits,
   kPressure,
   kTemperature,
-  kFuel
+  kFuel,
+  kExplain
 };
 
 // One row for each option: the parse, --help, and (through Options()) the test that holds
@@ -53,7 +56,7 @@ struct OptionEntry {
   std::string_view help;
 };
 
-constexpr std::array<OptionEntry, 19> kOptions = {{
+constexpr std::array<OptionEntry, 20> kOptions = {{
     {"directory", 'C', true, Option::kDirectory, "DIR",
      "work in DIR: worksheets, actyp.nav and prints are there"},
     {"own-folder", 0, false, Option::kOwnFolder, "",
@@ -82,6 +85,10 @@ constexpr std::array<OptionEntry, 19> kOptions = {{
     {"kneeboard", 0, true, Option::kKneeboard, "NAME",
      "the kneeboard log of NAME, a PDF page to fly with, to\n"
      "NAME-kneeboard.pdf or the file of -o (-o - for stdout)"},
+    {"explain", 0, true, Option::kExplain, "NAME",
+     "how a value of worksheet NAME was worked out, in words\n"
+     "and figures: the two operands after it are the leg\n"
+     "(1-11, 0 for the totals) and the column (GS, TH, ...)"},
     {"paper", 0, true, Option::kPaper, "P",
      "kneeboard paper, landscape: a5 (default), a4 or letter"},
     {"reserve", 0, true, Option::kReserve, "MIN",
@@ -164,6 +171,8 @@ Mode ModeOf(Option option) {
       return Mode::kJson;
     case Option::kKneeboard:
       return Mode::kKneeboard;
+    case Option::kExplain:
+      return Mode::kExplain;
     default:
       return Mode::kWindow;
   }
@@ -185,12 +194,13 @@ bool Apply(CommandLine& cl, const OptionEntry& entry, const std::string& value) 
     case Option::kCsv:
     case Option::kCheck:
     case Option::kJson:
-    case Option::kKneeboard: {
+    case Option::kKneeboard:
+    case Option::kExplain: {
       const Mode mode = ModeOf(entry.option);
       if (cl.mode != Mode::kWindow) {
-        cl.error = cl.mode == mode
-                       ? Spelling(entry) + " can be given only once"
-                       : "only one of --print, --csv, --check, --json and --kneeboard can be given";
+        cl.error = cl.mode == mode ? Spelling(entry) + " can be given only once"
+                                   : "only one of --print, --csv, --check, --json, --kneeboard "
+                                     "and --explain can be given";
         return false;
       }
       cl.mode = mode;
@@ -278,6 +288,31 @@ struct Given {
   bool units = false;      // --units or a single choice
 };
 
+// --explain NAME LEG COLUMN: one worksheet, a leg of 0..11 and a column by its heading.
+void CheckExplain(CommandLine& cl, const std::vector<std::string>& operands, const Given& given) {
+  if (operands.size() != 2) {
+    cl.error = "--explain takes a worksheet, a leg and a column, as in --explain TRIP1 2 GS";
+    return;
+  }
+  const std::string& leg = operands[0];
+  const bool digits =
+      !leg.empty() && leg.size() <= 2 &&
+      std::all_of(leg.begin(), leg.end(), [](char c) { return c >= '0' && c <= '9'; });
+  const int row = digits ? std::stoi(leg) : -1;
+  if (row < 0 || row > worksheet::kLegs) {
+    cl.error = "--explain takes a leg from 1 to 11 (0 for the totals), not " + Quoted(leg);
+    return;
+  }
+  cl.explainRow = static_cast<std::int16_t>(row);
+  cl.explainColumn = presentation::ColumnByHeading(operands[1]);
+  if (cl.explainColumn == 0) {
+    cl.error = "--explain takes a column by its heading (GS, TH, WCA, DENS ALT, ...), not " +
+               Quoted(operands[1]);
+  } else if (given.output || given.prn || given.bom || given.kneeboard) {
+    cl.error = "--explain takes only --type and -C";
+  }
+}
+
 // The checks that need the whole line: operands, and options that belong to a mode.
 void CheckCombination(CommandLine& cl, const std::vector<std::string>& operands,
                       const Given& given) {
@@ -301,6 +336,10 @@ void CheckCombination(CommandLine& cl, const std::vector<std::string>& operands,
       cl.name = operands[0];
       cl.names = operands;
     }
+    return;
+  }
+  if (cl.mode == Mode::kExplain) {
+    CheckExplain(cl, operands, given);
     return;
   }
   // In a batch mode every operand is one more worksheet, done in the order given.
@@ -557,6 +596,7 @@ std::string HelpText() {
       "  or:  korvel [-C DIR] --json NAME... [--type N]\n"
       "  or:  korvel [-C DIR] --kneeboard NAME... [--paper P] [--reserve MIN]\n"
       "                       [--type N] [-o FILE.pdf | -o -]\n"
+      "  or:  korvel [-C DIR] --explain NAME LEG COLUMN [--type N]\n"
       "Korvel, a navigation log for flights under visual flight rules. Without NAME it\n"
       "opens the worksheet window; with NAME it loads worksheet NAME after the\n"
       "introduction, as the Load box does. A worksheet NAME is the pair of files\n"

@@ -41,7 +41,7 @@ struct OptionInfo {
 };
 std::vector<OptionInfo> Options();
 
-enum class Mode { kWindow, kPrint, kCsv, kCheck, kJson, kKneeboard };
+enum class Mode { kWindow, kPrint, kCsv, kCheck, kJson, kKneeboard, kExplain };
 
 // A worksheet of the command line, resolved: a path such as trips/TRIP1.cp becomes the
 // folder trips and the name TRIP1.
@@ -74,6 +74,8 @@ struct CommandLine {
   std::optional<worksheet::PressureUnit> pressure;
   std::optional<worksheet::TemperatureUnit> temperature;
   std::optional<worksheet::FuelUnit> fuel;
+  std::int16_t explainRow = 0;     // --explain: the leg (0 for the totals)
+  std::int16_t explainColumn = 0;  // --explain: the column id
 };
 
 // The units of a batch run: the remembered ones, then --units, then the single choices.

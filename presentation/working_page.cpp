@@ -18,6 +18,7 @@
 #include "worksheet/climb.h"
 #include "worksheet/number_format.h"
 #include "worksheet/totals.h"
+#include "worksheet/units.h"
 #include "worksheet/working.h"
 
 namespace korvel::presentation {
@@ -51,6 +52,11 @@ std::string Deg(float v) { return N(v) + std::string(kDeg); }
 std::string Term(float v) { return v < 0 ? "(" + N(v) + ")" : N(v); }
 // Degrees as radians times 57.3, the program's own degrees per radian.
 float ToDegrees(float radians) { return static_cast<float>(static_cast<double>(radians) * 57.3f); }
+
+// What cell (c, r) shows for `v` in the worksheet's chosen units, without its placing blanks.
+std::string ShownIn(const worksheet::Worksheet& ws, std::int16_t c, std::int16_t r, float v) {
+  return worksheet::TrimBlanks(ComputeCellForm(c, r, v, ws.units).text);
+}
 
 struct ColumnName {
   std::int16_t id;
@@ -458,12 +464,18 @@ Working WorkCell(const worksheet::Worksheet& ws, std::int16_t c, std::int16_t r)
     const bool total = r == 0 || c == ws_::kDistRem || c == ws_::kFuelRem;
     out.result = total ? TotalCell(page, ws, c, r) : LegCell(page, ws, c, r);
     if (out.result != out.cell) {
-      page.Add("The cell holds " + ShownText(c, r, out.cell) +
+      page.Add("The cell holds " + ShownIn(ws, c, r, out.cell) +
                " instead: it was typed over, or the inputs changed while Calc was off.");
     }
   }
-  page.Add("Shown in the cell: " + ShownText(c, r, out.result) + " " + std::string(name.unit) +
-           " (held as " + N(out.result) + ").");
+  // The figure as the cell shows it, in the unit the pilot chose, and as the worksheet holds
+  // it in its own unit.
+  const std::string_view chosen = worksheet::UnitSymbol(c, r, ws.units);
+  const std::string shownUnit = c == ws_::kEte   ? "(h:mm)"
+                                : chosen.empty() ? std::string(name.unit)
+                                                 : std::string(chosen);
+  page.Add("Shown in the cell: " + ShownIn(ws, c, r, out.result) + " " + shownUnit + " (held as " +
+           N(out.result, name.unit) + ").");
   out.lines = std::move(page.lines);
   return out;
 }

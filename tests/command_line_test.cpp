@@ -106,7 +106,7 @@ TEST(CommandLineParse, UsageErrorsSayWhatIsWrong) {
       {{"-C"}, "option '--directory' needs an argument"},
       {{"--help=yes"}, "option '--help' takes no argument"},
       {{"--print", "A", "--csv", "B"},
-       "only one of --print, --csv, --check, --json and --kneeboard can be given"},
+       "only one of --print, --csv, --check, --json, --kneeboard and --explain can be given"},
       {{"--check", "A", "--check", "B"}, "--check can be given only once"},
       {{"--print", "A", "B", "-o", "x.pdf"},
        "-o and --prn name the files of one print; with several worksheets each PDF goes to "

@@ -44,7 +44,8 @@ run "$TMP" --version
 
 # Usage errors: one line on standard error, nothing on standard output, status 2.
 for args in "--bogus" "-x" "--print" "-C" "--print SAMPLE --csv SAMPLE" "--type 9 --print SAMPLE" \
-            "--type 2 SAMPLE" "A B" "--help=1"; do
+            "--type 2 SAMPLE" "A B" "--help=1" "--explain SAMPLE 2" "--explain SAMPLE 12 GS" \
+            "--explain SAMPLE 2 SPEED" "--explain SAMPLE 2 GS -o x.pdf"; do
   # shellcheck disable=SC2086
   run "$FLIGHTS" $args
   [ "$STATUS" = 2 ] || fail "'$args': status $STATUS"
@@ -142,6 +143,16 @@ STATUS=0
 # --csv and --check on standard output; --check says 1 when it warns.
 run "$FLIGHTS" --csv sample
 [ "$STATUS" = 0 ] && [ "$(lines "$OUT")" = 13 ] && [[ "$OUT" == WORKSHEET,LEG,FROM,TO,* ]] || fail "--csv: $STATUS"
+# --explain: the ground speed of leg 2 of the sample, ending with the figure its cell shows,
+# the one the CSV gives for that leg; the degree sign as UTF-8.
+run "$FLIGHTS" --explain SAMPLE 2 GS
+[ "$STATUS" = 0 ] && [ -z "$ERR" ] || fail "--explain: $STATUS '$ERR'"
+[ "$(head -n 1 <<<"$OUT")" = "Ground speed (EST GS), leg 2" ] || fail "--explain heading: '$OUT'"
+[[ "$(tail -n 1 <<<"$OUT")" == "Shown in the cell: 126 kt "* ]] || fail "--explain figure: '$OUT'"
+[[ "$OUT" == *"270° at 15 kt"* ]] || fail "--explain lacks the wind in UTF-8: '$OUT'"
+run "$FLIGHTS" --explain sample 0 ete
+[ "$STATUS" = 0 ] && [[ "$OUT" == *"The sum of the ETE of legs 1 to 11"* ]] ||
+  fail "--explain of the total time: $STATUS '$OUT'"
 run "$FLIGHTS" --json SAMPLE
 [ "$STATUS" = 0 ] && [ "$(lines "$OUT")" = 1 ] || fail "--json: $STATUS '$ERR'"
 python3 -c 'import json,sys; json.loads(sys.stdin.read())' <<<"$OUT" || fail "--json is not JSON"
