@@ -155,7 +155,10 @@ run "$FLIGHTS" --explain sample 0 ete
   fail "--explain of the total time: $STATUS '$OUT'"
 run "$FLIGHTS" --json SAMPLE
 [ "$STATUS" = 0 ] && [ "$(lines "$OUT")" = 1 ] || fail "--json: $STATUS '$ERR'"
-python3 -c 'import json,sys; json.loads(sys.stdin.read())' <<<"$OUT" || fail "--json is not JSON"
+printf '%s\n' "$OUT" >"$TMP/sample.json"
+run "$FLIGHTS" --csv SAMPLE
+printf '%s' "$OUT" >"$TMP/sample.csv"
+python3 "$SOURCE/tests/cli/json_shape.py" "$TMP/sample.json" "$TMP/sample.csv" || fail "--json's shape"
 run "$FLIGHTS" --check SAMPLE
 [ "$STATUS" = 1 ] && [ "$(lines "$OUT")" = 2 ] && [ -z "$ERR" ] || fail "--check: $STATUS '$OUT' '$ERR'"
 [[ "$OUT" == "Leg 3: "* ]] || fail "--check: '$OUT'"
