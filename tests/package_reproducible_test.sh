@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Two Release builds of the Debian package from the same commit, in different folders and at
-# different times, with no SOURCE_DATE_EPOCH given, are the same bytes.
+# different times, with no SOURCE_DATE_EPOCH given, are the same bytes, and neither warns.
 set -euo pipefail
 SOURCE=$(cd "${1:?source directory}" && pwd)
 TMP=$(mktemp -d "${TMPDIR:-/tmp}/korvel-reproducible.XXXXXX")
@@ -20,6 +20,8 @@ build() {
     { cat "$dir/configure.log" >&2; fail "configure $1"; }
   cmake --build "$dir/build" -j "$jobs" >"$dir/build.log" 2>&1 ||
     { tail -30 "$dir/build.log" >&2; fail "build $1"; }
+  # The README's package build is free of warnings.
+  ! grep -B3 -A3 'warning:' "$dir/build.log" >&2 || fail "the Release build of $1 warns"
   (cd "$dir/build" && env -u SOURCE_DATE_EPOCH cpack -G DEB >"$dir/cpack.log" 2>&1) ||
     { cat "$dir/cpack.log" >&2; fail "cpack $1"; }
   ls "$dir"/build/korvel_*.deb
