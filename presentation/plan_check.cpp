@@ -1,6 +1,9 @@
-// The --check warnings: the wind against the airspeed, a ground speed of nothing, distances
-// without an airspeed, an altimeter setting or temperature outside the earth's range, fuel
-// that runs out or into the reserve, and a climb beyond the aircraft's tables.
+// The --check warnings: the wind against the airspeed, a ground speed of nothing or next to
+// nothing, distances without an airspeed or fuel, legs with too little to work out or none
+// between flown legs, an airspeed or altitude beyond the aircraft, an altimeter setting,
+// temperature, variation or deviation outside the earth's range, fuel that runs out or into
+// the reserve, and a climb beyond the aircraft's tables, without one, or read from their
+// first row.
 #include "presentation/plan_check.h"
 
 #include <cmath>
@@ -11,9 +14,12 @@
 #include "platform/cp437.h"
 #include "presentation/cell_display.h"
 #include "worksheet/aircraft.h"
+#include "worksheet/calculations.h"
 #include "worksheet/model.h"
 #include "worksheet/number_format.h"
+#include "worksheet/totals.h"
 #include "worksheet/units.h"
+#include "worksheet/working.h"
 
 namespace korvel::presentation {
 namespace {
@@ -29,6 +35,20 @@ constexpr double kColdestTemperature = -60;
 constexpr double kWarmestTemperature = 130;
 // The day VFR fuel reserve: 30 minutes at the planned fuel flow.
 constexpr double kReserveHours = 0.5;
+// Magnetic variation and compass deviation met in practice, degrees either way.
+constexpr double kLargestVariation = 30;
+constexpr double kLargestDeviation = 20;
+// A ground speed below this (knots), or a wind correction above this (degrees), is no leg a
+// light aircraft flies as planned.
+constexpr double kSlowestGroundSpeed = 30;
+constexpr double kLargestCorrection = 45;
+
+// "Leg N: ", the start of every line about leg N.
+std::string LegPrefix(const Worksheet& /*ws*/, std::int16_t r) {
+  return "Leg " + std::to_string(r) + ": ";
+}
+
+bool IsClimbLeg(const Worksheet& ws, std::int16_t r) { return r == 1 && ws.Name(1).front() == '/'; }
 
 // The value of cell (c, r) as the worksheet shows it, without placing blanks.
 std::string Shown(const Worksheet& ws, std::int16_t c, std::int16_t r) {
@@ -55,16 +75,13 @@ std::string WholeNumber(double v) {
 }
 
 void CheckLeg(const Worksheet& ws, std::int16_t r, std::vector<std::string>& out) {
-  const std::string leg = "Leg " + std::to_string(r) + ": ";
+  const std::string leg = LegPrefix(ws, r);
   const double tas = ws.Cell(ws_::kTas, r);
   const double distance = ws.Cell(ws_::kLegDist, r);
   const bool flown = distance > 0;
 
-  if (flown && tas > 0 && ws.Cell(ws_::kEstGs, r) <= 0) {
-    out.push_back(leg + "ground speed " + Shown(ws, ws_::kEstGs, r) +
-                  " kt: the wind stops the aircraft, the leg cannot be flown");
-  }
   const double windSpeed = ws.Cell(ws_::kWindVel, r);
+  bool windTold = false;
   if (tas > 0 && windSpeed > 0) {
     // The wind blows from its direction; the angle is taken from the true course.
     const double angle = (static_cast<double>(ws.Cell(ws_::kWindDir, r)) - ws.Cell(ws_::kTc, r)) *
@@ -75,10 +92,54 @@ void CheckLeg(const Worksheet& ws, std::int16_t r, std::vector<std::string>& out
         " kt is at or above the true airspeed of " + Shown(ws, ws_::kTas, r) + " kt";
     if (head >= tas) out.push_back(leg + "head wind of " + WholeNumber(head) + against);
     if (cross >= tas) out.push_back(leg + "cross wind of " + WholeNumber(cross) + against);
+    windTold = head >= tas || cross >= tas;
+  }
+  // A wind that is not stronger than the airspeed either way can still leave nothing along
+  // the course (a strong quartering head wind).
+  if (flown && tas > 0 && ws.Cell(ws_::kEstGs, r) <= 0 && !windTold) {
+    out.push_back(leg + "ground speed " + Shown(ws, ws_::kEstGs, r) +
+                  " kt: the wind stops the aircraft, the leg cannot be flown");
+  }
+  const double gs = ws.Cell(ws_::kEstGs, r);
+  if (flown && gs > 0 && gs < kSlowestGroundSpeed) {
+    out.push_back(leg + "ground speed " + Shown(ws, ws_::kEstGs, r) + " kt is below " +
+                  WholeNumber(kSlowestGroundSpeed) + " kt");
+  }
+  if (tas > 0 && std::fabs(ws.Cell(ws_::kWca, r)) > kLargestCorrection) {
+    out.push_back(leg + "wind correction angle " + Shown(ws, ws_::kWca, r) +
+                  "\u00B0 is more than " + WholeNumber(kLargestCorrection) + "\u00B0");
   }
   if (flown && tas <= 0) {
     out.push_back(leg + "a distance of " + Shown(ws, ws_::kLegDist, r) +
                   " nm but no airspeed (TAS or CAS)");
+  }
+  if (LegHasEntries(ws, r) && !flown && !IsClimbLeg(ws, r)) {
+    out.push_back(leg + "figures but no distance: nothing is worked out for this leg");
+  }
+  if (flown && ws.Cell(ws_::kEte, r) > 0 && ws.Cell(ws_::kFuel, r) <= 0) {
+    out.push_back(leg + "ETE " + Shown(ws, ws_::kEte, r) + " but no fuel for it" +
+                  (ws.Cell(ws_::kFuel, 0) <= 0 ? " (no fuel flow, GPH, is entered)" : ""));
+  }
+  const ws_::AircraftTypeEntry* type = ws_::FindAircraftType(ws.AircraftType);
+  const std::string aircraft =
+      type != nullptr ? "the " + std::string(type->name) + "'s" : "a light aircraft's";
+  const double neverExceed = type != nullptr ? type->neverExceedKt : ws_::kAnyTypeNeverExceedKt;
+  const double ceiling = type != nullptr ? type->ceilingFt : ws_::kAnyTypeCeilingFt;
+  if (ws.Cell(ws_::kCas, r) > neverExceed) {
+    out.push_back(leg + "CAS " + Shown(ws, ws_::kCas, r) + " kt is above " + aircraft +
+                  " never-exceed speed of " + WholeNumber(neverExceed) + " kt");
+  }
+  if (ws.Cell(ws_::kIndAlt, r) > ceiling) {
+    out.push_back(leg + "altitude " + Shown(ws, ws_::kIndAlt, r) + " ft is above " + aircraft +
+                  " ceiling of " + WholeNumber(ceiling) + " ft");
+  }
+  if (std::fabs(ws.Cell(ws_::kMagVar, r)) > kLargestVariation) {
+    out.push_back(leg + "magnetic variation " + Shown(ws, ws_::kMagVar, r) +
+                  "\u00B0 is more than " + WholeNumber(kLargestVariation) + "\u00B0 either way");
+  }
+  if (std::fabs(ws.Cell(ws_::kMagDev, r)) > kLargestDeviation) {
+    out.push_back(leg + "compass deviation " + Shown(ws, ws_::kMagDev, r) + "\u00B0 is more than " +
+                  WholeNumber(kLargestDeviation) + "\u00B0 either way");
   }
   if (LegHasEntries(ws, r)) {
     const double setting = ws.Cell(ws_::kAltSet, r);
@@ -119,16 +180,37 @@ void CheckLeg(const Worksheet& ws, std::int16_t r, std::vector<std::string>& out
   }
 }
 
-// Leg 1 as a climb: the cruise altitude must lie within the type's table.
+// Leg 1 as a climb: an aircraft type to read it for, a cruise altitude within the type's
+// table, and a note when it was read from the table's first row.
 void CheckClimb(const Worksheet& ws, std::vector<std::string>& out) {
-  if (ws.Name(1).front() != '/') return;
+  if (!IsClimbLeg(ws, 1)) return;
+  const std::string leg = LegPrefix(ws, 1);
   const ws_::AircraftTypeEntry* type = ws_::FindAircraftType(ws.AircraftType);
-  if (type == nullptr) return;
+  if (type == nullptr) {
+    out.push_back(leg +
+                  "check point 1 marks a climb, but no aircraft type is chosen (the Type "
+                  "box): the climb is not worked out");
+    return;
+  }
+  {
+    worksheet::Worksheet copy = ws;
+    copy.CalcMode = -1;
+    worksheet::NoCellChanges none;
+    worksheet::LegWorking w;
+    worksheet::RecalcRow(none, copy, 1, &w);
+    if (w.climbTables.fromFirstRow) {
+      out.push_back(leg + "the climb figures are those of the same climb from the " +
+                    std::string(type->name) +
+                    " table's first row (sea level): the field's density altitude, " +
+                    WholeNumber(w.climbTables.fieldBelowTables) +
+                    " ft, is below the table, so they are a little on the safe side");
+    }
+  }
   const bool densityAltitude = type->densityAltitudeTables;
   const double lastAltitude = type->climbTableTop;
   const std::int16_t column = densityAltitude ? ws_::kDensAlt : ws_::kPresAlt;
   if (ws.Cell(column, 1) <= lastAltitude) return;
-  out.push_back("Leg 1: the climb to " + Shown(ws, column, 1) + " ft " +
+  out.push_back(leg + "the climb to " + Shown(ws, column, 1) + " ft " +
                 (densityAltitude ? "density" : "pressure") + " altitude is beyond the " +
                 std::string(type->name) + " climb table, which ends at " +
                 WholeNumber(lastAltitude) + " ft");
@@ -147,7 +229,20 @@ bool LegHasEntries(const Worksheet& ws, std::int16_t r) {
 std::vector<std::string> PlanWarnings(const Worksheet& ws) {
   std::vector<std::string> out;
   CheckClimb(ws, out);
-  for (std::int16_t r = 1; r <= worksheet::kLegs; ++r) CheckLeg(ws, r, out);
+  auto isFlown = [&](std::int16_t r) { return ws.Cell(ws_::kLegDist, r) > 0 || IsClimbLeg(ws, r); };
+  for (std::int16_t r = 1; r <= worksheet::kLegs; ++r) {
+    // A leg left empty between two flown legs: a leg forgotten, or the rest typed a row off.
+    if (!isFlown(r) && !LegHasEntries(ws, r)) {
+      std::int16_t before = r - 1, after = r + 1;
+      while (before > 0 && !isFlown(before)) --before;
+      while (after <= worksheet::kLegs && !isFlown(after)) ++after;
+      if (before > 0 && after <= worksheet::kLegs) {
+        out.push_back(LegPrefix(ws, r) + "empty between flown legs " + std::to_string(before) +
+                      " and " + std::to_string(after));
+      }
+    }
+    CheckLeg(ws, r, out);
+  }
   return out;
 }
 

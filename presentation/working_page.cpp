@@ -32,12 +32,6 @@ namespace ws_ = worksheet;
 // Character 248 is the code page 437 degree sign.
 constexpr std::string_view kDeg = "\xF8";
 
-class NoScreen final : public worksheet::CellChanges {
- public:
-  void EraseCell(std::int16_t, std::int16_t, float) override {}
-  void DrawCell(std::int16_t, std::int16_t, float) override {}
-};
-
 // A single as the program writes it: its 7-digit text without the sign's blank.
 std::string N(float v) {
   std::string s = worksheet::NumberText(v);
@@ -225,6 +219,12 @@ void WindTriangle(Page& page, const LegWorking& w) {
     page.Add("Without an airspeed there is no triangle: WCA 0, TH = TC, GS 0.");
     return;
   }
+  if (t.solution == WindWorking::Solution::kWindExceedsTas) {
+    page.Add("The wind exceeds the TAS: a cross wind of " + N(t.crosswind, "kt") +
+             " (A = " + N(t.ratio) + ") or a head wind");
+    page.Add("that leaves no ground speed along the course. No triangle: WCA 0, TH = TC, GS 0.");
+    return;
+  }
   if (t.solution == WindWorking::Solution::kNoWind) {
     page.Add("Without wind: WCA 0, TH = TC, GS = TAS, none of them rounded.");
     return;
@@ -332,7 +332,7 @@ float LegCell(Page& page, const worksheet::Worksheet& ws, std::int16_t c, std::i
     copy.CalcMode = -1;
     page.Add("Automatic calculation is off (the Calc box): this is how it would be worked out.");
   }
-  NoScreen none;
+  worksheet::NoCellChanges none;
   LegWorking w;
   worksheet::RecalcRow(none, copy, r, &w);
   const bool climbFigure = w.climb && (c == ws_::kEte || c == ws_::kFuel || c == ws_::kLegDist);
@@ -377,7 +377,7 @@ float LegCell(Page& page, const worksheet::Worksheet& ws, std::int16_t c, std::i
 // Total distance, total time, and the remainders (row 0 totals and columns 14 and 18).
 float TotalCell(Page& page, const worksheet::Worksheet& ws, std::int16_t c, std::int16_t r) {
   worksheet::Worksheet copy = ws;
-  NoScreen none;
+  worksheet::NoCellChanges none;
   TotalsWorking t;
   std::int16_t source = c;
   if (c == ws_::kDistRem) source = ws_::kLegDist;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -253,14 +254,18 @@ TEST(BatchCheck, EachKindOfMistakeIsOneLineWithItsLeg) {
   // clang-format off
   const CheckCase cases[] = {
       {"a leg that can be flown", 59, 270, 10, 90, 100, 20, 29.92f, 8, 20, {}},
-      {"a leg with nothing planned for fuel", 59, 270, 10, 90, 100, 20, 29.92f, 0, 0, {}},
+      {"a leg with nothing planned for fuel", 59, 270, 10, 90, 100, 20, 29.92f, 0, 0,
+       {"Leg 1: ETE 0:11 but no fuel for it (no fuel flow, GPH, is entered)"}},
       {"a head wind stronger than the airspeed", 59, 90, 120, 90, 100, 20, 29.92f, 8,
        20, {"Leg 1: head wind of 120 kt is at or above the true airspeed of 100 kt"}},
       {"a head wind that stops the aircraft", 59, 90, 100, 90, 100, 20, 29.92f, 8, 20,
-       {"Leg 1: ground speed 0 kt: the wind stops the aircraft, the leg cannot be flown",
-        "Leg 1: head wind of 100 kt is at or above the true airspeed of 100 kt"}},
+       {"Leg 1: head wind of 100 kt is at or above the true airspeed of 100 kt"}},
+      {"a quartering head wind that leaves nothing along the course", 59, 45, 120, 0, 100, 20,
+       29.92f, 8, 20,
+       {"Leg 1: ground speed 0 kt: the wind stops the aircraft, the leg cannot be flown"}},
       {"a head wind that leaves 1 kt: 20 hours for 20 nm", 59, 90, 99, 90, 100, 20,
-       29.92f, 8, 20, {"Leg 1: fuel remaining -140.0 gal is below zero"}},
+       29.92f, 8, 20, {"Leg 1: ground speed 1 kt is below 30 kt",
+                       "Leg 1: fuel remaining -140.0 gal is below zero"}},
       {"a cross wind stronger than the airspeed", 59, 0, 110, 90, 100, 20, 29.92f, 8,
        20, {"Leg 1: cross wind of 110 kt is at or above the true airspeed of 100 kt"}},
       {"a distance without an airspeed", 59, 270, 10, 90, 0, 20, 29.92f, 8, 20,
@@ -341,6 +346,113 @@ TEST(BatchCsv, InTheMetricUnitsTheHeaderNamesThemAndTheFiguresAreInThem) {
   const std::string last = ",121,,,1:04,64,38.9,,,,,,32.2,37.9\r\n";
   ASSERT_GE(csv.size(), last.size());
   EXPECT_EQ(csv.substr(csv.size() - last.size()), last);
+}
+
+TEST(BatchCheck, WhatTheAircraftOrThePlanCannotDo) {
+  using worksheet::Worksheet;
+  namespace w = worksheet;
+  // A worksheet of flyable legs at sea level, 20 nm at CAS 100 and 8 gal/h, which the cases
+  // below spoil one way each.
+  auto legs = [](int count) {
+    Worksheet ws;
+    w::SetInitialCells(ws);
+    ws.Cell(w::kFuel, 0) = 8;
+    ws.Cell(w::kFuelRem, 0) = 40;
+    for (int r = 1; r <= count; ++r) {
+      ws.Cell(w::kTemp, r) = 59;
+      ws.Cell(w::kCas, r) = 100;
+      ws.Cell(w::kLegDist, r) = 20;
+    }
+    return ws;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Worksheet&)> spoil;
+    const char* typeLine;
+    std::vector<std::string> warnings;
+  };
+  const Case cases[] = {
+      {"a CAS no C152 flies",
+       [](Worksheet& ws) { ws.Cell(w::kCas, 1) = 900; },
+       " 1 \r\n",
+       {"Leg 1: CAS 900 kt is above the C152's never-exceed speed of 149 kt"}},
+      {"a C152 at 25,000 ft",
+       [](Worksheet& ws) { ws.Cell(w::kIndAlt, 1) = 25000; },
+       " 1 \r\n",
+       {"Leg 1: altitude 25000 ft is above the C152's ceiling of 14700 ft"}},
+      {"no aircraft type and 300 kt",
+       [](Worksheet& ws) { ws.Cell(w::kCas, 1) = 300; },
+       " 9 \r\n",
+       {"Leg 1: CAS 300 kt is above a light aircraft's never-exceed speed of 250 kt"}},
+      {"an empty leg between flown legs",
+       [](Worksheet& ws) {
+         ws.Cell(w::kTemp, 2) = ws.Cell(w::kCas, 2) = ws.Cell(w::kLegDist, 2) = 0;
+       },
+       " 2 \r\n",
+       {"Leg 2: empty between flown legs 1 and 3"}},
+      {"a course but no distance or speed",
+       [](Worksheet& ws) {
+         ws.Cell(w::kTemp, 3) = ws.Cell(w::kCas, 3) = ws.Cell(w::kLegDist, 3) = 0;
+         ws.Cell(w::kTc, 3) = 90;
+       },
+       " 2 \r\n",
+       {"Leg 3: figures but no distance: nothing is worked out for this leg"}},
+      {"variation 90 and deviation 25",
+       [](Worksheet& ws) {
+         ws.Cell(w::kMagVar, 1) = 90;
+         ws.Cell(w::kMagDev, 2) = -25;
+       },
+       " 2 \r\n",
+       {"Leg 1: magnetic variation 90\u00B0 is more than 30\u00B0 either way",
+        "Leg 2: compass deviation -25\u00B0 is more than 20\u00B0 either way"}},
+      {"a climb leg with no aircraft type",
+       [](Worksheet& ws) { ws.SetName(1, "/0"); },
+       " 0 \r\n",
+       {"Leg 1: check point 1 marks a climb, but no aircraft type is chosen (the Type box): the "
+        "climb is not worked out"}},
+      {"a ground speed of 24 kt at WCA -76",
+       [](Worksheet& ws) {
+         ws.Cell(w::kWindDir, 1) = 270;
+         ws.Cell(w::kWindVel, 1) = 97;
+         ws.Cell(w::kFuelRem, 0) = 100;
+       },
+       " 2 \r\n",
+       {"Leg 1: ground speed 24 kt is below 30 kt",
+        "Leg 1: wind correction angle -76\u00B0 is more than 45\u00B0"}},
+  };
+  for (const Case& c : cases) {
+    // Given the spoilt worksheet (three legs) and its aircraft type,
+    Worksheet ws = legs(3);
+    c.spoil(ws);
+    // When it is checked, Then each warning is one line naming its leg.
+    BatchRun run;
+    run.WithWorksheet("LEGS", ws, c.typeLine).Run({"--check", "LEGS"});
+    std::string expected;
+    for (const auto& line : c.warnings) expected += line + "\n";
+    EXPECT_EQ(run.out.str(), expected) << c.what;
+    EXPECT_EQ(run.status, 1) << c.what << ": " << run.err.str();
+  }
+}
+
+TEST(BatchCheck, AColdDayClimbReadFromTheTablesFirstRowIsNoted) {
+  // Given an Arrow III climbing from a sea-level field to 3,000 ft at -4 F, with a high
+  // altimeter setting (both density altitudes below sea level),
+  worksheet::Worksheet ws;
+  worksheet::SetInitialCells(ws);
+  ws.SetName(1, "/0");
+  ws.Cell(worksheet::kIndAlt, 1) = 3000;
+  ws.Cell(worksheet::kTemp, 1) = -4;
+  ws.Cell(worksheet::kAltSet, 1) = 30.5f;
+  ws.Cell(worksheet::kFuel, 0) = 10;
+  ws.Cell(worksheet::kFuelRem, 0) = 40;
+  BatchRun run;
+  run.WithWorksheet("COLD", ws, " 3 \r\n").Run({"--check", "COLD"});
+  // Then the climb has figures, and the check says where they were read.
+  EXPECT_NE(run.out.str().find("Leg 1: the climb figures are those of the same climb from the "
+                               "Arrow III table's first row (sea level): the field's density "
+                               "altitude, -"),
+            std::string::npos)
+      << run.out.str();
 }
 
 TEST(BatchCheck, ClimbBeyondTheTablesAndTheSampleWorksheet) {

@@ -44,18 +44,42 @@ TEST(WindTriangle, SolvesTheDocumentedCases) {
   }
 }
 
-TEST(WindTriangle, ACrosswindEqualToOrAboveTheAirspeedGivesFiniteResults) {
-  // Given a crosswind exactly equal to the airspeed (|A| = 1), and one larger than it
-  for (float wv : {100.0f, 150.0f, 999.0f}) {
-    float gs = 0, th = 0, wca = 0;
-    WindTriangle(90, wv, 0, 100, gs, th, wca);
-    // Then every result is a number
-    EXPECT_TRUE(std::isfinite(gs) && std::isfinite(th) && std::isfinite(wca)) << wv;
-    if (wv == 100.0f) {
-      // And at |A| = 1 the heading is 90 degrees into the wind, the arcsine's limit
-      EXPECT_EQ(wca, 90.0f);
-      EXPECT_EQ(th, 90.0f);
+TEST(WindTriangle, AWindTheAircraftCannotFlyAgainstGivesNoGroundSpeedOrHeading) {
+  // Given head, tail and cross winds just below, at and above the TAS on course 000,
+  struct Case {
+    float windDir, windVel, tas;
+    bool flyable;
+    float gs;  // when flyable
+  };
+  const Case cases[] = {
+      {0, 99, 100, true, 1},
+      {0, 100, 100, false, 0},
+      {0, 200, 100, false, 0},
+      {0, 110, 102, false, 0},
+      {0, 200, 102, false, 0},  // once GS 8 and GS 98
+      {180, 100, 100, true, 200},
+      {180, 200, 100, true, 300},
+      {90, 99, 100, true, 14},
+      {90, 100, 100, false, 0},
+      {90, 150, 100, false, 0},
+      {270, 999, 100, false, 0},
+      // A quartering head wind that a strong cross part leaves nothing along the course.
+      {45, 120, 100, false, 0},
+  };
+  for (const Case& c : cases) {
+    float gs = -1, th = -1, wca = -1;
+    WindWorking w;
+    WindTriangle(c.windDir, c.windVel, 0, c.tas, gs, th, wca, &w);
+    // Then a flyable leg is solved as always; any other has GS 0 and the still-air
+    // heading, and says why.
+    EXPECT_EQ(w.solution == WindWorking::Solution::kWindExceedsTas, !c.flyable)
+        << c.windDir << " " << c.windVel << " " << c.tas;
+    EXPECT_NEAR(gs, c.gs, 0.5) << c.windDir << " " << c.windVel << " " << c.tas;
+    if (!c.flyable) {
+      EXPECT_EQ(th, 0.0f);
+      EXPECT_EQ(wca, 0.0f);
     }
+    EXPECT_TRUE(std::isfinite(gs) && std::isfinite(th) && std::isfinite(wca));
   }
 }
 

@@ -50,6 +50,36 @@ TEST(ClimbPerformance, ReadsEachTypesTablesBetweenFieldAndCruise) {
   }
 }
 
+TEST(ClimbPerformance, AColdDayClimbBelowTheFirstRowIsTheSameHeightFromThatRow) {
+  // Given Piper climbs of 3,000 ft from a field whose density altitude is below sea level
+  // (-20 C at cruise), and one that stays below it altogether,
+  struct ColdCase {
+    float type, field, cruise;
+    float time, fuel, distance;  // the tables from entry 0 to entry 3, worked by hand
+  };
+  const ColdCase cases[] = {
+      {3, -500, 2500, 5 - 1, 3.0f - 1.0f + 1.5f, 9 - 2},  // Arrow III
+      {4, -500, 2500, 4 - 1, 3.0f - 1.0f + 3.0f, 5 - 1},  // Seminole
+      {3, 100, 3100, 5 - 1, 3.0f - 1.0f + 1.5f, 9 - 2},   // both density altitudes below 0
+  };
+  for (const ColdCase& k : cases) {
+    ClimbWorking w;
+    Climb c;
+    ClimbPerformance(k.type, k.field, k.cruise, -20, c.speed, c.time, c.fuel, c.distance, &w);
+    // Then the climb is the 3,000 ft climb from the first row, and says so.
+    EXPECT_TRUE(w.fromFirstRow) << k.type << " " << k.field;
+    EXPECT_LT(w.fieldBelowTables, 0.0f) << k.type << " " << k.field;
+    EXPECT_NEAR(c.time, k.time, 1e-4) << k.type << " " << k.field;
+    EXPECT_NEAR(c.fuel, k.fuel, 1e-4) << k.type << " " << k.field;
+    EXPECT_NEAR(c.distance, k.distance, 1e-4) << k.type << " " << k.field;
+  }
+  // A climb that reads inside the tables is read as before.
+  ClimbWorking inside;
+  Climb c;
+  ClimbPerformance(3, 0, 5500, 4, c.speed, c.time, c.fuel, c.distance, &inside);
+  EXPECT_FALSE(inside.fromFirstRow);
+}
+
 TEST(ClimbPerformance, ArrowIsReadAtDensityAltitudeJustBelowThePressureAltitude) {
   // Given a 4 C cruise at 5,500 ft, a little colder than standard
   const Climb c = ReadClimb(3, 0, 5500, 4);

@@ -16,14 +16,23 @@ struct AircraftTypeEntry {
   // The highest altitude, in feet, at which the climb tables still hold figures; past it
   // they run out to 0 and a climb has no figures (worksheet/climb.cpp checks it).
   double climbTableTop;
+  // The never-exceed speed (knots, calibrated) and the service ceiling (feet) of the type's
+  // handbook, for the plan check.
+  double neverExceedKt;
+  double ceilingFt;
 };
 
 inline constexpr std::array<AircraftTypeEntry, 4> kAircraftTypes = {{
-    {1, "C152", false, 12000},
-    {2, "C172", false, 12000},
-    {3, "Arrow III", true, 15000},
-    {4, "Seminole", true, 17000},
+    {1, "C152", false, 12000, 149, 14700},
+    {2, "C172", false, 12000, 158, 14200},
+    {3, "Arrow III", true, 15000, 214, 16200},
+    {4, "Seminole", true, 17000, 202, 15000},
 }};
+
+// The limits the plan check uses when no aircraft type is chosen: generous ones for any
+// light aircraft flown by visual rules (which end at 18,000 ft).
+inline constexpr double kAnyTypeNeverExceedKt = 250;
+inline constexpr double kAnyTypeCeilingFt = 18000;
 
 // The entry of AircraftType `type`; nullptr for a number that names no aircraft (0 when the
 // aircraft-type file held no usable number).

@@ -126,6 +126,26 @@ void WindTriangle(float wd, float wv, float tc, float tas, float& gs, float& th,
   }
   const float a = F(D(wd) - D(180.0f) - D(tc));
   const float A = F(std::sin(D(a) / D(57.3f)) * D(wv) / D(tas));
+  {
+    // A wind the aircraft cannot fly against: a cross wind of the TAS or more has no
+    // correction angle at all, and a head wind that leaves nothing along the course only
+    // gives the length of a ground vector pointing backwards. Such a leg gets no ground
+    // speed (so no time or fuel as if it could be flown) and no heading as a solution.
+    const double cross = std::sin(D(a) / D(57.3f)) * D(wv);
+    const double tail = std::cos(D(a) / D(57.3f)) * D(wv);
+    const bool noCorrection = !std::isfinite(A) || std::fabs(D(A)) >= 1.0;
+    if (noCorrection || std::sqrt(D(tas) * D(tas) - cross * cross) + tail <= 0) {
+      gs = 0.0f;
+      th = tc;
+      wca = 0.0f;
+      w.solution = WindWorking::Solution::kWindExceedsTas;
+      w.angle = a;
+      w.crosswind = F(cross);
+      w.ratio = A;
+      w.heading = th;
+      return;
+    }
+  }
   float B = 0.0f;
   const double root = std::sqrt(std::fabs(1.0 - D(A) * D(A)));
   if (!std::isfinite(A)) {

@@ -184,6 +184,17 @@ void ClimbPerformance(float type, float fieldAltitude, float cruiseAltitude,
       return noData();
     }
   }
+  // Below the density tables' first row (a low field on a cold day reads a density altitude
+  // below sea level) both readings would clamp to that row and the climb would come out as
+  // no climb at all. The climb of the same height from the first row is read instead: a
+  // little longer than the real cold-day climb, so on the safe side. (The pressure-altitude
+  // tables keep their reading of entry 0 below sea level.)
+  if (piper && (fieldRead < 0 || cruiseRead < 0) && cruiseAltitude > fieldAltitude) {
+    w.fromFirstRow = true;
+    w.fieldBelowTables = fieldRead;
+    fieldRead = 0.0f;
+    cruiseRead = F(static_cast<double>(cruiseAltitude) - fieldAltitude);
+  }
   // Past the last non-zero entry the tables would interpolate toward their zero fill, so a
   // climb would take less time the higher it goes. An altitude above the last entry is
   // therefore treated as having no climb data: all results 0, which the climb leg shows as

@@ -23,6 +23,13 @@ class CellChanges {
   virtual void DrawCell(std::int16_t c, std::int16_t r, float value) = 0;
 };
 
+// Changes nobody follows: for working a copy of the worksheet out, as a page or a check does.
+class NoCellChanges final : public CellChanges {
+ public:
+  void EraseCell(std::int16_t, std::int16_t, float) override {}
+  void DrawCell(std::int16_t, std::int16_t, float) override {}
+};
+
 // Stores v in cell (c, r), in its stored form, and reports the change, only when it differs
 // from what the cell holds. How computed and copied-down values enter.
 void SetCell(CellChanges& changes, Worksheet& ws, std::int16_t c, std::int16_t r, float v);

@@ -28,7 +28,9 @@ struct AirspeedWorking {
 
 // WindTriangle.
 struct WindWorking {
-  enum class Solution { kNoAirspeed, kNoWind, kSolved };
+  // kWindExceedsTas: the cross wind is at or above the TAS, or the head wind leaves no
+  // ground speed along the course; the leg cannot be flown.
+  enum class Solution { kNoAirspeed, kNoWind, kWindExceedsTas, kSolved };
   Solution solution = Solution::kSolved;
   float angle = 0;                // a = WD - 180 - TC, degrees
   float crosswind = 0;            // sin(a / 57.3) x WV, knots (positive from the left)
@@ -72,6 +74,10 @@ struct ClimbWorking {
   float excess = 0;      // cruise temperature above the 15 C standard
   float correction = 1;  // the factor applied to time, fuel and distance
   bool corrected = false;
+  // The field (or the cruise) reads below the tables' first row: the climb of the same
+  // height from that row was read, and this was the field's reading, feet.
+  bool fromFirstRow = false;
+  float fieldBelowTables = 0;
 };
 
 // RecalcRow for one leg. Inputs as read, each result as it was passed to SetCell ("raw")
