@@ -48,6 +48,16 @@ std::string LegPrefix(const Worksheet& /*ws*/, std::int16_t r) {
   return "Leg " + std::to_string(r) + ": ";
 }
 
+// The leg holds a figure of its own plan: altitude, wind, course, airspeed, variation or
+// deviation (a temperature or an altimeter setting alone may be what a fresh leg holds).
+bool LegHasPlan(const Worksheet& ws, std::int16_t r) {
+  for (std::int16_t c : {ws_::kIndAlt, ws_::kWindDir, ws_::kWindVel, ws_::kTas, ws_::kTc,
+                         ws_::kMagVar, ws_::kMagDev, ws_::kCas}) {
+    if (ws.Cell(c, r) != 0) return true;
+  }
+  return false;
+}
+
 bool IsClimbLeg(const Worksheet& ws, std::int16_t r) { return r == 1 && ws.Name(1).front() == '/'; }
 
 // The value of cell (c, r) as the worksheet shows it, without placing blanks.
@@ -113,7 +123,7 @@ void CheckLeg(const Worksheet& ws, std::int16_t r, std::vector<std::string>& out
     out.push_back(leg + "a distance of " + Shown(ws, ws_::kLegDist, r) +
                   " nm but no airspeed (TAS or CAS)");
   }
-  if (LegHasEntries(ws, r) && !flown && !IsClimbLeg(ws, r)) {
+  if (LegHasPlan(ws, r) && !flown && !IsClimbLeg(ws, r)) {
     out.push_back(leg + "figures but no distance: nothing is worked out for this leg");
   }
   if (flown && ws.Cell(ws_::kEte, r) > 0 && ws.Cell(ws_::kFuel, r) <= 0) {
@@ -232,7 +242,7 @@ std::vector<std::string> PlanWarnings(const Worksheet& ws) {
   auto isFlown = [&](std::int16_t r) { return ws.Cell(ws_::kLegDist, r) > 0 || IsClimbLeg(ws, r); };
   for (std::int16_t r = 1; r <= worksheet::kLegs; ++r) {
     // A leg left empty between two flown legs: a leg forgotten, or the rest typed a row off.
-    if (!isFlown(r) && !LegHasEntries(ws, r)) {
+    if (!isFlown(r) && !LegHasPlan(ws, r)) {
       std::int16_t before = r - 1, after = r + 1;
       while (before > 0 && !isFlown(before)) --before;
       while (after <= worksheet::kLegs && !isFlown(after)) ++after;
