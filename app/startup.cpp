@@ -153,6 +153,7 @@ void StartUp(Program& p) {
   platform::MouseReset(p);
   CheckDevices(p);
   RegisterFonts(p);
+  ReadRememberedChoices(p);
   // The remembered units are known now: a fresh leg's temperature is 0 in its unit.
   worksheet::SetInitialCells(p.ws);
 
@@ -181,9 +182,7 @@ void StartUp(Program& p) {
 }
 
 void StartUnseen(Program& p) {
-  files::ReadAircraftTypeFile(p.files, p.ws);
-  p.settings = files::ReadSettingsFile(p.files);
-  p.ws.units = files::SettingsUnits(p.settings);
+  ReadRememberedChoices(p);
   worksheet::ResetWorksheet(p.ws);
 }
 
@@ -222,6 +221,9 @@ void RegisterFonts(Program& p) {
       FontFailure(p, "A font file is corrupted: ", name);
     }
   }
+}
+
+void ReadRememberedChoices(Program& p) {
   files::ReadAircraftTypeFile(p.files, p.ws);
   p.settings = files::ReadSettingsFile(p.files);
   p.ws.units = files::SettingsUnits(p.settings);

@@ -27,8 +27,10 @@ void StartUnseen(Program& p);
 [[noreturn]] void Shutdown(Program& p);
 // Ends the program with its message when there is no mouse or no graphics mode.
 void CheckDevices(Program& p);
-// Registers the font files and reads the aircraft-type file; fatal message when a font is
-// missing or damaged.
+// Registers the font files; fatal message when a font is missing or damaged.
 void RegisterFonts(Program& p);
+// The aircraft type (actyp.nav) and the other remembered choices (korvel.cfg), read right
+// after the fonts are registered.
+void ReadRememberedChoices(Program& p);
 
 }  // namespace korvel::app

@@ -139,9 +139,8 @@ TEST_F(Sheet, IndicatedAltitudeZeroGivesZeroAltitudes) {
   RecalcRow(cells, p.ws, 3);
   EXPECT_EQ(At(kPresAlt, 3), 0.0f);
   EXPECT_EQ(At(kDensAlt, 3), 0.0f);
-  float tas = 0;
-  TasFromCas(100, 0, static_cast<float>((100.0 - 32.0) * 0.5555556f), tas);
-  EXPECT_EQ(At(kTas, 3), std::fabs(std::floor(tas + 0.5f)));
+  // CAS 100 kt at sea level and 100 F (37.8 C): the air is thinner than standard, TAS 103.9
+  EXPECT_EQ(At(kTas, 3), 104.0f);
 }
 
 TEST_F(Sheet, AnOrdinaryLegGetsHeadingsTimeFuelAndTheTotal) {
@@ -252,10 +251,8 @@ TEST_F(Sheet, AClimbLegTakesSpeedTimeFuelAndDistanceFromTheTables) {
   EXPECT_NEAR(At(kEte, 1), 7.6f, 1e-5);
   EXPECT_FLOAT_EQ(At(kFuel, 1), 1.9f);
   EXPECT_EQ(At(kLegDist, 1), 8.0f);
-  // And the TAS is the CAS at the mean climb altitude, 3,350 ft
-  float tas = 0;
-  TasFromCas(64, 3350, 4.0f, tas);
-  EXPECT_NEAR(At(kTas, 1), std::floor(tas + 0.5f), 1.0f);
+  // And the TAS is the CAS of 64 kt at the mean climb altitude, 3,350 ft, and 4 C: 66.75 kt
+  EXPECT_EQ(At(kTas, 1), 67.0f);
   // And without wind the ground speed is the average climb speed 8.3 / 7.6 x 60
   EXPECT_EQ(At(kEstGs, 1), 65.0f);
   EXPECT_EQ(At(kTh, 1), 90.0f);

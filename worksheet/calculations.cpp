@@ -17,29 +17,21 @@ namespace korvel::worksheet {
 namespace {
 
 constexpr double D(float f) { return static_cast<double>(f); }
-// Rounds to a single. A value beyond the single range becomes the infinity it rounds to,
-// spelled out rather than left to a conversion that C++ does not define; the callers test
-// for it and no infinity is ever stored in a cell.
-float F(double d) {
-  if (d > static_cast<double>(std::numeric_limits<float>::max()) ||
-      d < -static_cast<double>(std::numeric_limits<float>::max())) {
-    return d > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
-  }
-  return static_cast<float>(d);
-}
+// Every assignment to a single in the formulas: short, because every line uses it.
+float F(double d) { return SingleOrInfinity(d); }
 
 // The airspeed ratio k: the square root of the ratio of standard sea-level density to the
-// density at pa and t. Returns false where it has no value: at or above the pressure
+// density at pa and tempC (Celsius). Returns false where it has no value: at or above the pressure
 // altitude where the approximation's divisor reaches zero (about 290,700 ft), at or below
 // absolute zero, or where 10^x leaves the single range. The airspeed derived there is 0,
 // like any airspeed without a value, so the cell stays finite and usable.
-bool AirspeedRatio(float pa, float t, float& k, AirspeedWorking* working) {
+bool AirspeedRatio(float pa, float tempC, float& k, AirspeedWorking* working) {
   const double divisor = 63691.776 - D(pa) * 0.2190731712;
   if (!(divisor > 0)) return false;
   const float x = F(D(pa) / divisor);
   if (working != nullptr) working->exponent = x;
   // Kept on purpose: 273.16 K, and 288 K here where the density altitude uses 288.16 K.
-  const double radicand = (D(t) + D(273.16f)) * std::pow(D(10.0f), D(x)) / D(288.0f);
+  const double radicand = (D(tempC) + D(273.16f)) * std::pow(D(10.0f), D(x)) / D(288.0f);
   if (!(radicand > 0) || !std::isfinite(radicand)) return false;
   k = F(std::sqrt(radicand));
   const bool valid = std::isfinite(k) && k > 0;
@@ -52,7 +44,7 @@ bool AirspeedRatio(float pa, float t, float& k, AirspeedWorking* working) {
 
 }  // namespace
 
-bool DensityFactor(float pa, float t, float& factor, DensityWorking* working) {
+bool DensityFactor(float pa, float tempC, float& factor, DensityWorking* working) {
   factor = 0.0f;
   DensityWorking unused;
   DensityWorking& w = working != nullptr ? *working : unused;
@@ -65,7 +57,7 @@ bool DensityFactor(float pa, float t, float& factor, DensityWorking* working) {
   const float theta = F((D(288.16f) - D(pa) * D(0.001981f)) / D(288.16f));
   w.theta = theta;
   if (!(theta > 0)) return false;
-  const double kelvin = D(t) + D(273.16f);
+  const double kelvin = D(tempC) + D(273.16f);
   if (!(kelvin > 0)) return false;
   const float delta = F(std::pow(D(theta), D(5.2563f)));
   const float sigma = F(D(delta) / kelvin * D(288.16f));
@@ -80,26 +72,27 @@ bool DensityFactor(float pa, float t, float& factor, DensityWorking* working) {
   return true;
 }
 
-void CasFromTas(float tas, float pa, float t, float& cas, AirspeedWorking* working) {
+namespace {
+
+// The other airspeed of `speed` at pa and tempC: the true airspeed is the calibrated one times
+// the airspeed ratio. 0 without a speed, without a ratio, or beyond the single range.
+float OtherAirspeed(float speed, bool toTrue, float pa, float tempC, AirspeedWorking* working) {
   if (working != nullptr) *working = AirspeedWorking{};
-  if (tas == 0) {
-    cas = 0.0f;
-    return;
-  }
+  if (speed == 0) return 0.0f;
   float k = 0.0f;
-  const float result = AirspeedRatio(pa, t, k, working) ? F(D(tas) / D(k)) : 0.0f;
-  cas = std::isfinite(result) ? result : 0.0f;
+  if (!AirspeedRatio(pa, tempC, k, working)) return 0.0f;
+  const float result = toTrue ? F(D(k) * D(speed)) : F(D(speed) / D(k));
+  return std::isfinite(result) ? result : 0.0f;
 }
 
-void TasFromCas(float cas, float pa, float t, float& tas, AirspeedWorking* working) {
-  if (working != nullptr) *working = AirspeedWorking{};
-  if (cas == 0) {
-    tas = 0.0f;
-    return;
-  }
-  float k = 0.0f;
-  const float result = AirspeedRatio(pa, t, k, working) ? F(D(k) * D(cas)) : 0.0f;
-  tas = std::isfinite(result) ? result : 0.0f;
+}  // namespace
+
+void CasFromTas(float tas, float pa, float tempC, float& cas, AirspeedWorking* working) {
+  cas = OtherAirspeed(tas, false, pa, tempC, working);
+}
+
+void TasFromCas(float cas, float pa, float tempC, float& tas, AirspeedWorking* working) {
+  tas = OtherAirspeed(cas, true, pa, tempC, working);
 }
 
 void WindTriangle(float wd, float wv, float tc, float tas, float& gs, float& th, float& wca,
@@ -205,16 +198,16 @@ void RecalcRow(CellChanges& changes, Worksheet& ws, std::int16_t row, LegWorking
   w.altSet = ws.Cell(kAltSet, r);
   w.tempF = ws.Cell(kTemp, r);
   float pa = F((D(29.92f) - cell(kAltSet)) * 1000.0 + cell(kIndAlt));
-  const float t = F((cell(kTemp) - 32.0) * D(0.5555556f));
+  const float tempC = F((cell(kTemp) - 32.0) * D(0.5555556f));
   float factor = 0.0f;
-  DensityFactor(pa, t, factor, &w.density);  // no value: factor 0, density altitude 0
+  DensityFactor(pa, tempC, factor, &w.density);  // no value: factor 0, density altitude 0
   if (ws.Cell(kIndAlt, r) == 0) {
     pa = 0.0f;
     factor = 0.0f;
     w.noAltitude = true;
   }
   w.pa = pa;
-  w.tempC = t;
+  w.tempC = tempC;
   w.densityRaw = F(D(factor) * 145426.0);
   SetCell(changes, ws, kPresAlt, r, pa);
   SetCell(changes, ws, kDensAlt, r, w.densityRaw);
@@ -227,18 +220,22 @@ void RecalcRow(CellChanges& changes, Worksheet& ws, std::int16_t row, LegWorking
   if (ws.TasEntered != 0 && !climb) {
     float cas = 0.0f;
     w.airspeedIn = ws.Cell(kTas, r);
-    CasFromTas(ws.Cell(kTas, r), pa, t, cas, &w.airspeed);
+    CasFromTas(ws.Cell(kTas, r), pa, tempC, cas, &w.airspeed);
     w.airspeedRaw = cas;
     SetCell(changes, ws, kCas, r, cas);
   } else {
     float tas = 0.0f;
     w.airspeedIn = ws.Cell(kCas, r);
-    TasFromCas(ws.Cell(kCas, r), pa, t, tas, &w.airspeed);
+    TasFromCas(ws.Cell(kCas, r), pa, tempC, tas, &w.airspeed);
     w.airspeedRaw = tas;
     SetCell(changes, ws, kTas, r, tas);
   }
 
-  const auto headings = [&] {
+  // The wind triangle's results, then the magnetic and compass headings from the true one.
+  const auto headings = [&](float gs, float th, float wca) {
+    SetCell(changes, ws, kTh, r, th);
+    SetCell(changes, ws, kEstGs, r, gs);
+    SetCell(changes, ws, kWca, r, wca);
     w.th = ws.Cell(kTh, r);
     w.magVar = ws.Cell(kMagVar, r);
     w.mhRaw = F(cell(kTh) + cell(kMagVar));
@@ -259,8 +256,8 @@ void RecalcRow(CellChanges& changes, Worksheet& ws, std::int16_t row, LegWorking
     w.elevation = e;
     w.fieldPa = fpa;
     float speed = 0.0f, time = 0.0f, fuel = 0.0f, distance = 0.0f;
-    ClimbPerformance(static_cast<float>(ws.AircraftType), fpa, pa, t, speed, time, fuel, distance,
-                     &w.climbTables);
+    ClimbPerformance(static_cast<float>(ws.AircraftType), fpa, pa, tempC, speed, time, fuel,
+                     distance, &w.climbTables);
     // A zero among the results means the tables have no climb for these altitudes (above
     // their top, no aircraft type, or no height to climb). The climb's own figures then
     // read 0 rather than keep those of an earlier altitude as if they were current; the
@@ -276,7 +273,7 @@ void RecalcRow(CellChanges& changes, Worksheet& ws, std::int16_t row, LegWorking
     float tas = 0.0f;
     w.meanAltitude = F(D(fpa) + (D(pa) - D(fpa)) / 2.0);
     w.airspeedIn = ws.Cell(kCas, 1);
-    TasFromCas(ws.Cell(kCas, 1), w.meanAltitude, t, tas, &w.climbAirspeed);
+    TasFromCas(ws.Cell(kCas, 1), w.meanAltitude, tempC, tas, &w.climbAirspeed);
     w.airspeedRaw = tas;
     SetCell(changes, ws, kTas, r, tas);
     SetCell(changes, ws, kEte, 1, time);
@@ -290,20 +287,14 @@ void RecalcRow(CellChanges& changes, Worksheet& ws, std::int16_t row, LegWorking
     w.trueAirspeed = w.averageSpeed;
     WindTriangle(ws.Cell(kWindDir, 1), ws.Cell(kWindVel, 1), ws.Cell(kTc, 1), w.averageSpeed, gs,
                  th, wca, &w.wind);
-    SetCell(changes, ws, kTh, r, th);
-    SetCell(changes, ws, kEstGs, r, gs);
-    SetCell(changes, ws, kWca, r, wca);
-    headings();
+    headings(gs, th, wca);
     w.ete = ws.Cell(kEte, 1);
   } else {
     float gs = 0.0f, th = 0.0f, wca = 0.0f;
     w.trueAirspeed = ws.Cell(kTas, r);
     WindTriangle(ws.Cell(kWindDir, r), ws.Cell(kWindVel, r), ws.Cell(kTc, r), ws.Cell(kTas, r), gs,
                  th, wca, &w.wind);
-    SetCell(changes, ws, kTh, r, th);
-    SetCell(changes, ws, kEstGs, r, gs);
-    SetCell(changes, ws, kWca, r, wca);
-    headings();
+    headings(gs, th, wca);
     w.legDist = ws.Cell(kLegDist, r);
     w.gs = ws.Cell(kEstGs, r);
     w.eteRaw = ws.Cell(kEstGs, r) != 0 ? F(cell(kLegDist) / cell(kEstGs) * 60.0) : 0.0f;

@@ -9,19 +9,15 @@
 
 #include "worksheet/aircraft.h"
 #include "worksheet/calculations.h"
+#include "worksheet/number_format.h"
 
 namespace korvel::worksheet {
 
 namespace {
 
-// Rounds to a single; beyond the single range, the infinity that rounding gives (spelled out:
-// C++ leaves that conversion undefined). Such a value never reaches a result: see below.
-float F(double d) {
-  constexpr double kMax = static_cast<double>(std::numeric_limits<float>::max());
-  if (d > kMax) return std::numeric_limits<float>::infinity();
-  if (d < -kMax) return -std::numeric_limits<float>::infinity();
-  return static_cast<float>(d);
-}
+// Every assignment to a single in the formulas (an infinity never reaches a result: see
+// below); short, because every line uses it.
+float F(double d) { return SingleOrInfinity(d); }
 
 // Each table is a text of fixed-width fields; entry k is the value at k thousand feet.
 // The tables keep one field per line.

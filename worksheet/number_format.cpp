@@ -74,6 +74,12 @@ float ToSingle(double d) {
   return static_cast<float>(d);
 }
 
+float SingleOrInfinity(double d) {
+  if (d > static_cast<double>(FLT_MAX)) return std::numeric_limits<float>::infinity();
+  if (d < -static_cast<double>(FLT_MAX)) return -std::numeric_limits<float>::infinity();
+  return static_cast<float>(d);
+}
+
 double WholeRem(double whole, std::int32_t n) {
   if (n == 0 || !std::isfinite(whole)) return 0.0;
   // Inside the 32-bit range this is exactly the integer remainder. Outside it there is no

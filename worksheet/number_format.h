@@ -28,8 +28,13 @@ std::string Pad(std::string_view s, std::size_t n);
 // 32-bit integer remainder gives it; a value outside the 32-bit range (or not finite) is
 // handled without any integer conversion.
 double WholeRem(double whole, std::int32_t n);
-// d rounded to the nearest single; beyond the single range the largest single of that sign,
-// and a NaN becomes 0, so the result is always finite.
+// Two ways to round a double to a single, which differ beyond the single range:
+// ToSingle saturates there, to the largest single of that sign, and a NaN becomes 0, so the
+// result is always finite (for values that are stored or shown);
 float ToSingle(double d);
+// SingleOrInfinity gives the infinity of that sign there, spelled out rather than left to a
+// conversion that C++ does not define, and keeps a NaN (for the arithmetic of the legs and
+// the climb, whose callers test for both, so that neither is ever stored in a cell).
+float SingleOrInfinity(double d);
 
 }  // namespace korvel::worksheet
