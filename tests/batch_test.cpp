@@ -14,6 +14,7 @@
 #include "files/worksheet_files.h"
 #include "platform/cp437.h"
 #include "platform/printer.h"
+#include "tests/batch_run.h"
 #include "tests/files_test_support.h"
 #include "tests/screen_setup.h"
 #include "tests/support/print_job_compare.h"
@@ -25,47 +26,8 @@ namespace {
 
 using testing::Bytes;
 
-std::filesystem::path DataDirectory() { return testing::TestSourceDirectory() / "batch_data"; }
-
-// A run of the command line's batch part in its own directory.
-struct BatchRun {
-  std::filesystem::path dir = testing::MakeTempDirectory("batch");
-  platform::DirectoryFileStore files{dir, testing::FontDirectory()};
-  std::ostringstream out, err;
-  int status = -1;
-
-  ~BatchRun() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-  // The sample worksheet as SAMPLE.cp / SAMPLE.nvg, and an aircraft-type file.
-  BatchRun& WithSample(std::string_view typeLine = " 2 \r\n") {
-    for (const char* f : {"SAMPLE.cp", "SAMPLE.nvg"}) {
-      std::filesystem::copy_file(DataDirectory() / f, dir / f);
-    }
-    if (!typeLine.empty()) {
-      testing::WriteBytes(dir / "actyp.nav", Bytes(typeLine.begin(), typeLine.end()));
-    }
-    return *this;
-  }
-  // `ws` saved as worksheet `name`, as the Save box writes it.
-  BatchRun& WithWorksheet(const std::string& name, const worksheet::Worksheet& ws,
-                          std::string_view typeLine = " 2 \r\n") {
-    testing::WriteBytes(dir / (name + ".cp"), files::EncodeMemoryImage(files::NameData(ws)));
-    testing::WriteBytes(dir / (name + ".nvg"), files::EncodeMemoryImage(files::GridData(ws)));
-    testing::WriteBytes(dir / "actyp.nav", Bytes(typeLine.begin(), typeLine.end()));
-    return *this;
-  }
-  BatchRun& Run(std::vector<std::string> args) {
-    app::CommandLine command = app::ParseCommandLine(args);
-    if (auto early = app::PrepareCommandLine(command, out, err)) {
-      status = *early;
-      return *this;
-    }
-    status = app::RunBatch(command, files, out, err);
-    return *this;
-  }
-};
+using testing::BatchDataDirectory;
+using testing::BatchRun;
 
 // The sample worksheet of the golden screen: names, the four legs and fuel of
 // FillSampleWorksheet, as the Save box writes it.
@@ -75,13 +37,13 @@ TEST(BatchFixture, SampleFilesHoldTheGoldenWorksheet) {
   testing::FillSampleWorksheet(t.p());
   const Bytes cp = files::EncodeMemoryImage(files::NameData(t.p().ws));
   const Bytes nvg = files::EncodeMemoryImage(files::GridData(t.p().ws));
-  if (!std::filesystem::exists(DataDirectory() / "SAMPLE.cp")) {
-    testing::WriteBytes(DataDirectory() / "SAMPLE.cp", cp);
-    testing::WriteBytes(DataDirectory() / "SAMPLE.nvg", nvg);
-    FAIL() << "no sample worksheet; wrote it to " << DataDirectory();
+  if (!std::filesystem::exists(BatchDataDirectory() / "SAMPLE.cp")) {
+    testing::WriteBytes(BatchDataDirectory() / "SAMPLE.cp", cp);
+    testing::WriteBytes(BatchDataDirectory() / "SAMPLE.nvg", nvg);
+    FAIL() << "no sample worksheet; wrote it to " << BatchDataDirectory();
   }
-  EXPECT_EQ(testing::ReadBytes(DataDirectory() / "SAMPLE.cp"), cp);
-  EXPECT_EQ(testing::ReadBytes(DataDirectory() / "SAMPLE.nvg"), nvg);
+  EXPECT_EQ(testing::ReadBytes(BatchDataDirectory() / "SAMPLE.cp"), cp);
+  EXPECT_EQ(testing::ReadBytes(BatchDataDirectory() / "SAMPLE.nvg"), nvg);
 }
 
 TEST(BatchPrint, SampleIsTheGoldenJobWithTitleAndStatus) {
@@ -102,7 +64,7 @@ TEST(BatchPrint, SampleIsTheGoldenJobWithTitleAndStatus) {
   EXPECT_EQ(testing::ReadBytes(run.dir / "log.pdf"), platform::RenderJobAsPdf(job));
   // And the worksheet, the type file and the directory are as they were.
   EXPECT_EQ(testing::ReadBytes(run.dir / "SAMPLE.nvg"),
-            testing::ReadBytes(DataDirectory() / "SAMPLE.nvg"));
+            testing::ReadBytes(BatchDataDirectory() / "SAMPLE.nvg"));
   EXPECT_FALSE(std::filesystem::exists(run.dir / "lpt1.prn"));
 }
 
@@ -147,7 +109,7 @@ TEST(BatchCsv, SeveralWorksheetsShareOneHeaderAndTheBomIsAskedFor) {
   run.WithSample();
   std::filesystem::create_directory(run.dir / "trips");
   for (const char* f : {"SAMPLE.cp", "SAMPLE.nvg"}) {
-    std::filesystem::copy_file(DataDirectory() / f, run.dir / "trips" / f);
+    std::filesystem::copy_file(BatchDataDirectory() / f, run.dir / "trips" / f);
   }
   run.Run({"--csv", "sample", "trips/SAMPLE.nvg", "--bom"});
   ASSERT_EQ(run.status, 0) << run.err.str();
@@ -651,7 +613,7 @@ TEST(WindowWithName, LoadsAfterTheIntroductionAndPrintsWhatTheBatchPrints) {
     // Given the sample worksheet in the directory, and Korvel started with `name`,
     testing::TestProgram t("window-name");
     for (const char* f : {"SAMPLE.cp", "SAMPLE.nvg"}) {
-      std::filesystem::copy_file(DataDirectory() / f, t.dir / f);
+      std::filesystem::copy_file(BatchDataDirectory() / f, t.dir / f);
     }
     testing::WriteBytes(t.dir / "actyp.nav", Bytes{32, 50, 32, 13, 10});
     const int boxX = ScriptedHost::CellX(75);

@@ -20,6 +20,7 @@
 #include "platform/printer.h"
 #include "presentation/cell_display.h"
 #include "presentation/plan_check.h"
+#include "tests/batch_run.h"
 #include "tests/files_test_support.h"
 #include "tests/interaction_fixture.h"
 #include "tests/support/golden.h"
@@ -543,34 +544,12 @@ TEST(KneeboardPlainPdf, AFontFileThatIsNoFontIsRefusedWithAReason) {
   }
 }
 
-// The command line: a run of the batch part in a directory of its own.
-struct KneeboardRun {
-  std::filesystem::path dir = testing::MakeTempDirectory("kneeboard-run");
-  platform::DirectoryFileStore files{dir, testing::FontDirectory()};
-  std::ostringstream out, err;
-  int status = -1;
-  ~KneeboardRun() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-  KneeboardRun& Run(const ws_::Worksheet& ws, std::vector<std::string> args) {
-    testing::WriteBytes(dir / "TRIP.cp", files::EncodeMemoryImage(files::NameData(ws)));
-    testing::WriteBytes(dir / "TRIP.nvg", files::EncodeMemoryImage(files::GridData(ws)));
-    app::CommandLine command = app::ParseCommandLine(args);
-    if (auto early = app::PrepareCommandLine(command, out, err)) {
-      status = *early;
-      return *this;
-    }
-    status = app::RunBatch(command, files, out, err);
-    return *this;
-  }
-};
-
+// The command line.
 TEST(KneeboardCommandLine, WritesNameKneeboardPdfOrTheFileOfO) {
   const ws_::Worksheet ws = ClimbAndShortfall();
   {
-    KneeboardRun run;
-    run.Run(ws, {"--kneeboard", "trip"});
+    testing::BatchRun run;
+    run.WithWorksheet("TRIP", ws).Run({"--kneeboard", "trip"});
     ASSERT_EQ(run.status, 0) << run.err.str();
     EXPECT_EQ(run.err.str() + run.out.str(), "");
     const testing::Bytes pdf = testing::ReadBytes(run.dir / "TRIP-kneeboard.pdf");
@@ -579,17 +558,18 @@ TEST(KneeboardCommandLine, WritesNameKneeboardPdfOrTheFileOfO) {
   }
   {
     // Without --reserve, the reserve remembered by the window.
-    KneeboardRun run;
+    testing::BatchRun run;
     const std::string cfg = "kneeboard.reserve=45\n";
     testing::WriteBytes(run.dir / "korvel.cfg", testing::Bytes(cfg.begin(), cfg.end()));
-    run.Run(ws, {"--kneeboard", "trip", "-o", "k.pdf"});
+    run.WithWorksheet("TRIP", ws).Run({"--kneeboard", "trip", "-o", "k.pdf"});
     ASSERT_EQ(run.status, 0) << run.err.str();
     EXPECT_NE(PdfText(run.dir / "k.pdf").find("Reserve 45 min"), std::string::npos);
   }
   {
     // -o - is standard output, and nothing is written beside the worksheet.
-    KneeboardRun run;
-    run.Run(ws, {"--kneeboard=TRIP", "--paper", "letter", "--reserve=45", "-o", "-"});
+    testing::BatchRun run;
+    run.WithWorksheet("TRIP", ws)
+        .Run({"--kneeboard=TRIP", "--paper", "letter", "--reserve=45", "-o", "-"});
     ASSERT_EQ(run.status, 0) << run.err.str();
     EXPECT_EQ(run.out.str().substr(0, 5), "%PDF-");
     EXPECT_FALSE(std::filesystem::exists(run.dir / "TRIP-kneeboard.pdf"));
