@@ -15,6 +15,7 @@
 #include "interaction/cell_cursor.h"
 #include "interaction/editors.h"
 #include "interaction/hit_test.h"
+#include "interaction/undo.h"
 #include "platform/mouse.h"
 #include "platform/screen.h"
 #include "presentation/cell_display.h"
@@ -139,14 +140,7 @@ void ToggleCalc(presentation::Display& p, worksheet::Worksheet& ws) {
 void NextAircraftType(presentation::Display& p, worksheet::Worksheet& ws) {
   WaitButtonsUp(p);
   MouseHide(p);
-  presentation::SelectFace(p, 1, 12);
-  presentation::SetPen(p, 285, 457);
-  presentation::SetTextColor(p, 0);
-  presentation::ShowAircraftType(p, ws);
-  ws.AircraftType = worksheet::NextAircraftType(ws.AircraftType);
-  presentation::SetPen(p, 285, 457);
-  presentation::SetTextColor(p, 15);
-  presentation::ShowAircraftType(p, ws);
+  ShowAircraftTypeChange(p, ws, worksheet::NextAircraftType(ws.AircraftType));
   ScreenCells screen(p, ws);
   RecalcRow(screen, ws, 1);
   AllTotals(screen, ws);
@@ -168,6 +162,79 @@ struct Request {
   EditOpening opening;
 };
 
+// What the loop keeps between events: the undo history, whether the Calc caption is dark
+// (the worksheet's redraw after Load or Info makes it yellow), and the status line that
+// says what was undone, shown until the next event.
+struct Session {
+  UndoHistory history;
+  bool darkCalc = false;
+  std::string note;
+
+  void ShowNote(presentation::Display& p, std::string text) {
+    HideNote(p);
+    note = std::move(text);
+    DrawNote(p, 11);
+  }
+  void HideNote(presentation::Display& p) {
+    if (note.empty()) return;
+    DrawNote(p, 0);  // drawn over in the background, as every message is
+    note.clear();
+  }
+
+ private:
+  void DrawNote(presentation::Display& p, std::int16_t attribute) {
+    MouseHide(p);
+    presentation::SelectFace(p, 1, 10);
+    presentation::SetTextColor(p, attribute);
+    presentation::SetPen(p, 560, 120);
+    presentation::DrawTextAtPen(p, note);
+    MouseShow(p);
+  }
+};
+
+// How a step is named in the status line: the item as its label names it.
+std::string StepName(const worksheet::Worksheet& ws, std::int16_t id, std::int16_t r) {
+  switch (id) {
+    case kLoadBox:
+      return "Load";
+    case kCalcBox:
+      return "Calc";
+    case kTypeBox:
+      return "Type";
+    case worksheet::kName:
+      return "ChkPt " + std::to_string(r);
+    default:
+      break;
+  }
+  if (r == 0) return id == worksheet::kFuel ? "GPH" : "Tot Fuel";
+  std::string name(worksheet::kColumnNames[static_cast<std::size_t>(id - 1)]);
+  name += " " + std::to_string(r);
+  if (ws.PropagateDown == -1) name += "+";  // copied down to the later legs
+  return name;
+}
+
+// The changes that can be undone: edits, a copy-down, Calc, Type and Load. Save is not one:
+// the file on disk is the pilot's.
+bool Undoable(std::int16_t id, std::int16_t r) {
+  if (id == worksheet::kName) return r > 0;
+  return id > worksheet::kName || id == kLoadBox || id == kCalcBox || id == kTypeBox;
+}
+
+// Ctrl+Z and Ctrl+Y: the step undone or redone, with the status line naming it.
+void UndoOrRedo(presentation::Display& p, worksheet::Worksheet& ws, Session& s, bool undo) {
+  const UndoStep* step = undo ? s.history.Undo() : s.history.Redo();
+  if (step == nullptr) {
+    s.ShowNote(p, undo ? "No more undo" : "No more redo");
+    return;
+  }
+  if (undo) {
+    Restore(p, ws, s.darkCalc, step->after, step->before);
+  } else {
+    Restore(p, ws, s.darkCalc, step->before, step->after);
+  }
+  s.ShowNote(p, (undo ? "Undo " : "Redo ") + step->what);
+}
+
 struct Outcome {
   std::optional<EditEnding> edit;  // how the edit ended, when the item was edited
   bool quit = false;
@@ -175,8 +242,12 @@ struct Outcome {
 
 // Edits the item or runs its command, with the recalculation an edit calls for.
 Outcome Act(presentation::Display& p, worksheet::Worksheet& ws, ScreenCells& screen,
-            files::Settings& settings, const Request& q) {
+            files::Settings& settings, Session& session, const Request& q) {
   Outcome done;
+  session.HideNote(p);
+  const bool undoable = Undoable(q.id, q.r);
+  WorksheetState before;
+  if (undoable) before = Capture(ws, session.darkCalc);
   if (q.id == worksheet::kName && q.r > 0) {
     done.edit = EditCheckpoint(p, ws, q.r, q.opening);
   } else if (q.id > worksheet::kName) {
@@ -216,15 +287,18 @@ Outcome Act(presentation::Display& p, worksheet::Worksheet& ws, ScreenCells& scr
       break;
     case kLoadBox:
       files::LoadWorksheet(p, ws);
+      session.darkCalc = false;  // the worksheet redrawn: the caption is yellow
       break;
     case kPrintBox:
       files::PrintLog(p);
       break;
     case kInfoBox:
       ShowInfo(p, ws);
+      session.darkCalc = false;
       break;
     case kCalcBox:
       ToggleCalc(p, ws);
+      session.darkCalc = ws.CalcMode == 0;
       break;
     case kTypeBox:
       NextAircraftType(p, ws);
@@ -244,6 +318,9 @@ Outcome Act(presentation::Display& p, worksheet::Worksheet& ws, ScreenCells& scr
     default:
       break;
   }
+  if (undoable) {
+    session.history.Record(StepName(ws, q.id, q.r), before, Capture(ws, session.darkCalc));
+  }
   return done;
 }
 
@@ -251,6 +328,8 @@ Outcome Act(presentation::Display& p, worksheet::Worksheet& ws, ScreenCells& scr
 constexpr std::string_view kSaveKey("\x13", 1);   // Ctrl+S
 constexpr std::string_view kLoadKey("\x0f", 1);   // Ctrl+O
 constexpr std::string_view kPrintKey("\x10", 1);  // Ctrl+P
+constexpr std::string_view kUndoKey("\x1a", 1);   // Ctrl+Z
+constexpr std::string_view kRedoKey("\x19", 1);   // Ctrl+Y, and Ctrl+Shift+Z
 constexpr std::string_view kInfoKey("\0;", 2);    // F1
 constexpr std::string_view kUpKey("\0H", 2);
 constexpr std::string_view kDownKey("\0P", 2);
@@ -286,14 +365,19 @@ struct HeldKeys {
 // act on the cell under it once it is shown. Escape puts it away again. Any other key is
 // held.
 void OnKey(presentation::Display& p, worksheet::Worksheet& ws, ScreenCells& screen,
-           files::Settings& settings, CellCursor& cursor, HeldKeys& held, const std::string& key) {
+           files::Settings& settings, Session& session, CellCursor& cursor, HeldKeys& held,
+           const std::string& key) {
   const bool shown = cursor.Shown();
   cursor.Hide(p);
+  session.HideNote(p);
   const CellPlace place = cursor.Place();
   bool show = shown;
   Request q;
   q.opening.fromKeyboard = true;
-  if (key == kSaveKey) {
+  if (key == kUndoKey || key == kRedoKey) {
+    held.GiveBack(p);
+    UndoOrRedo(p, ws, session, key == kUndoKey);
+  } else if (key == kSaveKey) {
     q.id = kSaveBox;
   } else if (key == kLoadKey) {
     q.id = kLoadBox;
@@ -351,7 +435,7 @@ void OnKey(presentation::Display& p, worksheet::Worksheet& ws, ScreenCells& scre
   }
   if (q.id != 0 || q.r != 0) {
     held.GiveBack(p);
-    const Outcome done = Act(p, ws, screen, settings, q);
+    const Outcome done = Act(p, ws, screen, settings, session, q);
     if (done.edit) FollowEdit(ws, cursor, place, done);
   }
   if (show) cursor.Show(p);
@@ -382,6 +466,10 @@ void ShowStatus(presentation::Display& p, const worksheet::Worksheet& ws, std::s
   platform::SetPrintColor(p, 15);
   platform::LocateCursor(p, 6, 70);
   platform::PrintText(p, Fitted(label, 11), false);
+  ShowFileName(p, ws);
+}
+
+void ShowFileName(presentation::Display& p, const worksheet::Worksheet& ws) {
   platform::SetPrintColor(p, 14);
   platform::LocateCursor(p, 12, 71);
   platform::PrintText(p, Fitted(ws.CurrentFileName, 8), false);
@@ -404,6 +492,8 @@ void MainLoop(presentation::Display& p, worksheet::Worksheet& ws, files::Setting
   ScreenCells screen(p, ws);
   CellCursor cursor;
   HeldKeys held;
+  // The worksheet is drawn with a yellow caption, whatever the setting.
+  Session session;
 
   // No pause between passes: the host waits a little inside the status poll while nothing
   // changes, and the status texts are written only when the pointer cell changes, so an
@@ -418,11 +508,12 @@ void MainLoop(presentation::Display& p, worksheet::Worksheet& ws, files::Setting
     }
     if (left == 0 && right == 0) {
       const std::string key = platform::PollKey(p);
-      if (!key.empty()) OnKey(p, ws, screen, settings, cursor, held, key);
+      if (!key.empty()) OnKey(p, ws, screen, settings, session, cursor, held, key);
       continue;
     }
     // A click: the mouse leads, and the cursor goes out of its way.
     cursor.Hide(p);
+    session.HideNote(p);
     held.GiveBack(p);
 
     // The right button alone on a computed value shows how it was worked out. Nothing else
@@ -450,7 +541,7 @@ void MainLoop(presentation::Display& p, worksheet::Worksheet& ws, files::Setting
     q.id = id;
     q.r = r;
     q.bothButtons = left != 0 && right != 0;
-    const Outcome done = Act(p, ws, screen, settings, q);
+    const Outcome done = Act(p, ws, screen, settings, session, q);
     if (done.quit) return;
     if (id == kPressureHeading || id == kTemperatureHeading || id == kFuelHeading) {
       // The heading under the pointer now offers the way back.

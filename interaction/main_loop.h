@@ -24,6 +24,8 @@ void ShowInfo(presentation::Display& p, worksheet::Worksheet& ws);
 // (Quit), and `left` and `right` are then the buttons as they are now, for the caller to act
 // on. Called with the right button down and the left up.
 bool RightClickAlone(presentation::Display& p, std::int16_t& left, std::int16_t& right);
+// The first 8 characters of CurrentFileName in the status area.
+void ShowFileName(presentation::Display& p, const worksheet::Worksheet& ws);
 // The status area: the first 11 characters of `label` (the item under the pointer) and the
 // first 8 of CurrentFileName. Called by MainLoop when the pointer cell changes, and by the
 // batch print to show what a click on Print shows.
