@@ -24,6 +24,15 @@ inline void PutLine(std::FILE* stream, std::string_view line) {
   std::fflush(stream);
 }
 
+// A line as the terminal gets it: every diagnostic starts with the program's name, so that
+// in a script's log it says where it came from.
+inline std::string Diagnostic(std::string_view line) {
+  constexpr std::string_view kName = "korvel: ";
+  if (line.substr(0, kName.size()) == kName) return std::string(line);
+  std::string out(kName);
+  return out.append(line);
+}
+
 // Keeps the lines (tests, the save driver).
 class MemoryErrorLines : public ErrorLines {
  public:

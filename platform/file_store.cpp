@@ -571,7 +571,7 @@ void DirectoryFileStore::Report(std::string_view line) {
   if (errorLines_) {
     errorLines_->ErrorLine(line);
   } else {
-    std::cerr << line << '\n' << std::flush;
+    std::cerr << Diagnostic(line) << '\n' << std::flush;
   }
 }
 

@@ -517,7 +517,7 @@ TEST(BatchFailure, MissingFontsEndThePrintWithTheirMessageAndTheFiguresNeedNone)
   EXPECT_EQ(run.out.str(), "");
   EXPECT_FALSE(std::filesystem::exists(run.dir / "lpt1.pdf"));
   // the reason with the folders searched, then the text screen's message.
-  EXPECT_EQ(run.err.str().rfind("HELVE.FON: not found (folders searched: ", 0), 0u)
+  EXPECT_EQ(run.err.str().rfind("korvel: HELVE.FON: not found (folders searched: ", 0), 0u)
       << run.err.str();
   EXPECT_NE(run.err.str().find("\nA font file is missing: HELVE.FON\n"), std::string::npos)
       << run.err.str();

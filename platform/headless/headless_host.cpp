@@ -20,7 +20,7 @@ void HeadlessHost::CloseDisplay() {}
 
 void HeadlessHost::TextScreenLine(std::string_view line) { textScreen_ << line << '\n'; }
 
-void HeadlessHost::ErrorLine(std::string_view line) { textScreen_ << line << '\n'; }
+void HeadlessHost::ErrorLine(std::string_view line) { textScreen_ << Diagnostic(line) << '\n'; }
 
 bool HeadlessHost::PointerInstalled() { return true; }
 

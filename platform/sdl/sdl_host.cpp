@@ -151,7 +151,7 @@ class SdlHost : public Host {
   // The text screen holds only the fatal start-up messages; on a desktop they are
   // diagnostics, so they go where a script expects them, with the others.
   void TextScreenLine(std::string_view line) override { PutLine(stderr, line); }
-  void ErrorLine(std::string_view line) override { PutLine(stderr, line); }
+  void ErrorLine(std::string_view line) override { PutLine(stderr, Diagnostic(line)); }
   bool PointerInstalled() override { return true; }
   PointerState Pointer() override;
   void SetPointerVisual(const PointerVisual& visual) override { visual_ = visual; }
