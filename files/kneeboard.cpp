@@ -193,6 +193,9 @@ KneeboardContent ComposeKneeboard(const ws_::Worksheet& ws,
     leg.leg = r;
     leg.to = NameText(ws, r + 1);
     leg.climb = r == 1 && climbMarked;
+    // The worksheet gives a leg the wind will not let the aircraft fly a ground speed of 0.
+    leg.cannotBeFlown =
+        ws.Cell(ws_::kLegDist, r) > 0 && ws.Cell(ws_::kTas, r) > 0 && ws.Cell(ws_::kEstGs, r) <= 0;
     for (std::size_t f = 0; f < kFigures; ++f) {
       leg.figures[f] = FigureText(ws, static_cast<Figure>(f), r);
     }
@@ -499,9 +502,19 @@ class Layout {
                 true);
             break;
           case Kind::kTo: {
+            // A climb or a leg that cannot be flown (the wind at or above the TAS) says so on the
+            // name's second line, in bold for the leg that cannot be flown.
+            const bool marked = leg.climb || leg.cannotBeFlown;
             std::vector<std::string> lines =
                 Wrap(leg.to.empty() ? std::string("(no name)") : leg.to, PageFace::kRegular, Body(),
-                     r - l, leg.climb ? 1 : 2);
+                     r - l, marked ? 1 : 2);
+            if (leg.cannotBeFlown) {
+              const std::string mark = Wrap("wind > TAS", PageFace::kBold, Body(), r - l, 1)[0];
+              Put(mark, PageFace::kBold, Body(), l, r, Baseline(top, row, 2, 1));
+              lines.resize(1);
+              Put(lines[0], PageFace::kRegular, Body(), l, r, Baseline(top, row, 2, 0));
+              break;
+            }
             if (leg.climb) lines.push_back("(climb)");
             for (std::size_t li = 0; li < lines.size(); ++li) {
               Put(lines[li], PageFace::kRegular, Body(), l, r,

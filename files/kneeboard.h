@@ -56,6 +56,7 @@ struct KneeboardLeg {
   std::int16_t leg = 0;  // 1..11
   std::string to;        // the check point the leg ends at, UTF-8, without padding blanks
   bool climb = false;
+  bool cannotBeFlown = false;  // a distance and an airspeed, but no ground speed
   std::array<std::string, kFigures> figures;
   std::vector<int> notes;  // numbers of the notes about this leg
 };

@@ -339,6 +339,14 @@ TEST(Kneeboard, LegsClimbAndNotesComeFromTheWorksheet) {
   EXPECT_EQ(k.legs[1].notes, std::vector<int>());
   EXPECT_EQ(k.legs[2].notes, std::vector<int>({2, 3}));
   EXPECT_EQ(k.notes.size(), 4u);
+  // A leg the wind will not let the aircraft fly is marked, and only that one.
+  const files::KneeboardContent windy =
+      files::ComposeKneeboard(LegThatCannotBeFlown(), {}, 30, kDate);
+  ASSERT_EQ(windy.legs.size(), 3u);
+  EXPECT_FALSE(windy.legs[0].cannotBeFlown);
+  EXPECT_TRUE(windy.legs[1].cannotBeFlown);
+  EXPECT_FALSE(windy.legs[2].cannotBeFlown);
+  EXPECT_FALSE(k.legs[0].cannotBeFlown);
   // Fuel remaining keeps its sign where the screen's five characters lose it.
   ws.Cell(ws_::kFuelRem, 3) = -140;
   EXPECT_EQ(files::FigureText(ws, Figure::kFuelRemaining, 3), "-140.0 **");
