@@ -24,7 +24,13 @@ done
 # hardening (what else it notes is shown)
 lintian -I --pedantic --fail-on error,warning "$deb" >"$KV_TMP/lintian.log" 2>&1 ||
   { cat "$KV_TMP/lintian.log" >&2; fail "lintian reports errors or warnings"; }
-! grep -E '^[EWIP]: .*hardening' "$KV_TMP/lintian.log" >&2 || fail "lintian notes hardening"
+# An optimised build is hardened; the sanitizer build (Debug, instrumented) is not meant to be.
+hardened=true
+grep -qE '^(KORVEL_SANITIZE:BOOL=ON|CMAKE_BUILD_TYPE:STRING=(Debug)?$)' "$KV_BUILD/CMakeCache.txt" &&
+  hardened=false
+if $hardened; then
+  ! grep -E '^[EWIP]: .*hardening' "$KV_TMP/lintian.log" >&2 || fail "lintian notes hardening"
+fi
 grep -v 'root privileges' "$KV_TMP/lintian.log" >&2 || true
 
 # When dpkg installs it into a root of its own
@@ -57,16 +63,18 @@ big=$(find "$share/doc/korvel" -type f ! -name '*.gz' ! -name copyright -size +4
 
 # And the program is hardened as Debian hardens its own: a position-independent executable,
 # read-only relocations bound at start, the stack protector and the fortified functions
-# (read whole first: grep -q would stop reading early and break the pipe)
-exe="$root/usr/bin/korvel"
-header=$(readelf -h "$exe") dynamic=$(readelf -d "$exe") segments=$(readelf -lW "$exe")
-symbols=$(readelf --dyn-syms -W "$exe")
-grep -q 'Type: *DYN' <<<"$header" || fail "not a position-independent executable"
-grep -q 'FLAGS_1.*PIE' <<<"$dynamic" || fail "no PIE flag"
-grep -q GNU_RELRO <<<"$segments" || fail "no RELRO"
-grep -qE 'BIND_NOW|FLAGS_1.*NOW' <<<"$dynamic" || fail "no BIND_NOW"
-grep -q '__stack_chk_fail' <<<"$symbols" || fail "no stack protector"
-grep -qE '__[a-z]+_chk@' <<<"$symbols" || fail "no fortified functions"
+if $hardened; then
+  # (read whole first: grep -q would stop reading early and break the pipe)
+  exe="$root/usr/bin/korvel"
+  header=$(readelf -h "$exe") dynamic=$(readelf -d "$exe") segments=$(readelf -lW "$exe")
+  symbols=$(readelf --dyn-syms -W "$exe")
+  grep -q 'Type: *DYN' <<<"$header" || fail "not a position-independent executable"
+  grep -q 'FLAGS_1.*PIE' <<<"$dynamic" || fail "no PIE flag"
+  grep -q GNU_RELRO <<<"$segments" || fail "no RELRO"
+  grep -qE 'BIND_NOW|FLAGS_1.*NOW' <<<"$dynamic" || fail "no BIND_NOW"
+  grep -q '__stack_chk_fail' <<<"$symbols" || fail "no stack protector"
+  grep -qE '__[a-z]+_chk@' <<<"$symbols" || fail "no fortified functions"
+fi
 
 # And the validators pass on what was installed: the desktop entry with no hint at all, the
 # metadata without the network, the manual page without a warning
