@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include <bit>
+#include <cstring>
 #include <memory>
 
 #include "platform/cairo_page.h"
@@ -27,14 +28,24 @@ constexpr int kDefaultLineSpacing = kRowsPerInch / 6;  // ESC 2: 1/6 inch
 // Fixed so that the same job always gives the same file.
 constexpr const char* kCreationDate = "2000-01-01T00:00:00Z";
 
+// The page's dots as the stencil holds them, one bit a dot in 32-bit words, so that drawing
+// a page copies rows instead of testing a million cells one by one.
+constexpr int kPageWords = (kPageColumns + 31) / 32;
+
 struct Page {
-  std::vector<std::uint8_t> dots = std::vector<std::uint8_t>(kPageColumns * kPageRows, 0);
+  std::vector<std::uint32_t> bits =
+      std::vector<std::uint32_t>(static_cast<std::size_t>(kPageWords) * kPageRows, 0);
   bool used = false;
   void Dot(int column, int row) {
     if (column < 0 || column >= kPageColumns) return;
+    // A1 pixels sit in native-endian 32-bit words; pixel 0 is the word's low bit on a
+    // little-endian machine and its high bit on a big-endian one.
+    const std::uint32_t bit = std::endian::native == std::endian::little
+                                  ? (1u << (column % 32))
+                                  : (0x80000000u >> (column % 32));
     for (int r = row; r < row + kRowsPerDot; ++r) {
       if (r < 0 || r >= kPageRows) continue;
-      dots[static_cast<std::size_t>(r * kPageColumns + column)] = 1;
+      bits[static_cast<std::size_t>(r) * kPageWords + static_cast<std::size_t>(column / 32)] |= bit;
       used = true;
     }
   }
@@ -115,17 +126,12 @@ bool DrawPage(cairo_t* cr, const Page& page) {
   cairo_surface_flush(mask.get());
   unsigned char* bits = cairo_image_surface_get_data(mask.get());
   const int stride = cairo_image_surface_get_stride(mask.get());
+  if (stride < kPageWords * 4) return false;
   for (int r = 0; r < kPageRows; ++r) {
-    auto* line = reinterpret_cast<std::uint32_t*>(bits + r * stride);
-    for (int w = 0; w < stride / 4; ++w) line[w] = 0;
-    for (int c = 0; c < kPageColumns; ++c) {
-      if (page.dots[static_cast<std::size_t>(r * kPageColumns + c)] == 0) continue;
-      // A1 pixels sit in native-endian 32-bit words; pixel 0 is the word's low bit on a
-      // little-endian machine and its high bit on a big-endian one.
-      const std::uint32_t bit =
-          std::endian::native == std::endian::little ? (1u << (c % 32)) : (0x80000000u >> (c % 32));
-      line[c / 32] |= bit;
-    }
+    unsigned char* line = bits + static_cast<std::ptrdiff_t>(r) * stride;
+    std::memset(line, 0, static_cast<std::size_t>(stride));
+    std::memcpy(line, page.bits.data() + static_cast<std::size_t>(r) * kPageWords,
+                static_cast<std::size_t>(kPageWords) * 4);
   }
   cairo_surface_mark_dirty(mask.get());
 
