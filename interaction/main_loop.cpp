@@ -452,7 +452,7 @@ void RecalcAllShown(presentation::Display& p, worksheet::Worksheet& ws) {
 }
 
 void ShowInfo(presentation::Display& p, worksheet::Worksheet& ws) {
-  presentation::ShowInfoPage(p);
+  presentation::ShowInfoPage(p, ws);
   MouseHide(p);
   platform::ClearTextWindow(p);
   presentation::DrawWorksheet(p, ws);

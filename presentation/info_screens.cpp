@@ -5,9 +5,15 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/font_service.h"
+#include "platform/host_input.h"
 #include "platform/mouse.h"
 #include "platform/screen.h"
+#include "presentation/plan_check.h"
 #include "presentation/text.h"
+#include "worksheet/calculations.h"
+#include "worksheet/model.h"
+#include "worksheet/totals.h"
 
 namespace korvel::presentation {
 namespace {
@@ -72,7 +78,7 @@ constexpr auto kInfoText = std::to_array<std::string_view>({
     "and with the testing of Korvel.",
     "Version 1.0, 22 December 2026.~",
     "~",
-    "Press any key to return to the worksheet.~",
+    "Press W for the plan check of this worksheet, any other key to return to it.~",
     "XXX",
 });
 
@@ -81,6 +87,18 @@ bool EitherButtonDown(Display& p) {
   std::int16_t row = 0, column = 0, left = 0, right = 0;
   platform::MouseStatus(p, row, column, left, right);
   return left != 0 || right != 0;
+}
+
+// Waits for a key or a button, and for that button to be let go, so the click that ends a
+// page does not reach the worksheet. The click that opened the page is let go first, or the
+// page would close as soon as it is drawn. Returns the key, empty for a click.
+std::string WaitForKeyOrClick(Display& p) {
+  platform::WaitButtonsUp(p);
+  std::string key;
+  while (!EitherButtonDown(p) && (key = platform::PollKey(p)).empty()) {
+  }
+  platform::WaitButtonsUp(p);
+  return key;
 }
 
 // The introduction's page fades through attribute 14.
@@ -159,7 +177,43 @@ void ShowIntroduction(Display& p) {
   platform::SetPaletteRGB(p, 14, 63, 63, 0);
 }
 
-void ShowInfoPage(Display& p) {
+std::vector<std::string> PlanCheckPageLines(const std::vector<std::string>& warnings) {
+  std::vector<std::string> lines;
+  for (const std::string& w : warnings) lines.push_back(" " + platform::Cp437FromUtf8(w));
+  if (lines.empty())
+    lines.emplace_back(" The plan check finds nothing to warn of in this worksheet.");
+  return lines;
+}
+
+void DrawPlanCheckPage(Display& p, const std::vector<std::string>& warnings) {
+  platform::ClearTextWindow(p);
+  SetTextColor(p, 11);
+  SelectFace(p, 2, 14);
+  SetPen(p, 10, 55);
+  DrawCentredText(p, "Plan check of this worksheet");
+  SelectFace(p, 2, 12);
+  platform::FontInfo info;
+  platform::FontGetInfo(p.fonts, info);
+  SetPen(p, 10, kPlanCheckTextY);
+  // Each warning is its own paragraph of at most two lines. A worksheet can hold more than
+  // the page shows: the page goes on while a warning and the four closing lines still fit
+  // above the bottom row, and says how many are left out rather than draw over the edge.
+  const double last = platform::kScreenHeight - 1 - 6.0 * info.pixelHeight;
+  const std::vector<std::string> lines = PlanCheckPageLines(warnings);
+  std::size_t shown = 0;
+  for (; shown < lines.size() && p.text.PenY <= last; ++shown) DrawWrappedText(p, lines[shown]);
+  std::string closing(CarriageReturn);
+  if (shown < lines.size()) {
+    closing += " " + std::to_string(lines.size() - shown) +
+               " more not shown here: korvel --check lists them all.";
+    closing += CarriageReturn;
+    closing += CarriageReturn;
+  }
+  closing += " Press any key or click to return to the worksheet.";
+  DrawWrappedText(p, closing);
+}
+
+void ShowInfoPage(Display& p, const worksheet::Worksheet& ws) {
   platform::MouseHide(p);
   platform::ClearTextWindow(p);
   SelectFace(p, 2, 12);
@@ -168,13 +222,17 @@ void ShowInfoPage(Display& p) {
   DrawWrappedText(p, JoinText(InfoText()));
   platform::MouseShow(p);
 
-  // The click on the Info box is still held: let it go first, or the page would close as
-  // soon as it is drawn. Then wait for a key or a button, and for that button to be let go,
-  // so the click that ends the page does not reach the worksheet.
-  platform::WaitButtonsUp(p);
-  while (!EitherButtonDown(p) && platform::PollKey(p).empty()) {
-  }
-  platform::WaitButtonsUp(p);
+  const std::string key = WaitForKeyOrClick(p);
+  if (key != "w" && key != "W") return;
+  // The warnings are those of the worksheet worked out, as the caller leaves it afterwards,
+  // even while calculation is off and the figures shown are older than the entries.
+  worksheet::Worksheet worked = ws;
+  worksheet::NoCellChanges unseen;
+  worksheet::RecalcAll(unseen, worked);
+  platform::MouseHide(p);
+  DrawPlanCheckPage(p, PlanWarnings(worked));
+  platform::MouseShow(p);
+  WaitForKeyOrClick(p);
 }
 
 }  // namespace korvel::presentation

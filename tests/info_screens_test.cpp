@@ -17,6 +17,7 @@
 #include "platform/framebuffer.h"
 #include "platform/screen.h"
 #include "presentation/cell_display.h"
+#include "presentation/plan_check.h"
 #include "presentation/text.h"
 #include "presentation/worksheet_layout.h"
 #include "tests/screen_setup.h"
@@ -141,16 +142,18 @@ TEST_P(TextShapeTest, ParagraphsIndentsMarkersAndClosingLine) {
   EXPECT_EQ(paragraphs.back().items.front(), shape.closing);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, TextShapeTest,
-                         ::testing::Values(TextShape{"Introduction",
-                                                     &presentation::IntroductionText,
-                                                     {4, 6, 7},
-                                                     "Press any key when you are ready to begin.~"},
-                                           TextShape{"Info",
-                                                     &presentation::InfoText,
-                                                     {5, 6, 7, 3},
-                                                     "Press any key to return to the worksheet.~"}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TextShapeTest,
+    ::testing::Values(TextShape{"Introduction",
+                                &presentation::IntroductionText,
+                                {4, 6, 7},
+                                "Press any key when you are ready to begin.~"},
+                      TextShape{"Info",
+                                &presentation::InfoText,
+                                {5, 6, 7, 3},
+                                "Press W for the plan check of this worksheet, any other key "
+                                "to return to it.~"}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(InfoTexts, NameTheToolsTheBookTheTrackerAndTheVersion) {
   // Given the two texts joined
@@ -369,6 +372,122 @@ TEST(InfoPage, AKeyEndsItAndTheWorksheetIsRecalculated) {
   platform::ClearTextWindow(reference.p);
   presentation::DrawWorksheet(reference.p, reference.p.ws);
   EXPECT_TRUE(s.p.fb.pixels == reference.p.fb.pixels);
+}
+
+// ---------------------------------------------------------------------------------------
+// The plan check page, reached from the information page
+
+// A snapshot host that also keeps every distinct screen the program waits on, in order.
+class PagesHost : public PageSnapshotHost {
+ public:
+  std::vector<platform::Framebuffer> pages;
+  std::string NextKey() override {
+    if (framebuffer != nullptr && (pages.empty() || pages.back().pixels != framebuffer->pixels)) {
+      pages.push_back(*framebuffer);
+    }
+    return PageSnapshotHost::NextKey();
+  }
+};
+
+struct PagesProgram {
+  testing::TestProgram t{"plan-check-page"};
+  PagesHost host;
+  Program p{host, t.files, t.printer};
+  PagesProgram() { EXPECT_TRUE(testing::PrepareWorksheetScreen(p)); }
+};
+
+// Leg 2 flown straight into a wind stronger than the airspeed, entered while calculation is
+// off, so nothing is worked out yet.
+void EnterHeadWindLeg(Program& p) {
+  p.ws.CalcMode = 0;
+  p.ws.TasEntered = 1;
+  p.ws.Cell(worksheet::kTas, 2) = 100;
+  p.ws.Cell(worksheet::kTc, 2) = 90;
+  p.ws.Cell(worksheet::kWindDir, 2) = 90;
+  p.ws.Cell(worksheet::kWindVel, 2) = 150;
+  p.ws.Cell(worksheet::kLegDist, 2) = 30;
+  p.ws.Cell(worksheet::kFuel, 0) = 6;
+}
+
+// The lowest row with ink on it.
+int LowestInk(const platform::Framebuffer& fb) {
+  int lowest = 0;
+  for (int y = 0; y < platform::kScreenHeight; ++y) {
+    for (int x = 0; x < platform::kScreenWidth; ++x) {
+      if (fb.At(x, y) != 0) lowest = y;
+    }
+  }
+  return lowest;
+}
+
+TEST(PlanCheckPage, WOnTheInfoPageListsTheWarningsOfTheWorksheetAsWorkedOut) {
+  // Given a leg that cannot be flown, not yet worked out, on the screen
+  PagesProgram s;
+  EnterHeadWindLeg(s.p);
+  presentation::DrawWorksheet(s.p, s.p.ws);
+  // And W typed on the information page, then a click on the plan check page
+  s.host.Wait(0.5).Key("W").Wait(0.5).Buttons(true, false).Wait(0.5).Buttons(false, false);
+  // When the information page is shown
+  interaction::ShowInfo(s.p, s.p.ws);
+  // Then the information page came first, and then the plan check page
+  ASSERT_EQ(s.host.pages.size(), 2u);
+  KORVEL_EXPECT_MATCHES_GOLDEN(s.host.pages[0], "info_page");
+  // And that page lists the head wind of leg 2, which only the worked-out leg shows
+  const std::vector<std::string> warnings = presentation::PlanWarnings(s.p.ws);
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_TRUE(warnings[0].starts_with("Leg 2: head wind of 150 kt")) << warnings[0];
+  PagesProgram reference;
+  presentation::DrawPlanCheckPage(reference.p, warnings);
+  EXPECT_TRUE(s.host.pages[1].pixels == reference.p.fb.pixels);
+  PagesProgram none;
+  presentation::DrawPlanCheckPage(none.p, {});
+  EXPECT_FALSE(s.host.pages[1].pixels == none.p.fb.pixels);
+  // And the click ended it without reaching the worksheet, which is back and worked out
+  EXPECT_FALSE(s.host.buttonSeenOverWorksheet);
+  EXPECT_TRUE(s.host.ScriptDone());
+  EXPECT_FLOAT_EQ(s.p.ws.Cell(worksheet::kEstGs, 2), 0.0f);
+  EXPECT_EQ(platform::PollKey(s.p), "");
+}
+
+TEST(PlanCheckPage, AnyOtherKeyOnTheInfoPageReturnsStraightToTheWorksheet) {
+  // Given the same leg and another key typed on the information page
+  PagesProgram s;
+  EnterHeadWindLeg(s.p);
+  presentation::DrawWorksheet(s.p, s.p.ws);
+  s.host.Wait(0.5).Key("q");
+  // When the information page is shown
+  interaction::ShowInfo(s.p, s.p.ws);
+  // Then the key ended it at once, and no plan check page waited for another
+  EXPECT_LT(s.host.Elapsed(), 1.0);
+  EXPECT_TRUE(s.host.ScriptDone());
+  EXPECT_EQ(s.host.pages.size(), 1u);
+}
+
+TEST(PlanCheckPage, SaysWhenThereIsNothingAndKeepsALongListAboveTheBottomRow) {
+  // Given no warnings
+  // Then the page says there is nothing to warn of
+  EXPECT_EQ(
+      presentation::PlanCheckPageLines({}),
+      std::vector<std::string>{" The plan check finds nothing to warn of in this worksheet."});
+  // And a warning's degree sign is the screen's own character
+  EXPECT_EQ(presentation::PlanCheckPageLines({"Leg 1: WCA 50\u00B0"}),
+            std::vector<std::string>{" Leg 1: WCA 50\xF8"});
+  // Given far more warnings than a page holds, each long enough to take two lines
+  std::vector<std::string> many;
+  for (int k = 1; k <= 60; ++k) {
+    many.push_back("Leg " + std::to_string(k % 11 + 1) +
+                   ": a warning long enough to run over the width of the page, so that it "
+                   "takes two lines of the page where it is drawn, number " +
+                   std::to_string(k));
+  }
+  ScreenProgram s;
+  // When the page is drawn
+  presentation::DrawPlanCheckPage(s.p, many);
+  // Then the text stops above the bottom row, and the closing line was still drawn below the
+  // note of how many were left out
+  const int lowest = LowestInk(s.p.fb);
+  EXPECT_LT(lowest, 479);
+  EXPECT_GT(lowest, 400);
 }
 
 }  // namespace
