@@ -6,6 +6,7 @@
 #include "app/program.h"
 #include "app/startup.h"
 #include "files/worksheet_files.h"
+#include "interaction/hit_test.h"
 #include "platform/web/web_host.h"
 #include "platform/web/web_storage.h"
 #include "worksheet/model.h"
@@ -40,6 +41,7 @@ int main() {
   platform::WebPrinter printer(files);
   auto program = std::make_unique<Program>(*host, files, printer);
   host->SetUnsavedProbe([&p = *program, &files] { return HasUnsavedChanges(p, files); });
+  host->SetFieldProbe(interaction::FieldUnder);
   int status = 0;
   try {
     app::RunKorvel(*program);
@@ -47,6 +49,7 @@ int main() {
     status = exit.status;
   }
   host->SetUnsavedProbe(nullptr);
+  host->SetFieldProbe(nullptr);
   host->Ended(status);
   return status;
 }

@@ -43,6 +43,8 @@ std::optional<std::string> PromptField(presentation::Display& p, const FieldRule
                                        std::string buffer) {
   using namespace presentation;
   platform::WaitButtonsUp(p);
+  // The name and its cursor: nine cells from text row 10, column 71.
+  const platform::EditingField field(p.host, {platform::FieldKind::kText, 560, 144, 72, 16});
   platform::MouseHide(p);
   SelectFace(p, 1, 10);
   SetTextColor(p, 10);

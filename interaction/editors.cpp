@@ -91,6 +91,10 @@ EditEnding EditNumber(presentation::Display& p, worksheet::Worksheet& ws, float&
 
 EditEnding EditNumber(presentation::Display& p, worksheet::Worksheet& ws, float& value,
                       const worksheet::EntryRule& rule, const EditOpening& opening) {
+  // The field and the cursor cell after it.
+  const platform::EditingField field(
+      p.host, {platform::FieldKind::kNumber, (kFieldColumn - 1) * 8, (kFieldRow - 1) * 16,
+               (static_cast<int>(kFieldLength) + 1) * 8, 16});
   MouseHide(p);
   platform::SetPrintColor(p, kFieldColour);
   PutCell(p, kFieldColumn, std::string(kFieldLength, '_'));
@@ -187,6 +191,9 @@ EditEnding EditName(presentation::Display& p, worksheet::Worksheet& ws, std::int
                     const EditOpening& opening) {
   // There is no such name to edit.
   if (row < 1 || row > worksheet::kNames) return EditEnding::kEnter;
+  // The name's band in the check point column.
+  const platform::EditingField field(p.host,
+                                     {platform::FieldKind::kText, 11, 32 * row + 59, 140, 31});
   MouseHide(p);
 
   std::string name = ws.Name(row);

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/cp437.h"
+#include "platform/mouse.h"
 #include "platform/rounding.h"
 #include "worksheet/model.h"
 #include "worksheet/number_format.h"
@@ -283,6 +284,21 @@ void LabelToCell(std::string_view label, std::int16_t& id, std::int16_t& row) {
       return;
     }
   }
+}
+
+platform::FieldKind FieldUnder(int x, int y) {
+  if (x < 0 || y < 0 || x >= platform::kScreenWidth || y >= platform::kScreenHeight) {
+    return platform::FieldKind::kNone;
+  }
+  const std::int16_t column = platform::PointerCell(static_cast<std::int16_t>(x));
+  const std::int16_t row = platform::PointerCell(static_cast<std::int16_t>(y));
+  std::int16_t id = 0, r = 0;
+  LabelToCell(HoverLabel(column, row), id, r);
+  if (id == worksheet::kName)
+    return r > 0 ? platform::FieldKind::kText : platform::FieldKind::kNone;
+  if (id > worksheet::kName) return platform::FieldKind::kNumber;
+  if (id == kSaveBox || id == kLoadBox) return platform::FieldKind::kText;
+  return platform::FieldKind::kNone;
 }
 
 }  // namespace korvel::interaction

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/host.h"
 #include "worksheet/units.h"
 
 namespace korvel::interaction {
@@ -36,5 +37,9 @@ std::string HoverLabel(std::int16_t column, std::int16_t row, const worksheet::U
 // id: 1..22 a column, 0 a check point name or nothing, -1..-7 a command, -8..-10 a unit
 // heading; row as labelled.
 void LabelToCell(std::string_view label, std::int16_t& id, std::int16_t& row);
+// The field that a press at framebuffer pixel (x, y) of the worksheet opens: a number for an
+// entry cell, text for a check point name and for Save and Load (their file name prompt),
+// kNone elsewhere. Asked by a host that must bring up its on-screen keyboard within the tap.
+platform::FieldKind FieldUnder(int x, int y);
 
 }  // namespace korvel::interaction

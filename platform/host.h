@@ -50,6 +50,19 @@ struct PresentedFrame {
   }
 };
 
+// The kind of field an editor takes keys into, so that a host with an on-screen keyboard can
+// offer the right one: digits and a point for a number, letters for a name.
+enum class FieldKind { kNone, kNumber, kText };
+
+// A field being edited: its kind and where it is on the screen (framebuffer pixels).
+struct FieldBox {
+  FieldKind kind = FieldKind::kNone;
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
 class Host : public ErrorLines {
  public:
   // Opens the 640 x 480 display and shows `fb` from now on. False when there is no real
@@ -85,6 +98,28 @@ class Host : public ErrorLines {
   virtual void SetUnsavedProbe(std::function<bool()> probe) { static_cast<void>(probe); }
   // The program has ended with `status` (the browser page tells its reader).
   virtual void Ended(int status) { static_cast<void>(status); }
+  // Asked at the end of a tap on the screen (the browser page): the field that the tap at
+  // framebuffer pixel (x, y) will open, so that an on-screen keyboard comes up within the tap
+  // (a phone or tablet shows it only then).
+  virtual void SetFieldProbe(std::function<FieldKind(int x, int y)> probe) {
+    static_cast<void>(probe);
+  }
+  // An editor has opened `field` (kind kNone: the editor has closed). Called by the editors
+  // through EditingField; a host without an on-screen keyboard has nothing to do.
+  virtual void EditField(const FieldBox& field) { static_cast<void>(field); }
+};
+
+// The field of an editor while it runs: the host hears of it when the editor opens it and
+// when it ends, however it ends.
+class EditingField {
+ public:
+  EditingField(Host& host, const FieldBox& field) : host_(host) { host_.EditField(field); }
+  ~EditingField() { host_.EditField(FieldBox{}); }
+  EditingField(const EditingField&) = delete;
+  EditingField& operator=(const EditingField&) = delete;
+
+ private:
+  Host& host_;
 };
 
 // Thrown to end the program at once (fatal start-up message, window closed, farewell done).

@@ -11,14 +11,6 @@ namespace korvel::platform {
 
 namespace {
 
-// Pointer cell of a pixel coordinate: pixel / 8 + 1, rounded. Every 16-bit pixel value
-// gives a cell inside the 16-bit range.
-// Kept on purpose: halves to even, so pointer cells are 9 and 7 pixels wide in turn.
-std::int16_t PointerCell(std::int16_t pixel) {
-  const float cell = static_cast<float>(static_cast<double>(pixel) / 8.0 + 1.0);
-  return static_cast<std::int16_t>(RoundHalfEven(cell));
-}
-
 // (cell - 1) * 8, kept inside the 16-bit range for absurd cells.
 std::int16_t CellPixel(std::int16_t cell) {
   return static_cast<std::int16_t>(std::clamp((int{cell} - 1) * 8, -32768, 32767));
@@ -30,6 +22,13 @@ void Call(Platform& p, std::int16_t function) {
 }
 
 }  // namespace
+
+// pixel / 8 + 1, rounded. Every 16-bit pixel value gives a cell inside the 16-bit range.
+// Kept on purpose: halves to even, so pointer cells are 9 and 7 pixels wide in turn.
+std::int16_t PointerCell(std::int16_t pixel) {
+  const float cell = static_cast<float>(static_cast<double>(pixel) / 8.0 + 1.0);
+  return static_cast<std::int16_t>(RoundHalfEven(cell));
+}
 
 void MouseCall(Platform& p, std::int16_t& ax, std::int16_t& bx, std::int16_t& cx,
                std::int16_t& dx) {

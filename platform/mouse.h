@@ -26,6 +26,9 @@ void MouseSetWindow(Platform& p, std::int16_t top, std::int16_t left, std::int16
                     std::int16_t right);
 std::int16_t MousePresent(const Platform& p);
 
+// The pointer cell (column or row) of a framebuffer pixel coordinate, as MouseStatus gives it.
+std::int16_t PointerCell(std::int16_t pixel);
+
 // Polls MouseStatus until neither button is down.
 void WaitButtonsUp(Platform& p);
 

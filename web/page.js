@@ -38,13 +38,20 @@
   let fs = null;
   let syncing = Promise.resolve();
 
-  // --- The screen at the largest whole scale that fits, centred. The scale counts the
-  // display's own pixels, so that every screen pixel is the same square of them also where
-  // the browser puts more than one display pixel (or a fraction more) in a page pixel.
+  // --- The screen, centred. The scale counts the display's own pixels, so that every screen
+  // pixel is the same square of them also where the browser puts more than one display pixel
+  // (or a fraction more) in a page pixel: the largest whole scale, as long as it fills at
+  // least two thirds of the view; below that (a laptop's 768 lines, a phone), the largest
+  // scale that fits, drawn nearest-neighbour so that edges stay crisp.
+  function scaleFor(widthPx, heightPx) {
+    const fits = Math.min(widthPx / W, heightPx / H);
+    const whole = Math.floor(fits);
+    return whole >= 1 && whole >= fits * 2 / 3 ? whole : fits;
+  }
+  let place = { left: 0, top: 0, scale: 1 };  // the canvas in page pixels: offset, page px a screen px
   function fit() {
     const ratio = window.devicePixelRatio || 1;
-    const scale = Math.max(1, Math.floor(Math.min(stage.clientWidth * ratio / W,
-                                                  stage.clientHeight * ratio / H)));
+    const scale = scaleFor(stage.clientWidth * ratio, stage.clientHeight * ratio);
     const width = W * scale / ratio;
     const height = H * scale / ratio;
     const left = Math.max(0, Math.round((stage.clientWidth - width) / 2 * ratio) / ratio);
@@ -55,10 +62,15 @@
       c.style.left = left + 'px';
       c.style.top = top + 'px';
     }
+    place = { left, top, scale: width / W };
+    placeEntry();
+    // A phone held upright shows the screen at a third of its width.
+    const upright = window.innerHeight > window.innerWidth && window.innerWidth < W;
+    notices.upright = upright;
+    showNotices();
   }
   window.addEventListener('resize', fit);
   document.addEventListener('fullscreenchange', fit);
-  fit();
 
   $('fullscreen').addEventListener('click', () => {
     if (document.fullscreenElement) document.exitFullscreen();
@@ -70,7 +82,88 @@
   // The keys go to the program whenever the pilot last clicked the screen or beside it.
   stage.addEventListener('mousedown', () => pointer.focus());
 
+  // --- The input over the field that an editor runs in. The host names the field when an
+  // editor opens and closes it; a tap that will open one focuses the input at once, within
+  // the tap, as a phone or tablet needs to bring up its keyboard. Keys typed into it reach the
+  // program as the keys of a keyboard do: hardware keys through their keydown, which the
+  // program takes (so the input never changes); an on-screen keyboard's text, which comes as
+  // input without a usable keydown, is turned into those keys here.
+  const entry = $('entry');
+  const FIELD = { none: 0, number: 1, text: 2 };
+  // The input always holds this text, so that an on-screen Backspace has something to delete.
+  const HELD = '\u00a0\u00a0\u00a0\u00a0';
+  let field = { kind: FIELD.none, x: 0, y: 0, width: 0, height: 0 };
+  let tappedTimer = null;
+  function placeEntry() {
+    const box = field.kind === FIELD.none ? { x: 0, y: 0, width: 1, height: 1 } : field;
+    entry.style.left = place.left + box.x * place.scale + 'px';
+    entry.style.top = place.top + box.y * place.scale + 'px';
+    entry.style.width = Math.max(1, box.width * place.scale) + 'px';
+    entry.style.height = Math.max(1, box.height * place.scale) + 'px';
+  }
+  function holdEntry() {
+    entry.value = HELD;
+    entry.setSelectionRange(HELD.length, HELD.length);
+  }
+  function focusEntry(kind) {
+    // Digits with a decimal point (iOS shows one for "decimal", not for "numeric").
+    entry.inputMode = kind === FIELD.number ? 'decimal' : 'text';
+    if (document.activeElement !== entry) entry.focus({ preventScroll: true });
+    holdEntry();
+  }
+  function key(name, extra) {
+    const target = document.activeElement === entry ? entry : pointer;
+    target.dispatchEvent(new KeyboardEvent('keydown', Object.assign({ key: name, code: '', bubbles: true, cancelable: true }, extra || {})));
+  }
+  entry.addEventListener('input', (e) => {
+    if (e.isComposing) return;  // the word is typed when the composition ends
+    const now = entry.value;
+    let same = 0;
+    while (same < HELD.length && same < now.length && now[same] === HELD[same]) ++same;
+    for (let k = same; k < HELD.length; ++k) key('Backspace');
+    for (const c of now.slice(same)) key(c === '\n' ? 'Enter' : c);
+    holdEntry();
+  });
+  entry.addEventListener('compositionend', () => entry.dispatchEvent(new Event('input')));
+  // An on-screen keyboard's Done or Go, where it sends no Enter key of its own.
+  entry.addEventListener('change', () => holdEntry());
+  $('copydown').addEventListener('mousedown', (e) => e.preventDefault());  // keeps the field's focus
+  $('copydown').addEventListener('click', () => {
+    key('a', { code: 'KeyA', altKey: true });
+    if (document.activeElement !== entry) pointer.focus();
+  });
+
   function note(text) { $('note').textContent = text; }
+
+  // --- One line of what the pilot should know about this page, beside the controls.
+  const notices = { upright: false, storage: false, update: null };
+  function showNotices() {
+    const line = $('notice');
+    line.textContent = '';
+    const say = (text) => line.appendChild(document.createTextNode((line.childNodes.length ? ' ' : '') + text));
+    if (notices.update) {
+      say('A new version is ready;');
+      const b = document.createElement('button');
+      b.type = 'button';
+      b.id = 'reload';
+      b.textContent = 'reload';
+      b.addEventListener('click', notices.update);
+      line.appendChild(b);
+    }
+    if (notices.storage) say('Worksheets may be cleared by the browser: Download pair keeps them safe.');
+    if (notices.upright) say('Landscape works better.');
+  }
+  fit();
+
+  // Worksheets are kept for good only where the browser agrees to; where it does not (or
+  // keeps the storage for this session only), the pilot hears it once, in that line.
+  if (navigator.storage && navigator.storage.persist) {
+    navigator.storage.persisted()
+      .then((kept) => kept || navigator.storage.persist())
+      .then((kept) => { notices.storage = !kept; showNotices(); }, () => { notices.storage = true; showNotices(); });
+  } else {
+    notices.storage = true;
+  }
 
   // --- Files in the browser's storage.
   function names() {
@@ -390,6 +483,23 @@
       pointer.hidden = true;
       page.textLine(status === 0 ? 'Korvel has ended. Reload the page to start it again.'
                                  : 'Korvel has stopped.');
+    },
+    field(kind, x, y, width, height) {
+      clearTimeout(tappedTimer);
+      field = { kind, x, y, width, height };
+      placeEntry();
+      if (kind !== FIELD.none) {
+        focusEntry(kind);
+      } else if (document.activeElement === entry) {
+        entry.blur();  // the on-screen keyboard goes with the editor
+        pointer.focus({ preventScroll: true });
+      }
+    },
+    tappedField(kind) {
+      focusEntry(kind);
+      // A tap that opened nothing after all (the worksheet was not shown) lets it go again.
+      clearTimeout(tappedTimer);
+      tappedTimer = setTimeout(() => { if (field.kind === FIELD.none) page.field(FIELD.none, 0, 0, 0, 0); }, 1500);
     },
     sync,
     printed() { refresh(); note('Printed: lpt1.prn and its page are ready.'); },

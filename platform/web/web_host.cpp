@@ -37,6 +37,12 @@ EM_JS(void, korvel_web_text_line, (const char* line), {
 EM_JS(void, korvel_web_display, (int open), {
   Module.korvelPage.display(open !== 0);
 });
+EM_JS(void, korvel_web_field, (int kind, int x, int y, int width, int height), {
+  Module.korvelPage.field(kind, x, y, width, height);
+});
+EM_JS(void, korvel_web_tapped_field, (int kind), {
+  Module.korvelPage.tappedField(kind);
+});
 EM_JS(void, korvel_web_ended, (int status), {
   Module.korvelPage.ended(status);
 });
@@ -50,8 +56,11 @@ namespace korvel::platform {
 namespace {
 
 // The page's elements: the screen canvas, and the pointer canvas over it that takes the
-// pointer, the buttons and (it can hold the focus) the keys.
+// pointer, the buttons, the touches and (it can hold the focus) the keys; while an editor
+// runs, the input element over its field holds the focus and takes the keys, so that a
+// phone or tablet brings up its keyboard.
 constexpr const char* kPointerCanvas = "#pointer";
+constexpr const char* kEntry = "#entry";
 
 // As in the window: a poll that found nothing new waits this long for the next event, more
 // after a while without any; the clock moves in ticks of about 55 ms either way.
@@ -141,12 +150,20 @@ class WebHostImpl : public Host {
   double SecondsSinceMidnight() override;
 
   void SetUnsavedProbe(std::function<bool()> probe) override { unsaved_ = std::move(probe); }
+  void SetFieldProbe(std::function<FieldKind(int x, int y)> probe) override {
+    fieldProbe_ = std::move(probe);
+  }
+  void EditField(const FieldBox& field) override {
+    field_ = field;
+    korvel_web_field(static_cast<int>(field.kind), field.x, field.y, field.width, field.height);
+  }
   void Ended(int status) override { korvel_web_ended(status); }
 
  private:
   static EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void* self);
   static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* self);
-  static EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* self);
+  static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* self);
+  static EM_BOOL OnBlur(int, const EmscriptenFocusEvent* e, void* self);
   static const char* OnBeforeUnload(int, const void*, void* self);
 
   bool Open() const { return fb_ != nullptr; }
@@ -160,6 +177,8 @@ class WebHostImpl : public Host {
   void Breathe();
   bool NeedsPresent() const;
   void Present();
+  // The arrow as it is drawn: none while the pilot uses a finger, which needs no arrow.
+  PointerVisual ShownArrow() const { return touching_ ? PointerVisual{} : visual_; }
 
   const Framebuffer* fb_ = nullptr;
   bool callbacksSet_ = false;
@@ -176,11 +195,22 @@ class WebHostImpl : public Host {
   KeyTranslator keys_;
   PointerTracker pointer_;
   std::function<bool()> unsaved_;
+  std::function<FieldKind(int, int)> fieldProbe_;
+  FieldBox field_;
+  bool touching_ = false;  // the last pointer input was a touch
+  int fingers_ = 0;        // fingers on the screen: one is the left button, two both
+  int touchX_ = 0;
+  int touchY_ = 0;
 };
 
 bool WebHostImpl::OpenDisplay(const Framebuffer& fb) {
   if (!callbacksSet_) {
     emscripten_set_keydown_callback(kPointerCanvas, this, EM_TRUE, &WebHostImpl::OnKeyDown);
+    emscripten_set_keydown_callback(kEntry, this, EM_TRUE, &WebHostImpl::OnKeyDown);
+    emscripten_set_touchstart_callback(kPointerCanvas, this, EM_TRUE, &WebHostImpl::OnTouch);
+    emscripten_set_touchmove_callback(kPointerCanvas, this, EM_TRUE, &WebHostImpl::OnTouch);
+    emscripten_set_touchend_callback(kPointerCanvas, this, EM_TRUE, &WebHostImpl::OnTouch);
+    emscripten_set_touchcancel_callback(kPointerCanvas, this, EM_TRUE, &WebHostImpl::OnTouch);
     emscripten_set_mousedown_callback(kPointerCanvas, this, EM_TRUE, &WebHostImpl::OnMouse);
     emscripten_set_mousemove_callback(kPointerCanvas, this, EM_TRUE, &WebHostImpl::OnMouse);
     // A button let go outside the canvas still comes up.
@@ -266,7 +296,7 @@ void WebHostImpl::Idle(int ms) {
 
 bool WebHostImpl::NeedsPresent() const {
   if (fb_ == nullptr) return false;
-  return dirty_ || presented_.ScreenDiffers(*fb_) || presented_.ArrowDiffers(visual_);
+  return dirty_ || presented_.ScreenDiffers(*fb_) || presented_.ArrowDiffers(ShownArrow());
 }
 
 void WebHostImpl::Present() {
@@ -286,9 +316,10 @@ void WebHostImpl::Present() {
     presented_.ScreenShown(*fb_);
     dirty_ = false;
   }
-  if (presented_.ArrowDiffers(visual_)) {
-    korvel_web_pointer(visual_.visible ? 1 : 0, visual_.x, visual_.y);
-    presented_.visual = visual_;
+  const PointerVisual arrow = ShownArrow();
+  if (presented_.ArrowDiffers(arrow)) {
+    korvel_web_pointer(arrow.visible ? 1 : 0, arrow.x, arrow.y);
+    presented_.visual = arrow;
   }
   lastPresentMs_ = emscripten_get_now();
 }
@@ -335,7 +366,10 @@ EM_BOOL WebHostImpl::OnMouse(int type, const EmscriptenMouseEvent* e, void* self
   auto& host = *static_cast<WebHostImpl*>(self);
   host.lastEventMs_ = emscripten_get_now();
   const std::uint32_t ms = Ms32(emscripten_get_now());
-  if (type != EMSCRIPTEN_EVENT_MOUSEUP) host.MapPointer(e->targetX, e->targetY);
+  if (type != EMSCRIPTEN_EVENT_MOUSEUP) {
+    host.touching_ = false;
+    host.MapPointer(e->targetX, e->targetY);
+  }
   if (type == EMSCRIPTEN_EVENT_MOUSEDOWN || type == EMSCRIPTEN_EVENT_MOUSEUP) {
     // Button 0 is the left (main) button, 2 the right one; the middle one is not used.
     if (e->button == 0 || e->button == 2) {
@@ -346,8 +380,46 @@ EM_BOOL WebHostImpl::OnMouse(int type, const EmscriptenMouseEvent* e, void* self
   return EM_FALSE;
 }
 
-EM_BOOL WebHostImpl::OnBlur(int, const EmscriptenFocusEvent*, void* self) {
+EM_BOOL WebHostImpl::OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {
   auto& host = *static_cast<WebHostImpl*>(self);
+  host.lastEventMs_ = emscripten_get_now();
+  host.touching_ = true;
+  const bool lifting = type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL;
+  // The fingers still down; the pointer follows the first of them.
+  int fingers = 0;
+  const int listed = std::clamp(e->numTouches, 0, 32);
+  for (int i = 0; i < listed; ++i) {
+    const EmscriptenTouchPoint& t = e->touches[i];
+    if (lifting && t.isChanged) continue;
+    if (fingers++ == 0) host.MapPointer(t.targetX, t.targetY);
+  }
+  const PointerState at = host.pointer_.Live();
+  const std::uint32_t ms = Ms32(emscripten_get_now());
+  // One finger is the left button; a second one adds the right, so two fingers together are
+  // both buttons, as Quit asks.
+  const bool wasLeft = host.fingers_ >= 1, wasRight = host.fingers_ >= 2;
+  if (!wasLeft && fingers >= 1) host.pointer_.Button(false, true, ms);
+  if (!wasRight && fingers >= 2) host.pointer_.Button(true, true, ms);
+  if (wasRight && fingers < 2) host.pointer_.Button(true, false, ms);
+  if (wasLeft && fingers < 1) host.pointer_.Button(false, false, ms);
+  host.fingers_ = fingers;
+  if (!lifting) {
+    host.touchX_ = at.x;
+    host.touchY_ = at.y;
+  } else if (fingers == 0 && type == EMSCRIPTEN_EVENT_TOUCHEND && host.fieldProbe_ &&
+             host.field_.kind == FieldKind::kNone) {
+    const FieldKind kind = host.fieldProbe_(host.touchX_, host.touchY_);
+    if (kind != FieldKind::kNone) korvel_web_tapped_field(static_cast<int>(kind));
+  }
+  // The page neither scrolls, zooms nor makes mouse events of it.
+  return EM_TRUE;
+}
+
+EM_BOOL WebHostImpl::OnBlur(int, const EmscriptenFocusEvent* e, void* self) {
+  auto& host = *static_cast<WebHostImpl*>(self);
+  // Only the window losing the focus lets the buttons go: the focus moving between the
+  // screen and the input over an edited field is no reason to.
+  if (e->id[0] != '\0') return EM_FALSE;
   host.pointer_.ReleaseAll(Ms32(emscripten_get_now()));
   return EM_FALSE;
 }

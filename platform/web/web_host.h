@@ -9,7 +9,8 @@
 namespace korvel::platform {
 
 // The host of the browser edition; the only code that knows the page's canvases and events.
-// It has both optional features of a host: the unsaved-changes probe and the end of the run.
+// It has the optional features of a host: the unsaved-changes probe, the end of the run, the
+// field probe and the edited fields (its on-screen keyboard).
 std::unique_ptr<Host> MakeWebHost();
 
 }  // namespace korvel::platform

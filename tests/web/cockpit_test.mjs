@@ -7,7 +7,7 @@
 //      scale, offline, night; all when none is named)
 import path from 'node:path';
 import {
-  click, countColour, fail, move, launchBrowser, loadPage, reportFailure, sleep, startServer, toWorksheet,
+  click, countColour, fail, move, pagePoint, launchBrowser, loadPage, reportFailure, sleep, startServer, toWorksheet,
   waitUntil, watchProblems,
 } from './harness.mjs';
 
@@ -105,6 +105,72 @@ async function save(page, name, seconds) {
     return blank(now) || now === hover;
   });
   return shown;
+}
+
+
+// --- Touch: taps and the on-screen keyboard's text, which reaches the page as input events
+// without a keydown (CDP's insertText), as a phone's or tablet's keyboard sends it.
+async function tap(page, x, y) {
+  const [px, py] = await pagePoint(page, x, y);
+  await page.touchscreen.tap(px, py);
+  await sleep(30);
+}
+async function softType(page, text) {
+  for (const c of text) {
+    await page.keyboard.sendCharacter(c);
+    await sleep(30);
+  }
+}
+const focused = (page) => page.evaluate(() => {
+  const e = document.activeElement;
+  return e && e.id === 'entry' ? e.inputMode : '';
+});
+// The grid and its totals as drawn (left of the status column), to compare two sessions.
+const gridPixels = (page) => page.evaluate(() => Array.from(
+  document.getElementById('screen').getContext('2d').getImageData(0, 48, 536, 432).data).join(','));
+const TABLET = { width: 1024, height: 768, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+
+// One flight's first steps: check point 1 named, leg 1's altitude, its temperature copied
+// down to every leg with Alt+A, then Save. `by` is the mouse and keyboard or the touch
+// screen with the on-screen keyboard and the page's Alt+A control.
+async function plan(page, by, name) {
+  const touch = by === 'touch';
+  const press = touch ? tap : click;
+  const type = touch ? softType : typeKeys;
+  const expectKeyboard = async (mode, what) => {
+    if (touch && (await focused(page)) !== mode) fail(`a tap on ${what} brings up no ${mode} keyboard`);
+  };
+  await press(page, 76, 107);
+  await sleep(600);
+  await expectKeyboard('text', 'a check point name');
+  await type(page, 'Lake');
+  await enter(page);
+  await sleep(600);
+  if (touch && (await focused(page))) fail('the keyboard stays up after the name editor closed');
+  await press(page, 168, 112);
+  await sleep(600);
+  await expectKeyboard('decimal', 'a number cell');
+  await type(page, '5500');
+  await enter(page);
+  await sleep(600);
+  await press(page, 224, 128);
+  await sleep(600);
+  await type(page, '50');
+  if (touch) {
+    await page.tap('#copydown');
+  } else {
+    await page.keyboard.down('Alt');
+    await page.keyboard.press('KeyA');
+    await page.keyboard.up('Alt');
+  }
+  await sleep(1000);
+  await press(page, 592, 208);
+  await sleep(800);
+  await expectKeyboard('text', 'Save');
+  await type(page, name);
+  await enter(page);
+  await waitUntil(8, 'the pair saved', async () => (await storedFile(page, name + '.nvg')) !== null);
+  await sleep(2500);
 }
 
 async function newPage(context, problems) {
@@ -214,6 +280,97 @@ const parts = {
       await typeKeys(page, '\b'.repeat(8) + 'MIDSAVE');
       await enter(page);
       await sleep(1500);
+    }
+    await page.close();
+  },
+
+  // A tablet, held either way: taps open the editors and bring up the right on-screen
+  // keyboard, its text and the page's Alt+A control work as keys do, and the worksheet and
+  // its saved pair are those of the same steps made with the mouse and the keyboard. Two
+  // fingers are both buttons: Quit.
+  async touch(context, problems) {
+    let page = await newPage(context, problems);
+    await loadPage(page, origin, false);
+    await toWorksheet(page);
+    await plan(page, 'mouse', 'MOUSE');
+    const want = { grid: await gridPixels(page), cp: await storedFile(page, 'MOUSE.cp'),
+                   nvg: await storedFile(page, 'MOUSE.nvg') };
+    await page.close();
+    for (const [held, viewport] of [['landscape', TABLET],
+                                    ['portrait', { ...TABLET, width: 768, height: 1024 }]]) {
+      page = await newPage(context, problems);
+      await page.setViewport(viewport);
+      await loadPage(page, origin, false);
+      await toWorksheet(page, tap);
+      await page.evaluate(() => { for (const n of ['TOUCH.cp', 'TOUCH.nvg']) try { Module.FS.unlink('/korvel/' + n); } catch (e) {} });
+      await plan(page, 'touch', 'TOUCH');
+      if ((await gridPixels(page)) !== want.grid) fail(`${held}: the worksheet planned by touch differs from the one planned with the mouse`);
+      if ((await storedFile(page, 'TOUCH.cp')) !== want.cp || (await storedFile(page, 'TOUCH.nvg')) !== want.nvg) {
+        fail(`${held}: the pair saved by touch differs from the one saved with the mouse`);
+      }
+      if (held === 'portrait') break;
+      await page.close();
+    }
+    // Two fingers on Quit, then a tap past the farewell.
+    const cdp = await page.createCDPSession();
+    const [qx, qy] = await pagePoint(page, 592, 448);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: qx, y: qy, id: 1 }] });
+    await sleep(60);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart',
+      touchPoints: [{ x: qx, y: qy, id: 1 }, { x: qx + 30, y: qy, id: 2 }] });
+    await sleep(150);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await sleep(1500);
+    await tap(page, 320, 300);
+    await page.waitForFunction(() => window.korvelPage.endedWith === 0, { timeout: 10000 })
+      .catch(() => fail('two fingers on Quit and a tap did not end the program'));
+    await page.close();
+  },
+
+  // The screen's scale on common views: a whole scale of the display's pixels where it fills
+  // at least two thirds of the view, else the largest that fits; the screen and every
+  // control inside the view, and a phone held upright told that landscape works better.
+  async scale(context, problems) {
+    const page = await newPage(context, problems);
+    const views = [
+      // width, height, device pixels a page pixel, mobile, the scale (device pixels a screen
+      // pixel: a whole number, or 'fit' for the largest that fits)
+      [1024, 768, 2, true, 'whole'],  // 3 while the controls take one line
+      [768, 1024, 2, true, 2],
+      [1366, 768, 1, false, 'fit'],
+      [1920, 1080, 1, false, 2],
+      [390, 844, 3, true, 'fit'],
+    ];
+    for (const [width, height, ratio, mobile, want] of views) {
+      await page.setViewport({ width, height, deviceScaleFactor: ratio, isMobile: mobile, hasTouch: mobile });
+      await loadPage(page, origin, false);
+      const got = await page.evaluate(() => {
+        const c = document.getElementById('pointer').getBoundingClientRect();
+        const s = document.getElementById('stage').getBoundingClientRect();
+        const out = [...document.querySelectorAll('#bar > *:not([hidden])')]
+          .filter((e) => e.getBoundingClientRect().right > window.innerWidth + 0.5).map((e) => e.id || e.tagName);
+        return { canvas: [c.left, c.top, c.right, c.bottom], stage: [s.width, s.height],
+                 scale: c.width * window.devicePixelRatio / 640, out,
+                 notice: document.getElementById('notice').textContent };
+      });
+      const view = `${width} x ${height} at ${ratio}`;
+      const fits = Math.min(got.stage[0] * ratio / 640, got.stage[1] * ratio / 480);
+      const whole = Math.abs(got.scale - Math.round(got.scale)) < 1e-6;
+      if (want === 'whole' && !(whole && got.scale >= 2 && got.scale >= fits * 2 / 3)) {
+        fail(`${view}: scale ${got.scale} is not a whole scale filling two thirds of the view`);
+      }
+      if (typeof want === 'number' && got.scale !== want) fail(`${view}: scale ${got.scale}, not ${want}`);
+      if (want === 'fit' && (whole || Math.abs(got.scale - fits) > 0.01)) {
+        fail(`${view}: scale ${got.scale}, not the largest that fits (${fits.toFixed(3)})`);
+      }
+      if (got.canvas[0] < 0 || got.canvas[1] < 0 || got.canvas[2] > width + 0.5 || got.canvas[3] > height + 0.5) {
+        fail(`${view}: the screen runs off the view: ${got.canvas.join(', ')}`);
+      }
+      if (got.out.length) fail(`${view}: controls run off the view: ${got.out.join(', ')}`);
+      if ((width < 640 && height > width) !== got.notice.includes('Landscape works better')) {
+        fail(`${view}: the page says "${got.notice}"`);
+      }
+      console.log(`scale ${view}: ${got.scale.toFixed(3)} device pixels a screen pixel`);
     }
     await page.close();
   },
