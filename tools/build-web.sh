@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the browser edition into build-web/ (or $1): korvel.js, korvel.wasm, index.html,
-# page.js and the two font files, ready to be served as static files:
+# page.js, the two font files, the web app manifest with its icons and the service worker,
+# ready to be served as static files:
 #     python3 -m http.server -d build-web     then open http://localhost:8000/
 # Needs Debian's emscripten; the glyphs and font files come from a native build of the tools.
 set -euo pipefail
@@ -13,9 +14,10 @@ werror=()
 # Debian's emcc finds its node modules (acorn) only there when node is not Debian's own.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
-# The build tools, natively: the text-cell glyphs (a source file) and the font files.
+# The build tools, natively: the text-cell glyphs (a source file), the font files and the
+# desktop icon's PNG sizes (for the web app manifest).
 cmake -S . -B "$out/native" -DKORVEL_BUILD_TESTS=OFF -DKORVEL_BUILD_BENCH=OFF >/dev/null
-cmake --build "$out/native" -j "$jobs" --target korvel_glyphs korvel_fonts >/dev/null
+cmake --build "$out/native" -j "$jobs" --target korvel_glyphs korvel_fonts korvel_icons >/dev/null
 
 # Every source of the program but the desktop's entry point and what needs a desktop
 # library (SDL and X11 for the window, cairo for the PDF, libpng): the browser's entry point, host
@@ -62,4 +64,23 @@ cp "$out/native/HELVE.FON" "$out/native/TMSRE.FON" "$out/"
 for face in Regular Bold; do
   cp "/usr/share/fonts/truetype/liberation2/LiberationSans-$face.ttf" "$out/"
 done
+
+# Installable and offline: the manifest with the desktop icon's sizes, and the service worker
+# that caches this build under a name made from a digest of its files, so that a new build
+# is a new cache and the old one is never mixed with it.
+mkdir -p "$out/icons"
+icons=()
+manifest_icons=()
+for size in 48 64 128 256; do
+  cp "$out/native/icons/${size}x${size}/korvel.png" "$out/icons/korvel-$size.png"
+  icons+=("'icons/korvel-$size.png'")
+  manifest_icons+=("    { \"src\": \"icons/korvel-$size.png\", \"sizes\": \"${size}x${size}\", \"type\": \"image/png\" }")
+done
+joined=$(printf '%s,\n' "${manifest_icons[@]}")
+awk -v icons="${joined%,}" '{ if ($0 == "@ICONS@") print icons; else print }' \
+  web/manifest.webmanifest >"$out/manifest.webmanifest"
+build=$(cat "$out/index.html" "$out/page.js" "$out/korvel.js" "$out/korvel.wasm" "$out"/*.FON \
+          "$out"/*.ttf "$out/manifest.webmanifest" "$out"/icons/*.png | sha256sum | cut -c1-16)
+sed -e "s/@BUILD@/$build/" -e "s|@ICONS@|$(IFS=,; echo "${icons[*]}" | sed 's/,/, /g')|" \
+  web/sw.js >"$out/sw.js"
 echo "built $out: korvel.wasm $(stat -c %s "$out/korvel.wasm") bytes"

@@ -155,6 +155,30 @@
   }
   fit();
 
+  // --- Offline: the service worker keeps this build for the next start without a network.
+  // A new build waits beside the running one until the pilot chooses to reload.
+  if ('serviceWorker' in navigator) {
+    let reloading = false;
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+      if (reloading) window.location.reload();
+    });
+    const offer = (registration) => {
+      if (!registration.waiting || !navigator.serviceWorker.controller) return;
+      notices.update = () => {
+        reloading = true;
+        registration.waiting.postMessage('korvel-activate');
+      };
+      showNotices();
+    };
+    navigator.serviceWorker.register('sw.js').then((registration) => {
+      offer(registration);
+      registration.addEventListener('updatefound', () => {
+        const next = registration.installing;
+        if (next) next.addEventListener('statechange', () => { if (next.state === 'installed') offer(registration); });
+      });
+    }, (err) => console.warn('Korvel works without a network only where a service worker runs: ' + err));
+  }
+
   // Worksheets are kept for good only where the browser agrees to; where it does not (or
   // keeps the storage for this session only), the pilot hears it once, in that line.
   if (navigator.storage && navigator.storage.persist) {

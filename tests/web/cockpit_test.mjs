@@ -5,6 +5,8 @@
 //
 // Use: node cockpit_test.mjs <build-web dir> [part ...]   (parts: storage, reload, touch,
 //      scale, offline, night; all when none is named)
+import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import {
   click, countColour, fail, move, pagePoint, launchBrowser, loadPage, reportFailure, sleep, startServer, toWorksheet,
@@ -17,7 +19,7 @@ if (!webArg) {
   process.exit(2);
 }
 const webDir = path.resolve(webArg);
-const { server, origin } = await startServer(webDir);
+const { server, origin, setDown } = await startServer(webDir);
 const browser = await launchBrowser();
 let current = null;  // the page of the part that runs, for its picture when it fails
 
@@ -373,6 +375,73 @@ const parts = {
       console.log(`scale ${view}: ${got.scale.toFixed(3)} device pixels a screen pixel`);
     }
     await page.close();
+  },
+
+  // Installable, and after one visit it starts with the network gone: the title shows and a
+  // worksheet saved before loads. (In the browser's own profile: a private one is never
+  // installable.)
+  async offline(context, problems) {
+    const page = await newPage(browser.defaultBrowserContext(), problems);
+    const cdp = await page.createCDPSession();
+    await loadPage(page, origin, false);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20000 })
+      .catch(() => fail('no service worker took the page'));
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    if (installabilityErrors.length) fail('not installable: ' + JSON.stringify(installabilityErrors));
+    await toWorksheet(page);
+    await editAltitude(page, '5500');
+    await save(page, 'OFFLINE', 8);
+    const grid = await gridPixels(page);
+    setDown(true);
+    await page.setOfflineMode(true);
+    try {
+      await loadPage(page, origin, true).catch(() => fail('the page does not start offline'));
+      await toWorksheet(page);
+      await click(page, 592, 248);
+      await sleep(800);
+      await typeKeys(page, 'OFFLINE');
+      await enter(page);
+      await sleep(2500);
+      if ((await gridPixels(page)) !== grid) fail('offline, Load does not bring back the saved worksheet');
+    } finally {
+      await page.setOfflineMode(false);
+      setDown(false);
+    }
+    await page.close();
+  },
+
+  // A new build deployed while the page runs: the page goes on with the build it started
+  // with and says "a new version is ready; reload"; the reload brings the new build, and
+  // the old build's cache goes.
+  async update(context, problems) {
+    const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'korvel-deploy-'));
+    fs.cpSync(webDir, copy, { recursive: true, filter: (f) => !f.includes(`${path.sep}native`) && !f.includes(`${path.sep}obj`) });
+    const deployed = await startServer(copy);
+    try {
+      const page = await newPage(context, problems);
+      await loadPage(page, deployed.origin, false);
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20000 });
+      const before = await page.evaluate(() => caches.keys());
+      const sw = path.join(copy, 'sw.js');
+      fs.writeFileSync(sw, fs.readFileSync(sw, 'utf8').replace(/const BUILD = '([^']*)'/, "const BUILD = '$1-next'"));
+      await loadPage(page, deployed.origin, true);
+      await page.waitForSelector('#reload', { timeout: 20000 })
+        .catch(() => fail('a new build does not say that it is ready'));
+      const notice = await page.evaluate(() => document.getElementById('notice').textContent);
+      if (!notice.includes('A new version is ready')) fail('the page says "' + notice + '"');
+      if (!(await page.evaluate(() => caches.keys())).includes(before[0])) {
+        fail('the running build\'s cache went before the reload');
+      }
+      await Promise.all([page.waitForNavigation({ timeout: 20000 }), page.click('#reload')]);
+      await page.waitForFunction(() => window.korvelPage && window.korvelPage.titleMs !== null, { timeout: 15000 });
+      const after = await page.evaluate(() => caches.keys());
+      if (after.length !== 1 || !after[0].endsWith('-next')) fail('after the reload the caches are ' + after.join(', '));
+      if (await page.$('#reload')) fail('the new build still offers a reload');
+      await page.close();
+    } finally {
+      deployed.server.close();
+      fs.rmSync(copy, { recursive: true, force: true });
+    }
   },
 };
 

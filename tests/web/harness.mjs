@@ -37,9 +37,15 @@ const TYPES = {
   '.webmanifest': 'application/manifest+json', '.png': 'image/png',
 };
 
-// Serves `webDir` on localhost (a secure origin, as a service worker needs); its origin.
+// Serves `webDir` on localhost (a secure origin, as a service worker needs): the server, its
+// origin, and setDown(true) to make it drop every request, as a network that is gone.
 export async function startServer(webDir) {
+  let down = false;
   const server = http.createServer((req, res) => {
+    if (down) {
+      req.socket.destroy();
+      return;
+    }
     const url = new URL(req.url, 'http://localhost');
     if (url.pathname === '/bare.html') {
       res.writeHead(200, { 'Content-Type': 'text/html' });
@@ -64,7 +70,7 @@ export async function startServer(webDir) {
     });
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { server, origin: `http://localhost:${server.address().port}` };
+  return { server, origin: `http://localhost:${server.address().port}`, setDown: (d) => { down = d; } };
 }
 
 export function launchBrowser() {
