@@ -40,18 +40,22 @@
 
   // --- The screen, centred. The scale counts the display's own pixels, so that every screen
   // pixel is the same square of them also where the browser puts more than one display pixel
-  // (or a fraction more) in a page pixel: the largest whole scale, as long as it fills at
-  // least two thirds of the view; below that (a laptop's 768 lines, a phone), the largest
-  // scale that fits, drawn nearest-neighbour so that edges stay crisp.
-  function scaleFor(widthPx, heightPx) {
-    const fits = Math.min(widthPx / W, heightPx / H);
+  // (or a fraction more) in a page pixel: the largest whole scale that fits, as long as the
+  // screen then fills at least two thirds of the view across or down; below that (a laptop's
+  // 768 lines, a tablet held sideways, a phone), the largest scale that fits, drawn
+  // nearest-neighbour so that edges stay crisp. Sizes in display pixels: the room beside the
+  // controls, and the whole view.
+  function scaleFor(roomWidth, roomHeight, viewWidth, viewHeight) {
+    const fits = Math.min(roomWidth / W, roomHeight / H);
     const whole = Math.floor(fits);
-    return whole >= 1 && whole >= fits * 2 / 3 ? whole : fits;
+    const fills = Math.max(whole * W / viewWidth, whole * H / viewHeight);
+    return whole >= 1 && fills >= 2 / 3 ? whole : fits;
   }
   let place = { left: 0, top: 0, scale: 1 };  // the canvas in page pixels: offset, page px a screen px
   function fit() {
     const ratio = window.devicePixelRatio || 1;
-    const scale = scaleFor(stage.clientWidth * ratio, stage.clientHeight * ratio);
+    const scale = scaleFor(stage.clientWidth * ratio, stage.clientHeight * ratio,
+                           window.innerWidth * ratio, window.innerHeight * ratio);
     const width = W * scale / ratio;
     const height = H * scale / ratio;
     const left = Math.max(0, Math.round((stage.clientWidth - width) / 2 * ratio) / ratio);
@@ -66,11 +70,16 @@
     placeEntry();
     // A phone held upright shows the screen at a third of its width.
     const upright = window.innerHeight > window.innerWidth && window.innerWidth < W;
-    notices.upright = upright;
-    showNotices();
+    if (notices.upright !== upright) {
+      notices.upright = upright;
+      showNotices();
+    }
   }
   window.addEventListener('resize', fit);
   document.addEventListener('fullscreenchange', fit);
+  // The controls' lines change (a notice comes, a narrower view wraps them): the stage with
+  // them.
+  if (window.ResizeObserver) new ResizeObserver(() => fit()).observe(stage);
 
   $('fullscreen').addEventListener('click', () => {
     if (document.fullscreenElement) document.exitFullscreen();

@@ -330,14 +330,15 @@ const parts = {
   },
 
   // The screen's scale on common views: a whole scale of the display's pixels where it fills
-  // at least two thirds of the view, else the largest that fits; the screen and every
-  // control inside the view, and a phone held upright told that landscape works better.
+  // at least two thirds of the view across or down, else the largest that fits; the screen
+  // and every control inside the view, and a phone held upright told that landscape works
+  // better.
   async scale(context, problems) {
     const page = await newPage(context, problems);
     const views = [
       // width, height, device pixels a page pixel, mobile, the scale (device pixels a screen
       // pixel: a whole number, or 'fit' for the largest that fits)
-      [1024, 768, 2, true, 'whole'],  // 3 while the controls take one line
+      [1024, 768, 2, true, 'fit'],  // a whole 2 would fill five eighths of it
       [768, 1024, 2, true, 2],
       [1366, 768, 1, false, 'fit'],
       [1920, 1080, 1, false, 2],
@@ -358,9 +359,8 @@ const parts = {
       const view = `${width} x ${height} at ${ratio}`;
       const fits = Math.min(got.stage[0] * ratio / 640, got.stage[1] * ratio / 480);
       const whole = Math.abs(got.scale - Math.round(got.scale)) < 1e-6;
-      if (want === 'whole' && !(whole && got.scale >= 2 && got.scale >= fits * 2 / 3)) {
-        fail(`${view}: scale ${got.scale} is not a whole scale filling two thirds of the view`);
-      }
+      const fills = Math.max(got.scale * 640 / (width * ratio), got.scale * 480 / (height * ratio));
+      if (whole && fills < 2 / 3) fail(`${view}: a whole scale ${got.scale} that fills only ${fills.toFixed(2)} of the view`);
       if (typeof want === 'number' && got.scale !== want) fail(`${view}: scale ${got.scale}, not ${want}`);
       if (want === 'fit' && (whole || Math.abs(got.scale - fits) > 0.01)) {
         fail(`${view}: scale ${got.scale}, not the largest that fits (${fits.toFixed(3)})`);
