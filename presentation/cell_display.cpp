@@ -113,7 +113,7 @@ CellForm ComputeCellForm(std::int16_t c, std::int16_t r, float cell) {
       break;
     case kPresAlt:
     case kDensAlt:
-      f.text = Digits(v);
+      f.text = v < 0 ? NumberText(v) : Digits(v);
       at(158, y(c == kPresAlt ? 83 : 93));
       break;
     case kAltSet:

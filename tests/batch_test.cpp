@@ -14,12 +14,15 @@
 #include "files/worksheet_files.h"
 #include "platform/cp437.h"
 #include "platform/printer.h"
+#include "presentation/cell_display.h"
 #include "tests/batch_run.h"
 #include "tests/files_test_support.h"
 #include "tests/screen_setup.h"
 #include "tests/support/print_job_compare.h"
 #include "tests/support/test_program.h"
+#include "worksheet/calculations.h"
 #include "worksheet/model.h"
+#include "worksheet/totals.h"
 
 namespace korvel {
 namespace {
@@ -160,6 +163,36 @@ TEST(BatchCsv, FuelRemainingOfMinus100OrLessKeepsItsMinus) {
       "\r\nHEADWIND,1,,,0,90,99,59,100,90,0,90,0,90,0,90,20,0,1,20:00,1200,160.0,-140.0,0,0,100,"
       "29.92,,\r\n";
   EXPECT_NE(csv.find(row1), std::string::npos) << csv.substr(0, 800);
+}
+
+TEST(BatchCsv, AltitudesBelowTheDatumKeepTheirSignOnScreenAndInTheLog) {
+  // Given a cold day with a high altimeter setting: 3,000 ft indicated at -4 F and 30.50 in
+  // gives a pressure altitude of 2,420 ft and, worked by hand in the standard atmosphere
+  // (pressure ratio 0.91559, density ratio 0.91559 x 288.15 / 253.15 = 1.04218), a density
+  // altitude of (1 - 1.04218^0.235) x 145442 = -1,419 ft,
+  worksheet::Worksheet ws;
+  worksheet::SetInitialCells(ws);
+  ws.Cell(worksheet::kIndAlt, 1) = 3000;
+  ws.Cell(worksheet::kTemp, 1) = -4;
+  ws.Cell(worksheet::kAltSet, 1) = 30.5f;
+  ws.Cell(worksheet::kCas, 1) = 100;
+  BatchRun run;
+  run.WithWorksheet("COLD", ws).Run({"--csv", "COLD"});
+  ASSERT_EQ(run.status, 0) << run.err.str();
+  // When the log is written, Then PRES ALT and DENS ALT are the leg's figures with their sign
+  const std::string csv = run.out.str();
+  const std::size_t start = csv.find("\r\nCOLD,1,");
+  ASSERT_NE(start, std::string::npos) << csv;
+  std::vector<std::string> fields;
+  std::stringstream line(csv.substr(start + 2, csv.find("\r\n", start + 2) - start - 2));
+  for (std::string f; std::getline(line, f, ',');) fields.push_back(f);
+  ASSERT_GT(fields.size(), 25u);
+  EXPECT_EQ(fields[23], "2420");  // PRES ALT [ft]
+  EXPECT_NEAR(std::stoi(fields[24]), -1419, 3);
+  // and the screen's text is the same figure, minus sign and all.
+  worksheet::NoCellChanges none;
+  worksheet::RecalcAll(none, ws);
+  EXPECT_EQ(presentation::CellText(ws, worksheet::kDensAlt, 1), fields[24]);
 }
 
 TEST(BatchCsv, Cp437HasOneCharacterForEveryCode) {

@@ -454,9 +454,10 @@ TEST_F(Sheet, OnlyName1BeginningWithASlashMakesAClimb) {
 bool InRange(int c, int r, float v) {
   switch (c) {
     case kIndAlt:
+      return v >= 0 && v < 100000;
     case kPresAlt:
     case kDensAlt:
-      return v >= 0 && v < 100000;
+      return v > -100000 && v < 100000;  // below the datum with their sign
     case kWindDir:
     case kTc:
     case kTh:

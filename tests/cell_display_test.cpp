@@ -54,7 +54,12 @@ TEST(CellForm, BringsEachColumnIntoItsDisplayedForm) {
       {kIndAlt, 1, 5500.7f, 5500, "5500"},
       {kIndAlt, 1, -123456, 23456, "23456"},
       {kPresAlt, 1, 6759.6f, 6759, "6759"},
-      {kDensAlt, 1, -5, 5, "5"},
+      // Below the standard datum an altitude keeps its sign, in whole feet towards zero.
+      {kDensAlt, 1, -5, -5, "-5"},
+      {kDensAlt, 1, -683.7f, -683, "-683"},
+      {kDensAlt, 1, -0.4f, 0, "0"},
+      {kPresAlt, 1, -580, -580, "-580"},
+      {kDensAlt, 1, 123456, 23456, "23456"},
       {kWindVel, 1, 1020, 20, "20"},
       {kTemp, 1, 59.7f, 59,
        " 59\xF8"

@@ -227,7 +227,8 @@ TEST_F(TextFit, OrdinaryFlightValuesClearTheirColumnLines) {
   auto in = [](Box rows, int left, int right) { return Box{left, rows.top, right, rows.bottom}; };
   const Value values[] = {
       {kIndAlt, 1, 17500, in(whole, 151, 200)},  {kPresAlt, 1, 17500, in(whole, 151, 200)},
-      {kDensAlt, 1, 17500, in(whole, 151, 200)}, {kWindDir, 1, 359, in(upper, 200, 230)},
+      {kDensAlt, 1, 17500, in(whole, 151, 200)}, {kDensAlt, 1, -12500, in(whole, 151, 200)},
+      {kPresAlt, 1, -2500, in(whole, 151, 200)}, {kWindDir, 1, 359, in(upper, 200, 230)},
       {kWindVel, 1, 99, in(upper, 230, 260)},    {kTemp, 1, -40, in(lower, 200, 260)},
       {kTemp, 1, 120, in(lower, 200, 260)},      {kCas, 1, 250, in(upper, 260, 290)},
       {kTas, 1, 250, in(lower, 260, 290)},       {kTc, 1, 359, in(upper, 290, 320)},

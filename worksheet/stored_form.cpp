@@ -85,8 +85,12 @@ float StoredForm(std::int16_t c, std::int16_t r, float cell) {
       return static_cast<float>(t / 10.0);
     }
     case kPresAlt:
-    case kDensAlt:
-      return Rem(FloorAbs(v), 100000);
+    case kDensAlt: {
+      // Whole feet with their sign: below the standard datum (a cold day, a high altimeter
+      // setting) an altitude is negative, and 683 ft for -683 ft would read as a warm day.
+      const float feet = Rem(std::trunc(static_cast<double>(v)), 100000);
+      return feet == 0 ? 0.0f : feet;  // no negative zero
+    }
     // Kept on purpose: modulo 99.00 inches (and altitudes modulo 100,000 ft above).
     case kAltSet: {
       const double t = WholeRem(std::floor(100.0 * static_cast<double>(v) + 0.5), 9900);
