@@ -66,8 +66,8 @@ bool WriteOutput(const platform::DirectoryFileStore& files, const std::string& p
 int Print(const CommandLine& command, const WorksheetName& sheet, Program& p,
           platform::MemoryPrinter& printer, const platform::DirectoryFileStore& working,
           const platform::DirectoryFileStore& files, std::ostream& out, std::ostream& err) {
-  interaction::ShowStatus(p, p.ws, interaction::HoverLabel(kPrintBoxColumn, kPrintBoxRow));
-  files::PrintLog(p);
+  interaction::ShowStatus(p.display, p.ws, interaction::HoverLabel(kPrintBoxColumn, kPrintBoxRow));
+  files::PrintLog(p.display, p.printer);
   if (printer.jobs.empty()) {
     err << "korvel: the print job was not made\n";
     return kExitTrouble;
@@ -192,9 +192,9 @@ int RunOne(const CommandLine& command, const WorksheetName& sheet, Start& start,
   p.ws = start.fresh;
   start.printer->jobs.clear();
   files::ConfirmFileName(p.ws, sheet.name);
-  const files::LoadResult loaded = command.mode == Mode::kPrint
-                                       ? files::LoadNamedWorksheet(p, p.ws, sheet.name)
-                                       : files::ReadNamedWorksheet(files, p.ws, sheet.name);
+  const files::LoadResult loaded =
+      command.mode == Mode::kPrint ? files::LoadNamedWorksheet(p.display, p.files, p.ws, sheet.name)
+                                   : files::ReadNamedWorksheet(files, p.ws, sheet.name);
   switch (loaded) {
     case files::LoadResult::kLoaded:
       break;

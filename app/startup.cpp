@@ -37,7 +37,7 @@ constexpr std::string_view kCredit1 = "VFR Route Planner";
 constexpr std::string_view kCredit2 = "Version 1.0";
 constexpr std::string_view kFarewell = "Press any key to end Korvel.";
 
-void PrintLine(Program& p, std::string_view line) { platform::PrintText(p, line, true); }
+void PrintLine(Program& p, std::string_view line) { platform::PrintText(p.machine, line, true); }
 
 // The sizes of each face, in the order fonts 1..6 and 7..12 hold them; SelectFace finds a
 // size by its place in this list, so a file with other fonts would show other sizes.
@@ -61,13 +61,13 @@ std::string FaceFault(const platform::FontState& s, std::size_t first, std::size
 void ReportFontFile(Program& p, std::string_view file, std::string_view fault) {
   std::string folders;
   for (const std::string& f : p.files.FontFolders()) folders += (folders.empty() ? "" : ", ") + f;
-  p.host.ErrorLine(std::string(file) + ": " + std::string(fault) +
-                   " (folders searched: " + (folders.empty() ? "none" : folders) + ")");
+  p.machine.host.ErrorLine(std::string(file) + ": " + std::string(fault) +
+                           " (folders searched: " + (folders.empty() ? "none" : folders) + ")");
 }
 
 [[noreturn]] void FontFailure(Program& p, std::string_view message, std::string_view file) {
-  platform::SetTextMode(p);
-  platform::ClearScreen(p);
+  platform::SetTextMode(p.machine);
+  platform::ClearScreen(p.machine);
   PrintLine(p, std::string(message) + platform::UpperAscii(file));
   PrintLine(p, "Program execution is terminated.");
   PrintLine(p, "");
@@ -93,91 +93,92 @@ constexpr std::array<TitleText, 7> kTitleTexts = {{
 }};
 
 void DrawTitle(Program& p) {
-  platform::DrawLine(p, 0, 46, 640, 46, 10);
-  platform::DrawLine(p, 0, 47, 640, 47, 10);
+  platform::DrawLine(p.machine, 0, 46, 640, 46, 10);
+  platform::DrawLine(p.machine, 0, 47, 640, 47, 10);
   std::int16_t face = 0;
   std::int16_t size = 0;
   for (const TitleText& t : kTitleTexts) {
     if (t.face != face || t.size != size) {
-      presentation::SelectFace(p, t.face, t.size);
+      presentation::SelectFace(p.display, t.face, t.size);
       face = t.face;
       size = t.size;
     }
-    presentation::SetTextColor(p, t.colour);
-    presentation::SetPen(p, t.x, t.y);
-    presentation::DrawTextAtPen(p, t.text);
+    presentation::SetTextColor(p.display, t.colour);
+    presentation::SetPen(p.display, t.x, t.y);
+    presentation::DrawTextAtPen(p.display, t.text);
   }
 }
 
 }  // namespace
 
 void Shutdown(Program& p) {
-  platform::MouseHide(p);
-  platform::ClearTextWindow(p);
+  platform::MouseHide(p.mouse, p.machine.host);
+  platform::ClearTextWindow(p.machine);
   std::int16_t row = 0, column = 0, left = 0, right = 0;
   // The Quit click itself must not end the farewell: wait until it is released.
   do {
-    platform::MouseStatus(p, row, column, left, right);
+    platform::MouseStatus(p.mouse, p.machine.host, row, column, left, right);
   } while (left != 0 || right != 0);
-  presentation::SelectFace(p, 2, 14);
-  presentation::SetTextColor(p, 11);
-  presentation::SetPen(p, 1, 54);
-  presentation::DrawWrappedText(p, std::string(" ") + std::string(CarriageReturn) +
-                                       std::string(CarriageReturn) + std::string(kFarewell));
-  platform::MouseShow(p);
+  presentation::SelectFace(p.display, 2, 14);
+  presentation::SetTextColor(p.display, 11);
+  presentation::SetPen(p.display, 1, 54);
+  presentation::DrawWrappedText(p.display, std::string(" ") + std::string(CarriageReturn) +
+                                               std::string(CarriageReturn) +
+                                               std::string(kFarewell));
+  platform::MouseShow(p.mouse, p.machine.host);
   for (;;) {
-    platform::MouseStatus(p, row, column, left, right);
+    platform::MouseStatus(p.mouse, p.machine.host, row, column, left, right);
     if (left != 0 || right != 0) break;
     // Kept on purpose: a key left waiting since the main loop ends the farewell at once.
-    if (!platform::PollKey(p).empty()) break;
+    if (!platform::PollKey(p.machine).empty()) break;
   }
-  platform::MouseHide(p);
+  platform::MouseHide(p.mouse, p.machine.host);
   throw platform::ProgramExit{0};
 }
 
 void RunKorvel(Program& p, const std::string& firstWorksheet) {
   StartUp(p);
-  presentation::ShowIntroduction(p);
-  presentation::DrawWorksheet(p, p.ws);
+  presentation::ShowIntroduction(p.display);
+  presentation::DrawWorksheet(p.display, p.ws);
   if (!firstWorksheet.empty()) {
     files::ConfirmFileName(p.ws, firstWorksheet);
-    files::LoadNamedWorksheet(p, p.ws, firstWorksheet);
+    files::LoadNamedWorksheet(p.display, p.files, p.ws, firstWorksheet);
   }
-  interaction::MainLoop(p, p.ws, p.settings);
+  interaction::MainLoop(p.display, p.files, p.printer, p.ws, p.settings);
   Shutdown(p);
 }
 
 void StartUp(Program& p) {
   worksheet::ResetWorksheet(p.ws);
 
-  platform::MouseReset(p);
+  platform::MouseReset(p.mouse, p.machine.host);
   CheckDevices(p);
   RegisterFonts(p);
   ReadRememberedChoices(p);
   // The remembered units are known now: a fresh leg's temperature is 0 in its unit.
   worksheet::SetInitialCells(p.ws);
 
-  platform::SetTextWindow(p, 4, 30);
-  platform::ClearTextWindow(p);
+  platform::SetTextWindow(p.machine, 4, 30);
+  platform::ClearTextWindow(p.machine);
   platform::FontLoadList(p.fonts, kFontLoadList);
   platform::FontSetCharset(p.fonts, 0);
-  presentation::SetTextDirection(p, 0);
+  presentation::SetTextDirection(p.display, 0);
 
-  presentation::SetPen(p, 0, 0);
+  presentation::SetPen(p.display, 0, 0);
 
-  platform::SetPaletteRGB(p, 2, 0, 0, 0);
-  platform::SetPaletteRGB(p, 7, 0, 35, 25);
-  platform::SetPaletteRGB(p, 8, 0, 0, 0);
-  platform::SetPaletteRGB(p, 4, 50, 0, 0);
+  platform::SetPaletteRGB(p.machine, 2, 0, 0, 0);
+  platform::SetPaletteRGB(p.machine, 7, 0, 35, 25);
+  platform::SetPaletteRGB(p.machine, 8, 0, 0, 0);
+  platform::SetPaletteRGB(p.machine, 4, 50, 0, 0);
 
-  platform::MouseSetWindow(p, 8, 2, 60, 80);
+  platform::MouseSetWindow(p.mouse, p.machine.host, 8, 2, 60, 80);
 
   DrawTitle(p);
 
   // The background fades from black to the dark grey that stays for the whole run.
   for (std::int16_t i = 0; i <= 20; ++i) {
-    platform::SetPaletteRGB(p, 0, i, i, i);
-    platform::WaitSeconds(p, 0.01f);
+    platform::SetPaletteRGB(p.machine, 0, i, i, i);
+    platform::WaitSeconds(p.machine, 0.01f);
   }
 }
 
@@ -187,15 +188,15 @@ void StartUnseen(Program& p) {
 }
 
 void CheckDevices(Program& p) {
-  if (platform::MousePresent(p) == 0) {
-    platform::ClearScreen(p);
+  if (platform::MousePresent(p.mouse) == 0) {
+    platform::ClearScreen(p.machine);
     PrintLine(p, "Sorry, due to the extensive role it plays in manipulating data on the screen,");
     PrintLine(p, "this program requires a Microsoft compatible mouse in order to run.");
     PrintLine(p, "");
     throw platform::ProgramExit{kExitTrouble};
   }
-  if (!platform::SetGraphicsMode(p)) {
-    platform::ClearScreen(p);
+  if (!platform::SetGraphicsMode(p.machine)) {
+    platform::ClearScreen(p.machine);
     PrintLine(p, "Sorry, due to the amount of information that is crammed on the screen, this");
     PrintLine(p, "program requires a VGA card and monitor in order to run.");
     PrintLine(p, "");
@@ -204,7 +205,7 @@ void CheckDevices(Program& p) {
 }
 
 void RegisterFonts(Program& p) {
-  platform::ClearScreen(p);
+  platform::ClearScreen(p.machine);
   platform::FontInit(p.fonts, 12, 12);
   for (std::string_view name : FontFileList) {
     if (!p.files.FontExists(name)) {

@@ -13,8 +13,8 @@ namespace {
 
 // A screen with every attribute on it, so about a third of the needles print.
 void FillPattern(Program& p) {
-  for (std::size_t i = 0; i < p.fb.pixels.size(); ++i) {
-    p.fb.pixels[i] = static_cast<std::uint8_t>((i * 7 + i / 640 * 3) % 16);
+  for (std::size_t i = 0; i < p.machine.fb.pixels.size(); ++i) {
+    p.machine.fb.pixels[i] = static_cast<std::uint8_t>((i * 7 + i / 640 * 3) % 16);
   }
 }
 
@@ -23,7 +23,7 @@ void BM_BuildPrintJob(benchmark::State& state) {
   t.host.idleLimit = 1e12;  // the job polls the keyboard; the script never runs out here
   FillPattern(t.p());
   for (auto _ : state) {
-    auto job = files::BuildPrintJob(t.p());
+    auto job = files::BuildPrintJob(t.p().machine);
     benchmark::DoNotOptimize(job.data());
   }
 }
@@ -33,7 +33,7 @@ void BM_RenderJobAsPdf(benchmark::State& state) {
   testing::TestProgram t;
   t.host.idleLimit = 1e12;
   FillPattern(t.p());
-  const auto job = files::BuildPrintJob(t.p());
+  const auto job = files::BuildPrintJob(t.p().machine);
   for (auto _ : state) {
     auto pdf = platform::RenderJobAsPdf(job);
     benchmark::DoNotOptimize(pdf.data());

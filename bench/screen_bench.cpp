@@ -15,14 +15,14 @@ namespace {
 // the frame 151..550 x 106..458, its twelve double horizontal lines and eleven column lines.
 void DrawLegGrid(Program& p) {
   using platform::DrawLine;
-  DrawLine(p, 151, 57, 151, 474, 4);
-  DrawLine(p, 550, 57, 550, 474, 4);
+  DrawLine(p.machine, 151, 57, 151, 474, 4);
+  DrawLine(p.machine, 550, 57, 550, 474, 4);
   for (int y = 106; y <= 458; y += 32) {
-    DrawLine(p, 151, y, 550, y, 4);
-    DrawLine(p, 151, y - 1, 550, y - 1, 4);
+    DrawLine(p.machine, 151, y, 550, y, 4);
+    DrawLine(p.machine, 151, y - 1, 550, y - 1, 4);
   }
   for (int x : {200, 260, 290, 320, 350, 380, 410, 440, 470, 500, 550}) {
-    DrawLine(p, x, 57, x, 458, 4);
+    DrawLine(p.machine, x, 57, x, 458, 4);
   }
 }
 
@@ -32,20 +32,20 @@ void BM_FloodFillLegArea(benchmark::State& state) {
   // The fill of the leg area before the inner lines: one region of about 400 x 350 pixels.
   // With the grid drawn first it would stop in the first box, so the lines are the frame and
   // the two bounding double lines, as at the moment the worksheet fills it.
-  platform::DrawLine(p, 151, 57, 151, 474, 4);
-  platform::DrawLine(p, 550, 57, 550, 474, 4);
-  platform::DrawLine(p, 151, 106, 550, 106, 4);
-  platform::DrawLine(p, 151, 458, 550, 458, 4);
-  const auto unfilled = p.fb.pixels;
+  platform::DrawLine(p.machine, 151, 57, 151, 474, 4);
+  platform::DrawLine(p.machine, 550, 57, 550, 474, 4);
+  platform::DrawLine(p.machine, 151, 106, 550, 106, 4);
+  platform::DrawLine(p.machine, 151, 458, 550, 458, 4);
+  const auto unfilled = p.machine.fb.pixels;
   std::int64_t painted = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    p.fb.pixels = unfilled;
+    p.machine.fb.pixels = unfilled;
     state.ResumeTiming();
-    platform::FloodFill(p, 153, 108, 11, 4);
+    platform::FloodFill(p.machine, 153, 108, 11, 4);
     benchmark::ClobberMemory();
   }
-  for (auto px : p.fb.pixels) painted += px == 11 ? 1 : 0;
+  for (auto px : p.machine.fb.pixels) painted += px == 11 ? 1 : 0;
   state.counters["pixels"] = static_cast<double>(painted);
   state.SetItemsProcessed(state.iterations() * painted);
 }
@@ -58,12 +58,12 @@ void BM_FloodFillLegAreaThroughGrid(benchmark::State& state) {
   testing::TestProgram t("bench");
   Program& p = t.p();
   DrawLegGrid(p);
-  const auto unfilled = p.fb.pixels;
+  const auto unfilled = p.machine.fb.pixels;
   for (auto _ : state) {
     state.PauseTiming();
-    p.fb.pixels = unfilled;
+    p.machine.fb.pixels = unfilled;
     state.ResumeTiming();
-    platform::FloodFill(p, 153, 108, 11, 4);
+    platform::FloodFill(p.machine, 153, 108, 11, 4);
     benchmark::ClobberMemory();
   }
 }
@@ -73,10 +73,10 @@ void BM_PresentConversion(benchmark::State& state) {
   testing::TestProgram t("bench");
   Program& p = t.p();
   DrawLegGrid(p);
-  platform::FloodFill(p, 153, 108, 11, 4);
-  std::vector<std::uint32_t> out(p.fb.pixels.size());
+  platform::FloodFill(p.machine, 153, 108, 11, 4);
+  std::vector<std::uint32_t> out(p.machine.fb.pixels.size());
   for (auto _ : state) {
-    platform::ConvertToXrgb8888(p.fb, out);
+    platform::ConvertToXrgb8888(p.machine.fb, out);
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }

@@ -43,9 +43,9 @@ void FillWorksheet(Program& p) {
 void BM_RecalcAllSteady(benchmark::State& state) {
   testing::FontProgram t;
   FillWorksheet(t.p);
-  interaction::RecalcAllShown(t.p, t.p.ws);
+  interaction::RecalcAllShown(t.p.display, t.p.ws);
   for (auto _ : state) {
-    interaction::RecalcAllShown(t.p, t.p.ws);
+    interaction::RecalcAllShown(t.p.display, t.p.ws);
     benchmark::DoNotOptimize(t.p.ws.WorksheetGrid.data());
   }
 }
@@ -56,13 +56,13 @@ void BM_RecalcAllEverythingChanges(benchmark::State& state) {
   testing::FontProgram t;
   Program& p = t.p;
   FillWorksheet(p);
-  interaction::RecalcAllShown(p, p.ws);
+  interaction::RecalcAllShown(p.display, p.ws);
   float wind = 0;
   for (auto _ : state) {
     wind = wind == 0 ? 25.0f : 0.0f;
     for (int r = 1; r <= worksheet::kLegs; ++r)
       p.ws.Cell(kWindVel, r) = wind + static_cast<float>(r);
-    interaction::RecalcAllShown(p, p.ws);
+    interaction::RecalcAllShown(p.display, p.ws);
     benchmark::DoNotOptimize(p.ws.WorksheetGrid.data());
   }
 }
@@ -73,11 +73,11 @@ void BM_EditOneCell(benchmark::State& state) {
   testing::FontProgram t;
   Program& p = t.p;
   FillWorksheet(p);
-  interaction::RecalcAllShown(p, p.ws);
+  interaction::RecalcAllShown(p.display, p.ws);
   float tas = 120;
   for (auto _ : state) {
     tas = tas == 120 ? 135.0f : 120.0f;
-    presentation::ScreenCells screen(p, p.ws);
+    presentation::ScreenCells screen(p.display, p.ws);
     OpenForEdit(screen, p.ws, kTas, 5);
     StoreTyped(screen, p.ws, kTas, 5, tas);
     p.ws.TasEntered = 1;

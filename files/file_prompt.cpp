@@ -42,30 +42,31 @@ bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 std::optional<std::string> PromptField(presentation::Display& p, const FieldRules& rules,
                                        std::string buffer) {
   using namespace presentation;
-  platform::WaitButtonsUp(p);
+  platform::WaitButtonsUp(p.mouse, p.machine.host);
   // The name and its cursor: nine cells from text row 10, column 71.
-  const platform::EditingField field(p.host, {platform::FieldKind::kText, 560, 144, 72, 16});
-  platform::MouseHide(p);
+  const platform::EditingField field(p.machine.host,
+                                     {platform::FieldKind::kText, 560, 144, 72, 16});
+  platform::MouseHide(p.mouse, p.machine.host);
   SelectFace(p, 1, 10);
   SetTextColor(p, 10);
   SetPen(p, 552, 120);
   DrawTextAtPen(p, rules.label);
 
-  platform::SetPrintColor(p, 15);
-  platform::LocateCursor(p, 10, 71);
-  platform::PrintText(p, buffer, false);
-  platform::PrintText(p, kCursor, false);
+  platform::SetPrintColor(p.machine, 15);
+  platform::LocateCursor(p.machine, 10, 71);
+  platform::PrintText(p.machine, buffer, false);
+  platform::PrintText(p.machine, kCursor, false);
 
   std::optional<std::string> result;
   for (;;) {
-    std::string k = platform::PollKey(p);
+    std::string k = platform::PollKey(p.machine);
     if (rules.upperCase) k = platform::UpperAscii(k);
     std::int16_t row = 0, column = 0, left = 0, right = 0;
-    platform::MouseStatus(p, row, column, left, right);
+    platform::MouseStatus(p.mouse, p.machine.host, row, column, left, right);
     // A click accepts the field as it stands, whatever key came with it.
     const bool clicked = left != 0 || right != 0;
     if (k.empty() && !clicked) continue;
-    platform::WaitButtonsUp(p);
+    platform::WaitButtonsUp(p.mouse, p.machine.host);
     if (clicked || k == "\r") {
       result = buffer;
       break;
@@ -73,7 +74,7 @@ std::optional<std::string> PromptField(presentation::Display& p, const FieldRule
     if (k == "\b") {
       if (!buffer.empty()) {
         buffer.pop_back();
-        platform::PrintText(p, kRubOut, false);
+        platform::PrintText(p.machine, kRubOut, false);
       }
       continue;
     }
@@ -84,17 +85,17 @@ std::optional<std::string> PromptField(presentation::Display& p, const FieldRule
       continue;
     }
     buffer += k;
-    platform::PrintText(p, k, false);
-    platform::PrintText(p, kCursor, false);
+    platform::PrintText(p.machine, k, false);
+    platform::PrintText(p.machine, kCursor, false);
   }
 
   SetTextColor(p, 0);
   SetPen(p, 552, 120);
   DrawTextAtPen(p, rules.label);
-  platform::SetPrintColor(p, 10);
-  platform::LocateCursor(p, 10, 71);
-  platform::PrintText(p, std::string(9, ' '), false);
-  platform::MouseShow(p);
+  platform::SetPrintColor(p.machine, 10);
+  platform::LocateCursor(p.machine, 10, 71);
+  platform::PrintText(p.machine, std::string(9, ' '), false);
+  platform::MouseShow(p.mouse, p.machine.host);
   return result;
 }
 

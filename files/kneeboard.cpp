@@ -661,34 +661,36 @@ int RememberedReserveMinutes(const Settings& settings) {
       settings.GetInt(kReserveKey, 0, kMaxReserveMinutes).value_or(kDefaultReserveMinutes));
 }
 
-void PrintKneeboard(presentation::Display& p, const ws_::Worksheet& ws, Settings& settings) {
+void PrintKneeboard(presentation::Display& p, platform::FileStore& files,
+                    platform::PrinterChannel& printer, const ws_::Worksheet& ws,
+                    Settings& settings) {
   const int remembered = RememberedReserveMinutes(settings);
   const std::optional<int> reserve =
       PromptMinutes(p, "Reserve min", remembered, kMaxReserveMinutes);
   if (!reserve) return;
-  platform::MouseHide(p);
+  platform::MouseHide(p.mouse, p.machine.host);
   bool kept = true;
   if (*reserve != remembered) {
     // The choice is kept for the next run as the aircraft type is; a file that cannot be
     // written leaves the choice for this run and says so, as a failed Save does.
     if (settings.Set(kReserveKey, std::to_string(*reserve))) {
-      kept = WriteSettingsFile(p.files, settings);
+      kept = WriteSettingsFile(files, settings);
     }
   }
   const KneeboardContent content =
       ComposeKneeboard(ws, presentation::PlanWarnings(ws), *reserve, platform::LocalDateText());
   std::string error;
-  const std::vector<std::uint8_t> pdf = MakeKneeboardPdf(p.printer, content, Paper::kA5, error);
+  const std::vector<std::uint8_t> pdf = MakeKneeboardPdf(printer, content, Paper::kA5, error);
   const std::string file = KneeboardFileName(ws);
   bool written = false;
   if (pdf.empty()) {
-    p.files.Report(file + ": " + error);
+    files.Report(file + ": " + error);
   } else {
-    written = p.files.WriteReplace(file, pdf);
+    written = files.WriteReplace(file, pdf);
   }
   if (!kept) ShowFileMessage(p, "Not saved");
   ShowFileMessage(p, written ? "Printed" : "Not printed");
-  platform::MouseShow(p);
+  platform::MouseShow(p.mouse, p.machine.host);
 }
 
 }  // namespace korvel::files

@@ -130,6 +130,8 @@ std::string KneeboardFileName(const worksheet::Worksheet& ws);
 // Escape makes nothing), remembers a changed one, then writes the kneeboard log of the
 // worksheet on the screen, on A5, beside it; "Printed" at the message place, or "Not
 // printed" with the reason on standard error.
-void PrintKneeboard(presentation::Display& p, const worksheet::Worksheet& ws, Settings& settings);
+void PrintKneeboard(presentation::Display& p, platform::FileStore& files,
+                    platform::PrinterChannel& printer, const worksheet::Worksheet& ws,
+                    Settings& settings);
 
 }  // namespace korvel::files

@@ -17,16 +17,16 @@ bool IsPrintedAttribute(int a) {
 
 }  // namespace
 
-std::int16_t PrintColumnByte(const platform::Machine& p, std::int16_t x, std::int16_t y) {
+std::int16_t PrintColumnByte(const platform::Machine& m, std::int16_t x, std::int16_t y) {
   int b = 0;
   for (int i = 0; i < 8; ++i) {
     // Pixel x is the top needle, bit 7; pixel x + 7 the bottom one, bit 0.
-    if (IsPrintedAttribute(platform::ReadPixel(p, x + i, y))) b |= 1 << (7 - i);
+    if (IsPrintedAttribute(platform::ReadPixel(m, x + i, y))) b |= 1 << (7 - i);
   }
   return static_cast<std::int16_t>(b);
 }
 
-std::vector<std::uint8_t> BuildPrintJob(platform::Machine& p) {
+std::vector<std::uint8_t> BuildPrintJob(platform::Machine& m) {
   std::vector<std::uint8_t> job;
   job.reserve(3 + 80 * 486 + 3);
   // Line spacing 25/216 inch: a band of 8 dots is 24/216 high, so bands stay 1/216 apart.
@@ -35,29 +35,29 @@ std::vector<std::uint8_t> BuildPrintJob(platform::Machine& p) {
     job.insert(job.end(), {kEsc, 'K', 224, 1});  // 480 graphics columns at 60 dots per inch
     for (int y = platform::kScreenHeight - 1; y >= 0; --y) {
       job.push_back(static_cast<std::uint8_t>(
-          PrintColumnByte(p, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y))));
+          PrintColumnByte(m, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y))));
     }
     job.insert(job.end(), {13, 10});
     // Kept on purpose: Escape stops only between bands, and the page is still ejected.
-    if (platform::PollKey(p) == "\x1b") break;
+    if (platform::PollKey(m) == "\x1b") break;
   }
   // The page is ejected and the spacing reset even when Escape cut the copy short.
   job.insert(job.end(), {12, kEsc, '2'});
   return job;
 }
 
-void PrintLog(presentation::Display& p) {
+void PrintLog(presentation::Display& p, platform::PrinterChannel& printer) {
   // One click, one print: the job starts once the button is let go, so holding it on the box
   // does not print again pass after pass. Keys that were waiting before the click are not
   // the pilot's answer to this print and must not cut it short; only an Escape pressed
   // while it runs stops it between bands.
-  platform::WaitButtonsUp(p);
-  while (!platform::PollKey(p).empty()) {
+  platform::WaitButtonsUp(p.mouse, p.machine.host);
+  while (!platform::PollKey(p.machine).empty()) {
   }
-  platform::MouseHide(p);
-  const std::vector<std::uint8_t> job = BuildPrintJob(p);
-  if (!p.printer.SendJob(job)) ShowFileMessage(p, "Not printed");
-  platform::MouseShow(p);
+  platform::MouseHide(p.mouse, p.machine.host);
+  const std::vector<std::uint8_t> job = BuildPrintJob(p.machine);
+  if (!printer.SendJob(job)) ShowFileMessage(p, "Not printed");
+  platform::MouseShow(p.mouse, p.machine.host);
 }
 
 }  // namespace korvel::files

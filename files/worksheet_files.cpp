@@ -22,10 +22,10 @@ constexpr std::string_view kAircraftTypeFileName = "actyp.nav";
 constexpr std::size_t kAircraftTypeReadBytes = 4096;
 
 // The shown worksheet name: always 8 cells, so a shorter name wipes a longer one.
-void ShowCurrentFileName(presentation::Display& p, worksheet::Worksheet& ws) {
-  platform::SetPrintColor(p, 14);
-  platform::LocateCursor(p, 12, 71);
-  platform::PrintText(p, (ws.CurrentFileName + std::string(8, ' ')).substr(0, 8), false);
+void ShowCurrentFileName(presentation::Display& p, const worksheet::Worksheet& ws) {
+  platform::SetPrintColor(p.machine, 14);
+  platform::LocateCursor(p.machine, 12, 71);
+  platform::PrintText(p.machine, (ws.CurrentFileName + std::string(8, ' ')).substr(0, 8), false);
 }
 
 // Reads both files of a worksheet and checks them; the images' data on success.
@@ -93,13 +93,13 @@ void ShowFileMessage(presentation::Display& p, std::string_view text) {
   presentation::SetTextColor(p, 11);
   presentation::SetPen(p, 560, 120);
   presentation::DrawTextAtPen(p, text);
-  platform::WaitSeconds(p, 2);
+  platform::WaitSeconds(p.machine, 2);
   presentation::SetTextColor(p, 0);
   presentation::SetPen(p, 560, 120);
   presentation::DrawTextAtPen(p, text);
 }
 
-void SaveWorksheet(presentation::Display& p, worksheet::Worksheet& ws) {
+void SaveWorksheet(presentation::Display& p, platform::FileStore& files, worksheet::Worksheet& ws) {
   const std::string name = PromptFileName(p, ws);
   if (name.empty()) return;
   // The two files are one worksheet: both are replaced, or neither is, so a failed or
@@ -108,17 +108,17 @@ void SaveWorksheet(presentation::Display& p, worksheet::Worksheet& ws) {
   const std::vector<std::uint8_t> cp = EncodeMemoryImage(NameData(ws));
   const std::vector<std::uint8_t> nvg = EncodeMemoryImage(GridData(ws));
   const platform::FileWrite pair[] = {{cpName, cp}, {nvgName, nvg}};
-  const bool saved = p.files.WriteReplaceAll(pair);
-  platform::MouseHide(p);
+  const bool saved = files.WriteReplaceAll(pair);
+  platform::MouseHide(p.mouse, p.machine.host);
   ShowFileMessage(p, saved ? "File saved" : "Not saved");
   ShowCurrentFileName(p, ws);
-  platform::MouseShow(p);
+  platform::MouseShow(p.mouse, p.machine.host);
 }
 
-void LoadWorksheet(presentation::Display& p, worksheet::Worksheet& ws) {
+void LoadWorksheet(presentation::Display& p, platform::FileStore& files, worksheet::Worksheet& ws) {
   const std::string name = PromptFileName(p, ws);
   if (name.empty()) return;
-  LoadNamedWorksheet(p, ws, name);
+  LoadNamedWorksheet(p, files, ws, name);
 }
 
 namespace {
@@ -170,27 +170,27 @@ LoadResult ReadNamedWorksheet(platform::FileStore& files, worksheet::Worksheet& 
   return result;
 }
 
-LoadResult LoadNamedWorksheet(presentation::Display& p, worksheet::Worksheet& ws,
-                              const std::string& name) {
-  const LoadResult result = TakeNamedWorksheet(p.files, ws, name);
+LoadResult LoadNamedWorksheet(presentation::Display& p, platform::FileStore& files,
+                              worksheet::Worksheet& ws, const std::string& name) {
+  const LoadResult result = TakeNamedWorksheet(files, ws, name);
   if (result != LoadResult::kLoaded) {
-    platform::MouseHide(p);
+    platform::MouseHide(p.mouse, p.machine.host);
     ShowFileMessage(p, result == LoadResult::kNotFound ? "Not Found" : "Bad file");
-    platform::MouseShow(p);
+    platform::MouseShow(p.mouse, p.machine.host);
     return result;
   }
 
-  platform::MouseHide(p);
-  platform::ClearTextWindow(p);
+  platform::MouseHide(p.mouse, p.machine.host);
+  platform::ClearTextWindow(p.machine);
   presentation::DrawWorksheet(p, ws);
-  platform::MouseHide(p);
+  platform::MouseHide(p.mouse, p.machine.host);
   presentation::ScreenCells screen(p, ws);
   worksheet::RecalcAll(screen, ws);
   // The click or key that ended the prompt must not reach the worksheet.
-  platform::WaitButtonsUp(p);
-  platform::MouseShow(p);
+  platform::WaitButtonsUp(p.mouse, p.machine.host);
+  platform::MouseShow(p.mouse, p.machine.host);
   ShowCurrentFileName(p, ws);
-  platform::MouseShow(p);
+  platform::MouseShow(p.mouse, p.machine.host);
   return LoadResult::kLoaded;
 }
 

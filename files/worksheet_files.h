@@ -46,16 +46,16 @@ void ApplyGridData(worksheet::Worksheet& ws, std::span<const std::uint8_t> data)
 
 // Save box: prompts for a name, writes name + ".cp" and name + ".nvg" (the pair replaced as
 // one unit), shows "File saved" or "Not saved", then the name.
-void SaveWorksheet(presentation::Display& p, worksheet::Worksheet& ws);
+void SaveWorksheet(presentation::Display& p, platform::FileStore& files, worksheet::Worksheet& ws);
 // Load box: prompts for a name; both files are found (any case) and checked before anything
 // changes; "Not Found" or "Bad file" leave the worksheet as it was. What is wrong with a
 // damaged file is reported to the file store, one line naming the file.
-void LoadWorksheet(presentation::Display& p, worksheet::Worksheet& ws);
+void LoadWorksheet(presentation::Display& p, platform::FileStore& files, worksheet::Worksheet& ws);
 // What Load does once the prompt has given `name`: the same checks, messages, redraw,
 // altitude reduction and recalculation. Called by LoadWorksheet and by the command line.
 enum class LoadResult { kLoaded, kNotFound, kBadFile };
-LoadResult LoadNamedWorksheet(presentation::Display& p, worksheet::Worksheet& ws,
-                              const std::string& name);
+LoadResult LoadNamedWorksheet(presentation::Display& p, platform::FileStore& files,
+                              worksheet::Worksheet& ws, const std::string& name);
 // The same load without a screen, for what only reads the worksheet's figures (the CSV, the
 // plan check): the same checks and reports, the same values and recalculation, no message,
 // nothing drawn.

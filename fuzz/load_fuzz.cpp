@@ -84,7 +84,7 @@ template <typename Command>
 void WithName(Program& p, testing::ScriptedHost& host, const std::string& name, Command command) {
   host.Type(std::string(8, '\b') + name).Key("\r");
   try {
-    command(p, p.ws);
+    command(p.display, p.files, p.ws);
   } catch (const platform::ProgramExit&) {
     __builtin_trap();
   }
@@ -120,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!testing::PrepareWorksheetScreen(p)) __builtin_trap();
   p.ws.AircraftType = static_cast<std::int16_t>((data[0] & 7) % 6);
   p.ws.CalcMode = (data[0] & 0x80) ? -1 : 0;
-  presentation::DrawWorksheet(p, p.ws);
+  presentation::DrawWorksheet(p.display, p.ws);
   files.files["TRIP1.cp"] = cp;
   files.files["TRIP1.nvg"] = nvg;
 
@@ -128,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // names as stored, however wide or strange.
   const worksheet::Worksheet before = p.ws;
   WithName(p, host, "TRIP1", files::LoadWorksheet);
-  if (!TitleBandBlank(p.fb) || !NameColumnLineWhole(p.fb)) __builtin_trap();
+  if (!TitleBandBlank(p.machine.fb) || !NameColumnLineWhole(p.machine.fb)) __builtin_trap();
   const bool refused =
       p.ws.CheckpointNames == before.CheckpointNames && p.ws.WorksheetGrid == before.WorksheetGrid;
   if (!refused) {
@@ -155,6 +155,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (float v : p.ws.WorksheetGrid) {
     if (!std::isfinite(v)) __builtin_trap();
   }
-  if (!TitleBandBlank(p.fb) || !NameColumnLineWhole(p.fb)) __builtin_trap();
+  if (!TitleBandBlank(p.machine.fb) || !NameColumnLineWhole(p.machine.fb)) __builtin_trap();
   return 0;
 }

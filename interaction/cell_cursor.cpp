@@ -257,21 +257,22 @@ void CellCursor::Show(presentation::Display& p) {
   under_.clear();
   // The outline in the captions' yellow, which no box of the worksheet is filled with.
   constexpr int kOutline = 14;
-  platform::MouseHide(p);
+  platform::MouseHide(p.mouse, p.machine.host);
   ForEachOutlinePixel(rect_, [&](int x, int y) {
-    under_.push_back(static_cast<std::uint8_t>(platform::ReadPixel(p, x, y)));
-    platform::DrawLine(p, x, y, x, y, kOutline);
+    under_.push_back(static_cast<std::uint8_t>(platform::ReadPixel(p.machine, x, y)));
+    platform::DrawLine(p.machine, x, y, x, y, kOutline);
   });
-  platform::MouseShow(p);
+  platform::MouseShow(p.mouse, p.machine.host);
   shown_ = true;
 }
 
 void CellCursor::Hide(presentation::Display& p) {
   if (!shown_) return;
-  platform::MouseHide(p);
+  platform::MouseHide(p.mouse, p.machine.host);
   std::size_t i = 0;
-  ForEachOutlinePixel(rect_, [&](int x, int y) { platform::DrawLine(p, x, y, x, y, under_[i++]); });
-  platform::MouseShow(p);
+  ForEachOutlinePixel(
+      rect_, [&](int x, int y) { platform::DrawLine(p.machine, x, y, x, y, under_[i++]); });
+  platform::MouseShow(p.mouse, p.machine.host);
   shown_ = false;
 }
 

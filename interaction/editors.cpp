@@ -36,8 +36,8 @@ int CursorColumn(const std::string& text) { return kFieldColumn + static_cast<in
 // beyond it is not written, so a long initial text never wraps onto the worksheet.
 void PutCell(presentation::Display& p, int column, std::string_view s) {
   if (column > kLastTextColumn) return;
-  platform::LocateCursor(p, kFieldRow, column);
-  platform::PrintText(p, s, false);
+  platform::LocateCursor(p.machine, kFieldRow, column);
+  platform::PrintText(p.machine, s, false);
 }
 
 // Between the blinks the cursor cell shows the field's underscore inside the field, and a
@@ -48,7 +48,7 @@ std::string_view FieldFill(const std::string& text) {
 
 bool ButtonDown(presentation::Display& p) {
   std::int16_t row = 0, column = 0, left = 0, right = 0;
-  MouseStatus(p, row, column, left, right);
+  MouseStatus(p.mouse, p.machine.host, row, column, left, right);
   return left != 0 || right != 0;
 }
 
@@ -61,7 +61,7 @@ bool ButtonDown(presentation::Display& p) {
 // Kept on purpose: keys typed before the opening click is released are dropped.
 void SettleInput(presentation::Display& p) {
   do {
-    while (!platform::PollKey(p).empty()) {
+    while (!platform::PollKey(p.machine).empty()) {
     }
   } while (ButtonDown(p));
 }
@@ -70,14 +70,14 @@ void SettleInput(presentation::Display& p) {
 std::string NextKey(presentation::Display& p, bool& click) {
   click = ButtonDown(p);
   if (click) return std::string(presentation::CarriageReturn);
-  return platform::PollKey(p);
+  return platform::PollKey(p.machine);
 }
 
 // A keyboard opening drops nothing: there is no click to let go of, and every key typed
 // after the one that opened the editor belongs to it.
 void Settle(presentation::Display& p, const EditOpening& opening) {
   if (opening.fromKeyboard) {
-    WaitButtonsUp(p);
+    WaitButtonsUp(p.mouse, p.machine.host);
   } else {
     SettleInput(p);
   }
@@ -93,10 +93,10 @@ EditEnding EditNumber(presentation::Display& p, worksheet::Worksheet& ws, float&
                       const worksheet::EntryRule& rule, const EditOpening& opening) {
   // The field and the cursor cell after it.
   const platform::EditingField field(
-      p.host, {platform::FieldKind::kNumber, (kFieldColumn - 1) * 8, (kFieldRow - 1) * 16,
-               (static_cast<int>(kFieldLength) + 1) * 8, 16});
-  MouseHide(p);
-  platform::SetPrintColor(p, kFieldColour);
+      p.machine.host, {platform::FieldKind::kNumber, (kFieldColumn - 1) * 8, (kFieldRow - 1) * 16,
+                       (static_cast<int>(kFieldLength) + 1) * 8, 16});
+  MouseHide(p.mouse, p.machine.host);
+  platform::SetPrintColor(p.machine, kFieldColour);
   PutCell(p, kFieldColumn, std::string(kFieldLength, '_'));
 
   std::string text = worksheet::TrimBlanks(worksheet::NumberText(value));
@@ -108,7 +108,8 @@ EditEnding EditNumber(presentation::Display& p, worksheet::Worksheet& ws, float&
   Settle(p, opening);
 
   // One second in the past, so that the cursor shows at once.
-  float blinkClock = static_cast<float>(static_cast<double>(platform::ClockSeconds(p)) - 1.0);
+  float blinkClock =
+      static_cast<float>(static_cast<double>(platform::ClockSeconds(p.machine)) - 1.0);
   bool blinkOn = false;
   ws.PropagateDown = 0;
   EditEnding ending = EditEnding::kEnter;
@@ -120,14 +121,14 @@ EditEnding EditNumber(presentation::Display& p, worksheet::Worksheet& ws, float&
     std::string key = pending.empty() ? NextKey(p, click) : std::move(pending);
     pending.clear();
 
-    const float now = platform::ClockSeconds(p);
+    const float now = platform::ClockSeconds(p.machine);
     if (static_cast<double>(now) - blinkClock > 0.5 || now < blinkClock) {
       blinkClock = now;
       blinkOn = !blinkOn;
       if (blinkOn) {
-        platform::SetPrintColor(p, kCursorColour);
+        platform::SetPrintColor(p.machine, kCursorColour);
         PutCell(p, CursorColumn(text), kCursorBlock);
-        platform::SetPrintColor(p, kFieldColour);
+        platform::SetPrintColor(p.machine, kFieldColour);
       } else {
         PutCell(p, CursorColumn(text), FieldFill(text));
       }
@@ -137,7 +138,7 @@ EditEnding EditNumber(presentation::Display& p, worksheet::Worksheet& ws, float&
 
     PutCell(p, CursorColumn(text), FieldFill(text));
     blinkOn = false;
-    blinkClock = static_cast<float>(static_cast<double>(platform::ClockSeconds(p)) - 1.0);
+    blinkClock = static_cast<float>(static_cast<double>(platform::ClockSeconds(p.machine)) - 1.0);
 
     ending = click ? EditEnding::kClick : EditEnding::kEnter;
     if (key == kAltA) {
@@ -153,8 +154,8 @@ EditEnding EditNumber(presentation::Display& p, worksheet::Worksheet& ws, float&
     }
     if (key == presentation::CarriageReturn) {
       value = worksheet::ToSingle(worksheet::NumberValue(text));
-      platform::LocateCursor(p, kFieldRow, kFieldColumn, false);
-      platform::PrintText(p, std::string(kFieldLength, ' '), false);
+      platform::LocateCursor(p.machine, kFieldRow, kFieldColumn, false);
+      platform::PrintText(p.machine, std::string(kFieldLength, ' '), false);
       // What a long initial text wrote beyond the field goes too.
       if (pastField) PutCell(p, kFieldColumn + static_cast<int>(kFieldLength), "  ");
       break;
@@ -180,8 +181,8 @@ EditEnding EditNumber(presentation::Display& p, worksheet::Worksheet& ws, float&
     }
   }
 
-  MouseShow(p);
-  WaitButtonsUp(p);
+  MouseShow(p.mouse, p.machine.host);
+  WaitButtonsUp(p.mouse, p.machine.host);
   // Kept on purpose: no cancel; an empty field stores the clear mark, which shows as 0.
   if (text.empty()) value = worksheet::ClearMark;
   return ending;
@@ -192,9 +193,9 @@ EditEnding EditName(presentation::Display& p, worksheet::Worksheet& ws, std::int
   // There is no such name to edit.
   if (row < 1 || row > worksheet::kNames) return EditEnding::kEnter;
   // The name's band in the check point column.
-  const platform::EditingField field(p.host,
+  const platform::EditingField field(p.machine.host,
                                      {platform::FieldKind::kText, 11, 32 * row + 59, 140, 31});
-  MouseHide(p);
+  MouseHide(p.mouse, p.machine.host);
 
   std::string name = ws.Name(row);
   while (!name.empty() && name.back() == ' ') name.pop_back();
@@ -243,8 +244,8 @@ EditEnding EditName(presentation::Display& p, worksheet::Worksheet& ws, std::int
   ws.SetName(row, working);
   presentation::ShowCell(p, ws, worksheet::kName, row, presentation::Ink::kDraw);
 
-  MouseShow(p);
-  WaitButtonsUp(p);
+  MouseShow(p.mouse, p.machine.host);
+  WaitButtonsUp(p.mouse, p.machine.host);
   return ending;
 }
 

@@ -103,53 +103,54 @@ void ShowChoiceCells(presentation::Display& p, const worksheet::Worksheet& ws,
 // unit. Only what they show changes: every cell keeps its value, so nothing is recalculated.
 // The choice is remembered for the next run; a settings file that cannot be written says so,
 // as the Type box does.
-void SwitchUnit(presentation::Display& p, worksheet::Worksheet& ws, files::Settings& settings,
-                worksheet::UnitChoice choice) {
-  WaitButtonsUp(p);
-  MouseHide(p);
+void SwitchUnit(presentation::Display& p, platform::FileStore& files, worksheet::Worksheet& ws,
+                files::Settings& settings, worksheet::UnitChoice choice) {
+  WaitButtonsUp(p.mouse, p.machine.host);
+  MouseHide(p.mouse, p.machine.host);
   presentation::DrawUnitHeading(p, ws.units, choice, 15);
   ShowChoiceCells(p, ws, choice, presentation::Ink::kErase);
   ws.units = worksheet::Switched(ws.units, choice);
   presentation::DrawUnitHeading(p, ws.units, choice, 2);
   ShowChoiceCells(p, ws, choice, presentation::Ink::kDraw);
-  MouseShow(p);
+  MouseShow(p.mouse, p.machine.host);
   files::SetSettingsUnits(settings, ws.units);
-  if (!files::WriteSettingsFile(p.files, settings)) {
-    MouseHide(p);
+  if (!files::WriteSettingsFile(files, settings)) {
+    MouseHide(p.mouse, p.machine.host);
     files::ShowFileMessage(p, "Not saved");
-    MouseShow(p);
+    MouseShow(p.mouse, p.machine.host);
   }
 }
 
 void ToggleCalc(presentation::Display& p, worksheet::Worksheet& ws) {
-  WaitButtonsUp(p);
-  MouseHide(p);
+  WaitButtonsUp(p.mouse, p.machine.host);
+  MouseHide(p.mouse, p.machine.host);
   if (ws.CalcMode != 0) {
     ws.CalcMode = 0;
     // Drawn over in the box colour: the caption goes dark while calculation is off.
     presentation::DrawCalcCaption(p, 2);
-    MouseShow(p);
+    MouseShow(p.mouse, p.machine.host);
   } else {
     ws.CalcMode = -1;
     presentation::DrawCalcCaption(p, 14);
-    MouseShow(p);
+    MouseShow(p.mouse, p.machine.host);
     RecalcAllShown(p, ws);
   }
 }
 
-void NextAircraftType(presentation::Display& p, worksheet::Worksheet& ws) {
-  WaitButtonsUp(p);
-  MouseHide(p);
+void NextAircraftType(presentation::Display& p, platform::FileStore& files,
+                      worksheet::Worksheet& ws) {
+  WaitButtonsUp(p.mouse, p.machine.host);
+  MouseHide(p.mouse, p.machine.host);
   ShowAircraftTypeChange(p, ws, worksheet::NextAircraftType(ws.AircraftType));
   ScreenCells screen(p, ws);
   RecalcRow(screen, ws, 1);
   AllTotals(screen, ws);
-  MouseShow(p);
+  MouseShow(p.mouse, p.machine.host);
   // A type that could not be kept for the next run says so, as a failed Save does.
-  if (!files::WriteAircraftTypeFile(p.files, ws)) {
-    MouseHide(p);
+  if (!files::WriteAircraftTypeFile(files, ws)) {
+    MouseHide(p.mouse, p.machine.host);
     files::ShowFileMessage(p, "Not saved");
-    MouseShow(p);
+    MouseShow(p.mouse, p.machine.host);
   }
 }
 
@@ -160,6 +161,14 @@ struct Request {
   std::int16_t r = 0;
   bool bothButtons = false;
   EditOpening opening;
+};
+
+// Where the commands keep what they make: the file store (worksheets, the aircraft type, the
+// kneeboard), the printer, and the choices remembered between runs.
+struct Keeping {
+  platform::FileStore& files;
+  platform::PrinterChannel& printer;
+  files::Settings& settings;
 };
 
 // What the loop keeps between events: the undo history, whether the Calc caption is dark
@@ -183,12 +192,12 @@ struct Session {
 
  private:
   void DrawNote(presentation::Display& p, std::int16_t attribute) {
-    MouseHide(p);
+    MouseHide(p.mouse, p.machine.host);
     presentation::SelectFace(p, 1, 10);
     presentation::SetTextColor(p, attribute);
     presentation::SetPen(p, 560, 120);
     presentation::DrawTextAtPen(p, note);
-    MouseShow(p);
+    MouseShow(p.mouse, p.machine.host);
   }
 };
 
@@ -221,16 +230,17 @@ bool Undoable(std::int16_t id, std::int16_t r) {
 }
 
 // Ctrl+Z and Ctrl+Y: the step undone or redone, with the status line naming it.
-void UndoOrRedo(presentation::Display& p, worksheet::Worksheet& ws, Session& s, bool undo) {
+void UndoOrRedo(presentation::Display& p, platform::FileStore& files, worksheet::Worksheet& ws,
+                Session& s, bool undo) {
   const UndoStep* step = undo ? s.history.Undo() : s.history.Redo();
   if (step == nullptr) {
     s.ShowNote(p, undo ? "No more undo" : "No more redo");
     return;
   }
   if (undo) {
-    Restore(p, ws, s.darkCalc, step->after, step->before);
+    Restore(p, files, ws, s.darkCalc, step->after, step->before);
   } else {
-    Restore(p, ws, s.darkCalc, step->before, step->after);
+    Restore(p, files, ws, s.darkCalc, step->before, step->after);
   }
   s.ShowNote(p, (undo ? "Undo " : "Redo ") + step->what);
 }
@@ -241,8 +251,8 @@ struct Outcome {
 };
 
 // Edits the item or runs its command, with the recalculation an edit calls for.
-Outcome Act(presentation::Display& p, worksheet::Worksheet& ws, ScreenCells& screen,
-            files::Settings& settings, Session& session, const Request& q) {
+Outcome Act(presentation::Display& p, const Keeping& keep, worksheet::Worksheet& ws,
+            ScreenCells& screen, Session& session, const Request& q) {
   Outcome done;
   session.HideNote(p);
   const bool undoable = Undoable(q.id, q.r);
@@ -283,14 +293,14 @@ Outcome Act(presentation::Display& p, worksheet::Worksheet& ws, ScreenCells& scr
       if (q.r == 0) UpdateTotals(screen, ws, worksheet::kFuel);
       break;
     case kSaveBox:
-      files::SaveWorksheet(p, ws);
+      files::SaveWorksheet(p, keep.files, ws);
       break;
     case kLoadBox:
-      files::LoadWorksheet(p, ws);
+      files::LoadWorksheet(p, keep.files, ws);
       session.darkCalc = false;  // the worksheet redrawn: the caption is yellow
       break;
     case kPrintBox:
-      files::PrintLog(p);
+      files::PrintLog(p, keep.printer);
       break;
     case kInfoBox:
       ShowInfo(p, ws);
@@ -301,12 +311,12 @@ Outcome Act(presentation::Display& p, worksheet::Worksheet& ws, ScreenCells& scr
       session.darkCalc = ws.CalcMode == 0;
       break;
     case kTypeBox:
-      NextAircraftType(p, ws);
+      NextAircraftType(p, keep.files, ws);
       break;
     case kPressureHeading:
     case kTemperatureHeading:
     case kFuelHeading:
-      SwitchUnit(p, ws, settings,
+      SwitchUnit(p, keep.files, ws, keep.settings,
                  q.id == kPressureHeading      ? worksheet::UnitChoice::kPressure
                  : q.id == kTemperatureHeading ? worksheet::UnitChoice::kTemperature
                                                : worksheet::UnitChoice::kFuel);
@@ -355,7 +365,7 @@ struct HeldKeys {
     if (keys.size() < kBuffer) keys.push_back(key);
   }
   void GiveBack(presentation::Display& p) {
-    platform::UnreadKeys(p, keys);
+    platform::UnreadKeys(p.machine, keys);
     keys.clear();
   }
 };
@@ -364,8 +374,8 @@ struct HeldKeys {
 // the arrows, Tab and Enter bring the cursor up, and the keys that edit or explain a cell
 // act on the cell under it once it is shown. Escape puts it away again. Any other key is
 // held.
-void OnKey(presentation::Display& p, worksheet::Worksheet& ws, ScreenCells& screen,
-           files::Settings& settings, Session& session, CellCursor& cursor, HeldKeys& held,
+void OnKey(presentation::Display& p, const Keeping& keep, worksheet::Worksheet& ws,
+           ScreenCells& screen, Session& session, CellCursor& cursor, HeldKeys& held,
            const std::string& key) {
   const bool shown = cursor.Shown();
   cursor.Hide(p);
@@ -376,7 +386,7 @@ void OnKey(presentation::Display& p, worksheet::Worksheet& ws, ScreenCells& scre
   q.opening.fromKeyboard = true;
   if (key == kUndoKey || key == kRedoKey) {
     held.GiveBack(p);
-    UndoOrRedo(p, ws, session, key == kUndoKey);
+    UndoOrRedo(p, keep.files, ws, session, key == kUndoKey);
   } else if (key == kSaveKey) {
     q.id = kSaveBox;
   } else if (key == kLoadKey) {
@@ -435,7 +445,7 @@ void OnKey(presentation::Display& p, worksheet::Worksheet& ws, ScreenCells& scre
   }
   if (q.id != 0 || q.r != 0) {
     held.GiveBack(p);
-    const Outcome done = Act(p, ws, screen, settings, session, q);
+    const Outcome done = Act(p, keep, ws, screen, session, q);
     if (done.edit) FollowEdit(ws, cursor, place, done);
   }
   if (show) cursor.Show(p);
@@ -444,48 +454,51 @@ void OnKey(presentation::Display& p, worksheet::Worksheet& ws, ScreenCells& scre
 }  // namespace
 
 void RecalcAllShown(presentation::Display& p, worksheet::Worksheet& ws) {
-  MouseHide(p);
+  MouseHide(p.mouse, p.machine.host);
   ScreenCells screen(p, ws);
   worksheet::RecalcAll(screen, ws);
-  WaitButtonsUp(p);
-  MouseShow(p);
+  WaitButtonsUp(p.mouse, p.machine.host);
+  MouseShow(p.mouse, p.machine.host);
 }
 
 void ShowInfo(presentation::Display& p, worksheet::Worksheet& ws) {
   presentation::ShowInfoPage(p, ws);
-  MouseHide(p);
-  platform::ClearTextWindow(p);
+  MouseHide(p.mouse, p.machine.host);
+  platform::ClearTextWindow(p.machine);
   presentation::DrawWorksheet(p, ws);
   RecalcAllShown(p, ws);
-  MouseShow(p);
+  MouseShow(p.mouse, p.machine.host);
 }
 
 // Text cells are opaque, so each write covers the last one; the pointer stays shown for them.
 // Kept on purpose: after Load and Info the status stays blank until the pointer cell changes.
 void ShowStatus(presentation::Display& p, const worksheet::Worksheet& ws, std::string_view label) {
-  platform::SetPrintColor(p, 15);
-  platform::LocateCursor(p, 6, 70);
-  platform::PrintText(p, Fitted(label, 11), false);
+  platform::SetPrintColor(p.machine, 15);
+  platform::LocateCursor(p.machine, 6, 70);
+  platform::PrintText(p.machine, Fitted(label, 11), false);
   ShowFileName(p, ws);
 }
 
 void ShowFileName(presentation::Display& p, const worksheet::Worksheet& ws) {
-  platform::SetPrintColor(p, 14);
-  platform::LocateCursor(p, 12, 71);
-  platform::PrintText(p, Fitted(ws.CurrentFileName, 8), false);
+  platform::SetPrintColor(p.machine, 14);
+  platform::LocateCursor(p.machine, 12, 71);
+  platform::PrintText(p.machine, Fitted(ws.CurrentFileName, 8), false);
 }
 
 bool RightClickAlone(presentation::Display& p, std::int16_t& left, std::int16_t& right) {
   std::int16_t row = 0, column = 0;
   while (right != 0) {
-    MouseStatus(p, row, column, left, right);
+    MouseStatus(p.mouse, p.machine.host, row, column, left, right);
     if (left != 0) return false;
   }
   return true;
 }
 
-void MainLoop(presentation::Display& p, worksheet::Worksheet& ws, files::Settings& settings) {
-  MouseShow(p);
+void MainLoop(presentation::Display& p, platform::FileStore& files,
+              platform::PrinterChannel& printer, worksheet::Worksheet& ws,
+              files::Settings& settings) {
+  const Keeping keep{files, printer, settings};
+  MouseShow(p.mouse, p.machine.host);
   std::int16_t row = 0, column = 0, left = 0, right = 0;
   std::int16_t previousRow = 0, previousColumn = 0;
   std::string label;
@@ -499,7 +512,7 @@ void MainLoop(presentation::Display& p, worksheet::Worksheet& ws, files::Setting
   // changes, and the status texts are written only when the pointer cell changes, so an
   // idle loop neither draws nor spins.
   for (;;) {
-    MouseStatus(p, row, column, left, right);
+    MouseStatus(p.mouse, p.machine.host, row, column, left, right);
     if (row != previousRow || column != previousColumn) {
       previousRow = row;
       previousColumn = column;
@@ -507,8 +520,8 @@ void MainLoop(presentation::Display& p, worksheet::Worksheet& ws, files::Setting
       ShowStatus(p, ws, label);
     }
     if (left == 0 && right == 0) {
-      const std::string key = platform::PollKey(p);
-      if (!key.empty()) OnKey(p, ws, screen, settings, session, cursor, held, key);
+      const std::string key = platform::PollKey(p.machine);
+      if (!key.empty()) OnKey(p, keep, ws, screen, session, cursor, held, key);
       continue;
     }
     // A click: the mouse leads, and the cursor goes out of its way.
@@ -533,7 +546,7 @@ void MainLoop(presentation::Display& p, worksheet::Worksheet& ws, files::Setting
     // The right button alone on Print makes the kneeboard log; with the left button the
     // press keeps its meaning of printing the screen.
     if (id == kPrintBox && left == 0 && RightClickAlone(p, left, right)) {
-      files::PrintKneeboard(p, ws, settings);
+      files::PrintKneeboard(p, files, printer, ws, settings);
       continue;
     }
 
@@ -541,7 +554,7 @@ void MainLoop(presentation::Display& p, worksheet::Worksheet& ws, files::Setting
     q.id = id;
     q.r = r;
     q.bothButtons = left != 0 && right != 0;
-    const Outcome done = Act(p, ws, screen, settings, session, q);
+    const Outcome done = Act(p, keep, ws, screen, session, q);
     if (done.quit) return;
     if (id == kPressureHeading || id == kTemperatureHeading || id == kFuelHeading) {
       // The heading under the pointer now offers the way back.

@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "files/settings.h"
+#include "platform/file_store.h"
+#include "platform/printer.h"
 #include "presentation/text.h"
 #include "worksheet/model.h"
 
@@ -13,7 +15,9 @@ namespace korvel::interaction {
 // Runs until Quit is clicked with both buttons. `settings` are the choices remembered between
 // runs, which some commands change (the units, the kneeboard's reserve); each is written to
 // the settings file at once.
-void MainLoop(presentation::Display& p, worksheet::Worksheet& ws, files::Settings& settings);
+void MainLoop(presentation::Display& p, platform::FileStore& files,
+              platform::PrinterChannel& printer, worksheet::Worksheet& ws,
+              files::Settings& settings);
 // The whole worksheet recalculated on the screen with the pointer hidden; returns when both
 // buttons are up, so the click that asked for it does not reach the worksheet.
 void RecalcAllShown(presentation::Display& p, worksheet::Worksheet& ws);

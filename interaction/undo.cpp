@@ -57,9 +57,9 @@ void ShowAircraftTypeChange(presentation::Display& p, worksheet::Worksheet& ws, 
   presentation::ShowAircraftType(p, ws);
 }
 
-void Restore(presentation::Display& p, worksheet::Worksheet& ws, bool& darkCalc,
-             const WorksheetState& from, const WorksheetState& to) {
-  platform::MouseHide(p);
+void Restore(presentation::Display& p, platform::FileStore& files, worksheet::Worksheet& ws,
+             bool& darkCalc, const WorksheetState& from, const WorksheetState& to) {
+  platform::MouseHide(p.mouse, p.machine.host);
   presentation::ScreenCells screen(p, ws);
   for (int i = 0; i < worksheet::kCells; ++i) {
     const auto k = static_cast<std::size_t>(i);
@@ -89,16 +89,16 @@ void Restore(presentation::Display& p, worksheet::Worksheet& ws, bool& darkCalc,
     ws.CurrentFileName = to.fileName;
     ShowFileName(p, ws);
   }
-  platform::MouseShow(p);
+  platform::MouseShow(p.mouse, p.machine.host);
   if (from.aircraftType != to.aircraftType && ws.AircraftType != to.aircraftType) {
-    platform::MouseHide(p);
+    platform::MouseHide(p.mouse, p.machine.host);
     ShowAircraftTypeChange(p, ws, to.aircraftType);
-    platform::MouseShow(p);
+    platform::MouseShow(p.mouse, p.machine.host);
     // The type is kept for the next run as the Type box keeps it.
-    if (!files::WriteAircraftTypeFile(p.files, ws)) {
-      platform::MouseHide(p);
+    if (!files::WriteAircraftTypeFile(files, ws)) {
+      platform::MouseHide(p.mouse, p.machine.host);
       files::ShowFileMessage(p, "Not saved");
-      platform::MouseShow(p);
+      platform::MouseShow(p.mouse, p.machine.host);
     }
   }
 }

@@ -8,6 +8,7 @@
 #include <deque>
 #include <string>
 
+#include "platform/file_store.h"
 #include "presentation/text.h"
 #include "worksheet/model.h"
 
@@ -54,7 +55,7 @@ class UndoHistory {
 // Draws the aircraft name of `type` over the old one and makes it the worksheet's type.
 void ShowAircraftTypeChange(presentation::Display& p, worksheet::Worksheet& ws, std::int16_t type);
 
-void Restore(presentation::Display& p, worksheet::Worksheet& ws, bool& darkCalc,
-             const WorksheetState& from, const WorksheetState& to);
+void Restore(presentation::Display& p, platform::FileStore& files, worksheet::Worksheet& ws,
+             bool& darkCalc, const WorksheetState& from, const WorksheetState& to);
 
 }  // namespace korvel::interaction

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/cp437.h"
+#include "platform/file_store.h"
 #include "platform/rounding.h"
 
 namespace korvel::platform {

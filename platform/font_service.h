@@ -8,11 +8,13 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/file_store.h"
 #include "platform/fon_file.h"
 #include "platform/framebuffer.h"
 
 namespace korvel::platform {
+
+// Only start-up registers fonts from the store; drawing code never sees it.
+class FileStore;
 
 struct FontInfo {
   std::int16_t fontNumber = 0, ascent = 0, pointSize = 0, pixelWidth = 0, pixelHeight = 0,

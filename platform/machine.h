@@ -1,19 +1,14 @@
-// The platform's state: the machine the program runs on (host, screen memory, text-cell state)
-// and, around it, the pointer, the fonts, the file store and the printer channel.
+// What the screen services work on: the host, the screen memory and the text-cell state.
+// Nothing here knows the file store or the printer, so drawing code that includes this sees
+// only what it draws with.
 #pragma once
 
-#include "platform/file_store.h"
-#include "platform/font_service.h"
 #include "platform/framebuffer.h"
 #include "platform/host.h"
-#include "platform/mouse.h"
-#include "platform/mouse_driver.h"
-#include "platform/printer.h"
 #include "platform/screen.h"
 
 namespace korvel::platform {
 
-// What the screen services work on: the host, the framebuffer and the text-cell state.
 struct Machine {
   explicit Machine(Host& h) : host(h) {}
   Machine(const Machine&) = delete;
@@ -22,17 +17,6 @@ struct Machine {
   Host& host;
   Framebuffer fb;
   ScreenState screen;
-};
-
-// Everything the platform layer owns: the machine and the devices above it.
-struct Platform : Machine {
-  Platform(Host& h, FileStore& f, PrinterChannel& pr) : Machine(h), files(f), printer(pr) {}
-
-  FileStore& files;
-  PrinterChannel& printer;
-  MouseDriverState driver;
-  MouseState mouse;
-  FontState fonts;
 };
 
 }  // namespace korvel::platform

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/machine.h"
 #include "platform/rounding.h"
 
 namespace korvel::platform {
@@ -16,9 +15,9 @@ std::int16_t CellPixel(std::int16_t cell) {
   return static_cast<std::int16_t>(std::clamp((int{cell} - 1) * 8, -32768, 32767));
 }
 
-void Call(Platform& p, std::int16_t function) {
+void Call(MouseState& m, Host& host, std::int16_t function) {
   std::int16_t ax = function, bx = 0, cx = 0, dx = 0;
-  MouseCall(p, ax, bx, cx, dx);
+  MouseCall(m, host, ax, bx, cx, dx);
 }
 
 }  // namespace
@@ -30,16 +29,15 @@ std::int16_t PointerCell(std::int16_t pixel) {
   return static_cast<std::int16_t>(RoundHalfEven(cell));
 }
 
-void MouseCall(Platform& p, std::int16_t& ax, std::int16_t& bx, std::int16_t& cx,
+void MouseCall(MouseState& m, Host& host, std::int16_t& ax, std::int16_t& bx, std::int16_t& cx,
                std::int16_t& dx) {
-  MouseState& m = p.mouse;
-  if (m.MouseChecked == 0 && !MouseDriverInstalled(p.host)) {
+  if (m.MouseChecked == 0 && !MouseDriverInstalled(host)) {
     m.MousePresent = 0;
     m.MouseChecked = -1;
   }
   if (m.MousePresent == 0 && m.MouseChecked == -1) return;
   std::int16_t rax = ax, rbx = bx, rcx = cx, rdx = dx;
-  MouseDriverInterrupt(p.host, p.driver, rax, rbx, rcx, rdx);
+  MouseDriverInterrupt(host, m.driver, rax, rbx, rcx, rdx);
   ax = rax;
   bx = rbx;
   cx = rcx;
@@ -50,39 +48,39 @@ void MouseCall(Platform& p, std::int16_t& ax, std::int16_t& bx, std::int16_t& cx
   }
 }
 
-void MouseReset(Platform& p) { Call(p, 0); }
-void MouseShow(Platform& p) { Call(p, 1); }
-void MouseHide(Platform& p) { Call(p, 2); }
+void MouseReset(MouseState& m, Host& host) { Call(m, host, 0); }
+void MouseShow(MouseState& m, Host& host) { Call(m, host, 1); }
+void MouseHide(MouseState& m, Host& host) { Call(m, host, 2); }
 
-void MouseStatus(Platform& p, std::int16_t& row, std::int16_t& column, std::int16_t& left,
-                 std::int16_t& right) {
+void MouseStatus(MouseState& m, Host& host, std::int16_t& row, std::int16_t& column,
+                 std::int16_t& left, std::int16_t& right) {
   // Without a driver the registers come back as they went in: the scratch BX of 0 then
   // reads as both buttons up.
   std::int16_t ax = 3, bx = 0, cx = column, dx = row;
-  MouseCall(p, ax, bx, cx, dx);
+  MouseCall(m, host, ax, bx, cx, dx);
   row = PointerCell(dx);
   column = PointerCell(cx);
   left = (bx & 1) != 0 ? -1 : 0;
   right = (bx & 2) != 0 ? -1 : 0;
 }
 
-void MouseSetWindow(Platform& p, std::int16_t top, std::int16_t left, std::int16_t bottom,
-                    std::int16_t right) {
+void MouseSetWindow(MouseState& m, Host& host, std::int16_t top, std::int16_t left,
+                    std::int16_t bottom, std::int16_t right) {
   std::int16_t ax = 7, bx = 0, cx = CellPixel(left), dx = CellPixel(right);
-  MouseCall(p, ax, bx, cx, dx);
+  MouseCall(m, host, ax, bx, cx, dx);
   ax = 8;
   bx = 0;
   cx = CellPixel(top);
   dx = CellPixel(bottom);
-  MouseCall(p, ax, bx, cx, dx);
+  MouseCall(m, host, ax, bx, cx, dx);
 }
 
-std::int16_t MousePresent(const Platform& p) { return p.mouse.MousePresent; }
+std::int16_t MousePresent(const MouseState& m) { return m.MousePresent; }
 
-void WaitButtonsUp(Platform& p) {
+void WaitButtonsUp(MouseState& m, Host& host) {
   std::int16_t row = 0, column = 0, left = 0, right = 0;
   do {
-    MouseStatus(p, row, column, left, right);
+    MouseStatus(m, host, row, column, left, right);
   } while (left != 0 || right != 0);
 }
 

@@ -204,7 +204,7 @@ void DrawCheckpointName(Display& p, const worksheet::Worksheet& ws, std::int16_t
 
 void ShowCellValue(Display& p, const worksheet::Worksheet& ws, std::int16_t c, std::int16_t r,
                    float value, Ink ink) {
-  platform::MouseHide(p);
+  platform::MouseHide(p.mouse, p.machine.host);
   if (c == worksheet::kName) {
     // Names are numbered 1..12; any other number has nothing to show.
     if (r >= 1 && r <= worksheet::kNames) {
@@ -221,7 +221,7 @@ void ShowCellValue(Display& p, const worksheet::Worksheet& ws, std::int16_t c, s
     SetPen(p, form.x, form.y);
     DrawTextAtPen(p, form.text);
   }
-  platform::MouseShow(p);
+  platform::MouseShow(p.mouse, p.machine.host);
 }
 
 void ShowCell(Display& p, const worksheet::Worksheet& ws, std::int16_t c, std::int16_t r, Ink ink) {

@@ -85,7 +85,7 @@ constexpr auto kInfoText = std::to_array<std::string_view>({
 // Pointer buttons as the mouse module reports them: -1 down, 0 up.
 bool EitherButtonDown(Display& p) {
   std::int16_t row = 0, column = 0, left = 0, right = 0;
-  platform::MouseStatus(p, row, column, left, right);
+  platform::MouseStatus(p.mouse, p.machine.host, row, column, left, right);
   return left != 0 || right != 0;
 }
 
@@ -93,17 +93,17 @@ bool EitherButtonDown(Display& p) {
 // page does not reach the worksheet. The click that opened the page is let go first, or the
 // page would close as soon as it is drawn. Returns the key, empty for a click.
 std::string WaitForKeyOrClick(Display& p) {
-  platform::WaitButtonsUp(p);
+  platform::WaitButtonsUp(p.mouse, p.machine.host);
   std::string key;
-  while (!EitherButtonDown(p) && (key = platform::PollKey(p)).empty()) {
+  while (!EitherButtonDown(p) && (key = platform::PollKey(p.machine)).empty()) {
   }
-  platform::WaitButtonsUp(p);
+  platform::WaitButtonsUp(p.mouse, p.machine.host);
   return key;
 }
 
 // The introduction's page fades through attribute 14.
 void SetIntroColour(Display& p, std::int16_t g, std::int16_t b) {
-  platform::SetPaletteRGB(p, 14, g, g, b);
+  platform::SetPaletteRGB(p.machine, 14, g, g, b);
 }
 
 }  // namespace
@@ -151,30 +151,30 @@ void ShowIntroduction(Display& p) {
   SelectFace(p, 2, 24);
   DrawCentredText(p, "Korvel - An Introduction");
 
-  platform::MouseShow(p);
+  platform::MouseShow(p.mouse, p.machine.host);
   std::int16_t b = 20;
   for (std::int16_t g = 20; g <= 63; ++g) {
     b = static_cast<std::int16_t>(b > 0 ? b - 1 : 0);
     SetIntroColour(p, g, b);
-    platform::WaitSeconds(p, 0.01f);
+    platform::WaitSeconds(p.machine, 0.01f);
   }
   // Keys typed while the page was coming up do not count as "ready".
-  while (!platform::PollKey(p).empty()) {
+  while (!platform::PollKey(p.machine).empty()) {
   }
-  while (platform::PollKey(p).empty() && !EitherButtonDown(p)) {
+  while (platform::PollKey(p.machine).empty() && !EitherButtonDown(p)) {
   }
 
   b = -1;
   for (std::int16_t g = 63; g >= 20; --g) {
     b = static_cast<std::int16_t>(b < 20 ? b + 1 : 20);
     SetIntroColour(p, g, b);
-    platform::WaitSeconds(p, 0.01f);
+    platform::WaitSeconds(p.machine, 0.01f);
   }
   SetIntroColour(p, 20, 20);
-  platform::MouseHide(p);
-  platform::ClearTextWindow(p);
-  platform::WaitSeconds(p, 1.0f);
-  platform::SetPaletteRGB(p, 14, 63, 63, 0);
+  platform::MouseHide(p.mouse, p.machine.host);
+  platform::ClearTextWindow(p.machine);
+  platform::WaitSeconds(p.machine, 1.0f);
+  platform::SetPaletteRGB(p.machine, 14, 63, 63, 0);
 }
 
 std::vector<std::string> PlanCheckPageLines(const std::vector<std::string>& warnings) {
@@ -186,7 +186,7 @@ std::vector<std::string> PlanCheckPageLines(const std::vector<std::string>& warn
 }
 
 void DrawPlanCheckPage(Display& p, const std::vector<std::string>& warnings) {
-  platform::ClearTextWindow(p);
+  platform::ClearTextWindow(p.machine);
   SetTextColor(p, 11);
   SelectFace(p, 2, 14);
   SetPen(p, 10, 55);
@@ -214,13 +214,13 @@ void DrawPlanCheckPage(Display& p, const std::vector<std::string>& warnings) {
 }
 
 void ShowInfoPage(Display& p, const worksheet::Worksheet& ws) {
-  platform::MouseHide(p);
-  platform::ClearTextWindow(p);
+  platform::MouseHide(p.mouse, p.machine.host);
+  platform::ClearTextWindow(p.machine);
   SelectFace(p, 2, 12);
   SetPen(p, 1, 54);
   SetTextColor(p, 11);
   DrawWrappedText(p, JoinText(InfoText()));
-  platform::MouseShow(p);
+  platform::MouseShow(p.mouse, p.machine.host);
 
   const std::string key = WaitForKeyOrClick(p);
   if (key != "w" && key != "W") return;
@@ -229,9 +229,9 @@ void ShowInfoPage(Display& p, const worksheet::Worksheet& ws) {
   worksheet::Worksheet worked = ws;
   worksheet::NoCellChanges unseen;
   worksheet::RecalcAll(unseen, worked);
-  platform::MouseHide(p);
+  platform::MouseHide(p.mouse, p.machine.host);
   DrawPlanCheckPage(p, PlanWarnings(worked));
-  platform::MouseShow(p);
+  platform::MouseShow(p.mouse, p.machine.host);
   WaitForKeyOrClick(p);
 }
 

@@ -161,7 +161,7 @@ void SelectFace(Display& p, std::int16_t face, std::int16_t size) {
 }
 
 void DrawTextAtPen(Display& p, std::string_view text) {
-  platform::FontDrawText(p.fonts, p.fb, p.text.PenX, p.text.PenY, text);
+  platform::FontDrawText(p.fonts, p.machine.fb, p.text.PenX, p.text.PenY, text);
 }
 
 std::int16_t DrawCentredText(Display& p, std::string_view text) {

@@ -6,7 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/font_service.h"
 #include "platform/machine.h"
+#include "platform/mouse.h"
 
 namespace korvel::presentation {
 
@@ -19,10 +21,15 @@ struct TextState {
   std::int16_t JustifyToggle = 0;
 };
 
-// What the presentation layer draws with: the platform, and the text pen over it.
-struct Display : platform::Platform {
-  using Platform::Platform;
-  TextState text;
+// What the presentation layer draws with: the screen, the pointer (hidden while a part is
+// drawn), the fonts, and the text pen over them. The parts live in the program's state; a
+// Display names the ones drawing may touch, so no drawing code reaches the file store or the
+// printer.
+struct Display {
+  platform::Machine& machine;
+  platform::MouseState& mouse;
+  platform::FontState& fonts;
+  TextState& text;
 };
 
 void SetPen(Display& p, std::int16_t x, std::int16_t y);

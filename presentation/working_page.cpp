@@ -493,7 +493,7 @@ std::string WorkingPageText(const Working& w) {
 }
 
 void DrawWorkingPage(Display& p, const Working& w) {
-  platform::ClearTextWindow(p);
+  platform::ClearTextWindow(p.machine);
   SetTextColor(p, 11);
   SelectFace(p, 2, 14);
   SetPen(p, 10, 55);
@@ -504,26 +504,26 @@ void DrawWorkingPage(Display& p, const Working& w) {
 }
 
 void ShowWorking(Display& p, const worksheet::Worksheet& ws, std::int16_t c, std::int16_t r) {
-  platform::MouseHide(p);
+  platform::MouseHide(p.mouse, p.machine.host);
   DrawWorkingPage(p, WorkCell(ws, c, r));
-  platform::MouseShow(p);
+  platform::MouseShow(p.mouse, p.machine.host);
 
   // As on the information page: the opening click goes up first, and the closing one does
   // not reach the worksheet.
-  platform::WaitButtonsUp(p);
+  platform::WaitButtonsUp(p.mouse, p.machine.host);
   for (;;) {
     std::int16_t row = 0, column = 0, left = 0, right = 0;
-    platform::MouseStatus(p, row, column, left, right);
-    if (left != 0 || right != 0 || !platform::PollKey(p).empty()) break;
+    platform::MouseStatus(p.mouse, p.machine.host, row, column, left, right);
+    if (left != 0 || right != 0 || !platform::PollKey(p.machine).empty()) break;
   }
-  platform::WaitButtonsUp(p);
+  platform::WaitButtonsUp(p.mouse, p.machine.host);
 
-  platform::MouseHide(p);
-  platform::ClearTextWindow(p);
+  platform::MouseHide(p.mouse, p.machine.host);
+  platform::ClearTextWindow(p.machine);
   DrawWorksheet(p, ws);
   // The worksheet draws its Calc caption yellow; the page gives back the mode as it was.
   if (ws.CalcMode == 0) DrawCalcCaption(p, 2);
-  platform::MouseShow(p);
+  platform::MouseShow(p.mouse, p.machine.host);
 }
 
 }  // namespace korvel::presentation

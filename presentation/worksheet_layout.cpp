@@ -19,11 +19,11 @@ namespace {
 constexpr int kGridAttribute = 4;
 
 void Line(Display& p, int x1, int y1, int x2, int y2) {
-  platform::DrawLine(p, x1, y1, x2, y2, kGridAttribute);
+  platform::DrawLine(p.machine, x1, y1, x2, y2, kGridAttribute);
 }
 
 void Fill(Display& p, int x, int y, int attribute) {
-  platform::FloodFill(p, x, y, attribute, kGridAttribute);
+  platform::FloodFill(p.machine, x, y, attribute, kGridAttribute);
 }
 
 void Text(Display& p, std::int16_t x, std::int16_t y, std::string_view text) {
@@ -177,8 +177,8 @@ void DrawCommandBoxes(Display& p) {
   SelectFace(p, 1, 10);
   for (int k = 0; k < static_cast<int>(kCaptions.size()); ++k) {
     const int y = 200 + 40 * k;
-    platform::FillBox(p, 569, y + 6, 609, y + 26, 2);
-    platform::FillBox(p, 575, y, 615, y + 20, 7);
+    platform::FillBox(p.machine, 569, y + 6, 609, y + 26, 2);
+    platform::FillBox(p.machine, 575, y, 615, y + 20, 7);
     Text(p, 579, static_cast<std::int16_t>(y + 2), kCaptions[static_cast<std::size_t>(k)]);
   }
 }
@@ -186,8 +186,8 @@ void DrawCommandBoxes(Display& p) {
 }  // namespace
 
 void DrawWorksheet(Display& p, const worksheet::Worksheet& ws) {
-  platform::DrawPath(p, "C4 S4 BM10,57 M550,57 M550,474 BM10,474 M10,57");
-  platform::DrawPath(p, "BM151,57 M151,474 BM10,474 M151,474");
+  platform::DrawPath(p.machine, "C4 S4 BM10,57 M550,57 M550,474 BM10,474 M10,57");
+  platform::DrawPath(p.machine, "BM151,57 M151,474 BM10,474 M151,474");
   DrawCheckpointColumn(p);
   DrawLegBandsAndWind(p, ws.units);
   DrawHeadingColumns(p);

@@ -221,10 +221,10 @@ TEST(ShowCell, IndicesOutsideTheWorksheetTouchNothing) {
   worksheet::SetInitialCells(p.ws);
   const auto before = p.ws.WorksheetGrid;
   const auto names = p.ws.CheckpointNames;
-  for (std::int16_t c : {-7, -1, 23, 300}) ShowCell(p, p.ws, c, 1, Ink::kDraw);
-  for (std::int16_t r : {-1, 12, 400}) ShowCell(p, p.ws, kTas, r, Ink::kErase);
-  for (std::int16_t r : {0, 13, -2}) ShowCell(p, p.ws, kName, r, Ink::kDraw);
-  ShowCell(p, p.ws, kName, 1, Ink::kDraw);  // a name draws without touching the grid
+  for (std::int16_t c : {-7, -1, 23, 300}) ShowCell(p.display, p.ws, c, 1, Ink::kDraw);
+  for (std::int16_t r : {-1, 12, 400}) ShowCell(p.display, p.ws, kTas, r, Ink::kErase);
+  for (std::int16_t r : {0, 13, -2}) ShowCell(p.display, p.ws, kName, r, Ink::kDraw);
+  ShowCell(p.display, p.ws, kName, 1, Ink::kDraw);  // a name draws without touching the grid
   EXPECT_EQ(p.ws.WorksheetGrid, before);
   EXPECT_EQ(p.ws.CheckpointNames, names);
 }

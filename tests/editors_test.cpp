@@ -74,12 +74,12 @@ TEST(EditNumber, KeysMakeTheNumberByTheFieldRules) {
     TypeKeys(live.host, c.keys);
     float value = c.initial;
     // When the editor runs
-    EditNumber(live.p, live.p.ws, value);
+    EditNumber(live.p.display, live.p.ws, value);
     // Then it returns the number the field rules make of the keys
     EXPECT_EQ(value, c.expected) << c.what;
     EXPECT_EQ(live.p.ws.PropagateDown, 0) << c.what;
     // And the field is left blank
-    EXPECT_EQ(ReadText(live.p.fb, 8, 71, 8), std::string(8, ' ')) << c.what;
+    EXPECT_EQ(ReadText(live.p.machine.fb, 8, 71, 8), std::string(8, ' ')) << c.what;
   }
 }
 
@@ -89,12 +89,12 @@ TEST(EditNumber, AltAEndsLikeEnterAndAsksForTheCopyDown) {
   TypeKeys(live.host, {"1", "2", "0", kAltA, "4", "\r"});
   float first = 0, second = 0;
   // When two edits run
-  EditNumber(live.p, live.p.ws, first);
+  EditNumber(live.p.display, live.p.ws, first);
   // Then the first returns its number with PropagateDown set
   EXPECT_EQ(first, 120);
   EXPECT_EQ(live.p.ws.PropagateDown, -1);
   // And the next one resets it
-  EditNumber(live.p, live.p.ws, second);
+  EditNumber(live.p.display, live.p.ws, second);
   EXPECT_EQ(second, 4);
   EXPECT_EQ(live.p.ws.PropagateDown, 0);
 }
@@ -107,12 +107,12 @@ TEST(EditNumber, AClickEndsTheEditOnlyOnceTheButtonIsUp) {
     live.host.Wait(0.1).Buttons(left, !left).Wait(0.4).Buttons(false, false).Key("7");
     float value = 0;
     // When the editor runs
-    EditNumber(live.p, live.p.ws, value);
+    EditNumber(live.p.display, live.p.ws, value);
     // Then it returns the text as typed, after the release, and leaves the later key
     EXPECT_EQ(value, 42);
     EXPECT_GE(live.host.Elapsed(), 0.05 + 0.06 + 0.1 + 0.4);
     EXPECT_EQ(live.p.ws.PropagateDown, 0);
-    EXPECT_EQ(platform::PollKey(live.p), "7");
+    EXPECT_EQ(platform::PollKey(live.p.machine), "7");
   }
 }
 
@@ -124,7 +124,7 @@ TEST(EditNumber, HeldButtonAndWaitingKeysAtTheStartAreDropped) {
     TypeKeys(live.host, Keys("3\r"));
     float value = 0;
     // When the editor runs, then neither the click nor any of the early keys is taken
-    EditNumber(live.p, live.p.ws, value);
+    EditNumber(live.p.display, live.p.ws, value);
     EXPECT_EQ(value, 3) << held;
   }
 }
@@ -138,14 +138,14 @@ TEST(Editors, KeysTypedRightAfterTheReleaseOfTheClickAreTaken) {
     number.host.Wait(after).Key("4").Key("2").Key("\r");
     float value = 0;
     // When the number editor runs, then it takes every key typed after the release
-    EditNumber(number.p, number.p.ws, value);
+    EditNumber(number.p.display, number.p.ws, value);
     EXPECT_EQ(value, 42) << after;
 
     LiveProgram name;
     name.host.Buttons(true, false).Wait(0.01).Key("9").Wait(0.05).Buttons(false, false);
     name.host.Wait(after).Key("A").Key("B").Key("\r");
     // and so does the name editor
-    EditName(name.p, name.p.ws, 2);
+    EditName(name.p.display, name.p.ws, 2);
     EXPECT_EQ(name.p.ws.Name(2).substr(0, 3), "AB ") << after;
   }
 }
@@ -158,8 +158,8 @@ struct FieldSamples {
 
 void SampleField(LiveProgram& live, FieldSamples& s, int cursorColumn) {
   live.host.probe = [&live, &s, cursorColumn] {
-    s.samples.emplace_back(live.host.Elapsed(), ReadText(live.p.fb, 8, 71, 10));
-    s.cursor.emplace_back(live.host.Elapsed(), ReadTextCell(live.p.fb, 8, cursorColumn));
+    s.samples.emplace_back(live.host.Elapsed(), ReadText(live.p.machine.fb, 8, 71, 10));
+    s.cursor.emplace_back(live.host.Elapsed(), ReadTextCell(live.p.machine.fb, 8, cursorColumn));
   };
 }
 
@@ -187,7 +187,7 @@ TEST(EditNumber, FullFieldCursorBlinksOverABlankInColumn79) {
     SampleField(live, s, 71 + digits);
     float value = 0;
     // When the editor runs
-    EditNumber(live.p, live.p.ws, value);
+    EditNumber(live.p.display, live.p.ws, value);
     live.host.probe = nullptr;
     // Then the cursor cell after the text alternates between the block in attribute 10 and
     // the field's underscore (7 digits) or a blank outside the field (8 digits)
@@ -207,7 +207,7 @@ TEST(EditNumber, FullFieldCursorBlinksOverABlankInColumn79) {
     const std::string shown = s.samples[s.samples.size() / 2].second;
     EXPECT_EQ(shown.substr(0, static_cast<std::size_t>(digits)),
               std::string("12345678").substr(0, static_cast<std::size_t>(digits)));
-    EXPECT_EQ(ReadTextCell(live.p.fb, 8, 71).attribute, -1);  // blank after the edit
+    EXPECT_EQ(ReadTextCell(live.p.machine.fb, 8, 71).attribute, -1);  // blank after the edit
   }
 }
 
@@ -220,7 +220,7 @@ TEST(EditNumber, CursorKeepsBlinkingAcrossMidnight) {
   SampleField(live, s, 71);
   float value = 0;
   // When the editor runs
-  EditNumber(live.p, live.p.ws, value);
+  EditNumber(live.p.display, live.p.ws, value);
   live.host.probe = nullptr;
   // Then the cursor keeps changing after midnight, never resting longer than a blink
   const auto changes = Changes(s.cursor, 0.0, 3.0);
@@ -246,17 +246,17 @@ TEST(EditNumber, OpensWithTheCellTextInTheField) {
   for (const Case& c : cases) {
     // Given a cell value, when the editor has opened on it
     LiveProgram live;
-    const std::string rowBelow = ReadText(live.p.fb, 9, 1, 80);
+    const std::string rowBelow = ReadText(live.p.machine.fb, 9, 1, 80);
     live.host.Wait(0.3).Key("\r");
     std::string atOpen, belowAtOpen;
     live.host.probe = [&] {
       if (atOpen.empty() && live.host.Elapsed() > 0.2) {
-        atOpen = ReadText(live.p.fb, 8, 71, 10);
-        belowAtOpen = ReadText(live.p.fb, 9, 1, 80);
+        atOpen = ReadText(live.p.machine.fb, 8, 71, 10);
+        belowAtOpen = ReadText(live.p.machine.fb, 9, 1, 80);
       }
     };
     float value = c.initial;
-    EditNumber(live.p, live.p.ws, value);
+    EditNumber(live.p.display, live.p.ws, value);
     live.host.probe = nullptr;
     // Then the field shows the trimmed text (a 0 as nothing), the cursor cell after it,
     // and the field's underscores; what does not fit the row is cut at column 80
@@ -272,7 +272,7 @@ TEST(EditNumber, OpensWithTheCellTextInTheField) {
     }
     // And nothing is written on the worksheet below, and the row is blank afterwards
     EXPECT_EQ(belowAtOpen, rowBelow) << c.initial;
-    EXPECT_EQ(ReadText(live.p.fb, 8, 71, 10), std::string(10, ' ')) << c.initial;
+    EXPECT_EQ(ReadText(live.p.machine.fb, 8, 71, 10), std::string(10, ' ')) << c.initial;
     EXPECT_EQ(value, c.initial == 0          ? worksheet::ClearMark
                      : c.initial == 12345678 ? 12345680.0f
                                              : c.initial);
@@ -309,7 +309,7 @@ TEST(EditName, KeysEditTheNameInPlace) {
     live.p.ws.SetName(5, c.before);
     TypeKeys(live.host, c.keys);
     // When the name editor runs on it
-    EditName(live.p, live.p.ws, 5);
+    EditName(live.p.display, live.p.ws, 5);
     // Then the name is left as typed, padded to 50 characters
     EXPECT_EQ(live.p.ws.Name(5), Padded(c.after)) << c.what;
   }
@@ -327,7 +327,7 @@ TEST(EditName, ShowsTheCursorWhileEditingAndNotAfter) {
   };
   live.host.Wait(0.1).Key("\r");
   // When the editor runs
-  EditName(live.p, live.p.ws, 2);
+  EditName(live.p.display, live.p.ws, 2);
   live.host.probe = nullptr;
   // Then the name holds the cursor while editing, and the result is drawn without it
   EXPECT_EQ(during, Padded("Paineab_"));
@@ -339,9 +339,9 @@ TEST(EditName, NameStopsAtTheWidthOfItsBand) {
   LiveProgram live;
   TypeKeys(live.host, Keys(std::string(30, 'W') + "\r"));
   // When the editor runs
-  EditName(live.p, live.p.ws, 1);
+  EditName(live.p.display, live.p.ws, 1);
   // Then the name is the longest run of W whose width with the cursor is at most 137 pixels
-  presentation::SelectFace(live.p, 1, 10);
+  presentation::SelectFace(live.p.display, 1, 10);
   std::size_t fits = 0;
   while (fits < 30 &&
          platform::FontTextWidth(live.p.fonts, std::string(fits + 1, 'W') + "_") <= 137) {
@@ -359,9 +359,9 @@ TEST(EditName, FortyNineCharactersTakeNoMore) {
   live.p.ws.SetName(3, long49);
   TypeKeys(live.host, Keys("jk\b\bm\r"));
   // When characters are typed, then removed and one more typed
-  EditName(live.p, live.p.ws, 3);
+  EditName(live.p.display, live.p.ws, 3);
   // Then nothing is added to the full name, and after backspace the width rule decides
-  presentation::SelectFace(live.p, 1, 10);
+  presentation::SelectFace(live.p.display, 1, 10);
   std::string expected(47, 'i');
   if (platform::FontTextWidth(live.p.fonts, expected + "_m") <= 137) expected += "m";
   EXPECT_EQ(live.p.ws.Name(3), Padded(expected));
@@ -373,7 +373,7 @@ TEST(EditName, AClickEndsTheEditAndIsConsumed) {
   TypeKeys(live.host, Keys("Q"));
   live.host.Wait(0.1).Buttons(false, true).Wait(0.3).Buttons(false, false);
   // When the editor runs
-  EditName(live.p, live.p.ws, 4);
+  EditName(live.p.display, live.p.ws, 4);
   // Then the name is kept and the editor returns only after the release
   EXPECT_EQ(live.p.ws.Name(4), Padded("Q"));
   EXPECT_GE(live.host.Elapsed(), 0.05 + 0.03 + 0.1 + 0.3);

@@ -24,11 +24,11 @@ std::vector<std::uint8_t> Field(const platform::Framebuffer& fb) {
 // The field as it looks holding `shown` followed by the "_" cursor.
 std::vector<std::uint8_t> ExpectedField(const std::string& shown) {
   testing::TestProgram ref;
-  platform::SetGraphicsMode(ref.p());
-  platform::SetPrintColor(ref.p(), 15);
-  platform::LocateCursor(ref.p(), 10, 71);
-  platform::PrintText(ref.p(), shown + "_", false);
-  return Field(ref.p().fb);
+  platform::SetGraphicsMode(ref.p().machine);
+  platform::SetPrintColor(ref.p().machine, 15);
+  platform::LocateCursor(ref.p().machine, 10, 71);
+  platform::PrintText(ref.p().machine, shown + "_", false);
+  return Field(ref.p().machine.fb);
 }
 
 std::string Scan(unsigned char code) { return std::string("\0", 1) + static_cast<char>(code); }
@@ -78,7 +78,7 @@ TEST(PromptFileName, KeysGiveTheNameAndTheRememberedName) {
     for (const auto& k : c.keys) t.host.Key(k).Wait(0.02);
     t.host.Key("\r");
     // When the prompt runs,
-    const std::string result = files::PromptFileName(t.p, t.p.ws);
+    const std::string result = files::PromptFileName(t.p.display, t.p.ws);
     // Then it returns the name, remembers it, showed it upper case before Enter,
     EXPECT_EQ(result, c.result) << c.what;
     EXPECT_EQ(t.p.ws.CurrentFileName, c.remembered) << c.what;
@@ -87,8 +87,8 @@ TEST(PromptFileName, KeysGiveTheNameAndTheRememberedName) {
     EXPECT_NE(std::count(expected.begin(), expected.end(), 15), 0) << "the cursor is drawn";
     EXPECT_EQ(Field(*t.host.atEnter), expected) << c.what;
     // and leaves the screen as it found it (label and field drawn over).
-    EXPECT_EQ(std::count(t.p.fb.pixels.begin(), t.p.fb.pixels.end(), 0),
-              static_cast<std::ptrdiff_t>(t.p.fb.pixels.size()))
+    EXPECT_EQ(std::count(t.p.machine.fb.pixels.begin(), t.p.machine.fb.pixels.end(), 0),
+              static_cast<std::ptrdiff_t>(t.p.machine.fb.pixels.size()))
         << c.what;
   }
 }
@@ -97,16 +97,16 @@ TEST(PromptFileName, LabelShowsWhileTheFieldIsOpen) {
   // Given an open prompt, When Enter is about to be read,
   MessageProgram t;
   t.host.Key("\r");
-  files::PromptFileName(t.p, t.p.ws);
+  files::PromptFileName(t.p.display, t.p.ws);
   // Then "Enter filename" stands in attribute 10 at pen (552, 120).
   testing::TestProgram ref;
   testing::PrepareScreen(ref.p());
-  presentation::SelectFace(ref.p(), 1, 10);
-  presentation::SetTextColor(ref.p(), 10);
-  presentation::SetPen(ref.p(), 552, 120);
-  presentation::DrawTextAtPen(ref.p(), "Enter filename");
+  presentation::SelectFace(ref.p().display, 1, 10);
+  presentation::SetTextColor(ref.p().display, 10);
+  presentation::SetPen(ref.p().display, 552, 120);
+  presentation::DrawTextAtPen(ref.p().display, "Enter filename");
   ASSERT_TRUE(t.host.atEnter.has_value());
-  const auto expected = testing::MessageMask(ref.p().fb, 10);
+  const auto expected = testing::MessageMask(ref.p().machine.fb, 10);
   EXPECT_GT(std::count(expected.begin(), expected.end(), true), 20);
   EXPECT_EQ(testing::MessageMask(*t.host.atEnter, 10), expected);
 }
@@ -114,11 +114,11 @@ TEST(PromptFileName, LabelShowsWhileTheFieldIsOpen) {
 TEST(PromptFileName, AClickAcceptsButTheOpeningClickDoesNot) {
   // Given the button that opened the prompt still held, then "ab" typed and a click,
   MessageProgram t;
-  platform::MouseReset(t.p);
+  platform::MouseReset(t.p.mouse, t.p.machine.host);
   t.host.Buttons(true, false).Wait(0.1).Buttons(false, false).Wait(0.05);
   t.host.Type("ab").Click(100, 100);
   // When the prompt runs, Then the held button is waited out and the click accepts "AB".
-  EXPECT_EQ(files::PromptFileName(t.p, t.p.ws), "AB");
+  EXPECT_EQ(files::PromptFileName(t.p.display, t.p.ws), "AB");
   EXPECT_EQ(t.p.ws.CurrentFileName, "AB");
 }
 
@@ -128,7 +128,7 @@ TEST(PromptFileName, EscapeCancelsAndKeepsTheName) {
   t.p.ws.CurrentFileName = "TRIP1";
   t.host.Key("x").Wait(0.02).Key("\x1b");
   // Then the result is "" and the name stays.
-  EXPECT_EQ(files::PromptFileName(t.p, t.p.ws), "");
+  EXPECT_EQ(files::PromptFileName(t.p.display, t.p.ws), "");
   EXPECT_EQ(t.p.ws.CurrentFileName, "TRIP1");
 }
 

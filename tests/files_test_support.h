@@ -82,12 +82,12 @@ class WatchingHost : public ScriptedHost {
 
 // The graphics screen on, and the two font files registered and loaded as start-up does.
 inline void PrepareScreen(Program& p) {
-  platform::SetGraphicsMode(p);
+  platform::SetGraphicsMode(p.machine);
   platform::FontInit(p.fonts, 12, 12);
   platform::FontRegister(p.fonts, p.files, "HELVE.FON");
   platform::FontRegister(p.fonts, p.files, "TMSRE.FON");
   platform::FontLoadList(p.fonts, "N1/N2/N3/N4/N5/N6/N7/N8/N9/N10/N11/N12");
-  presentation::SetTextDirection(p, 0);
+  presentation::SetTextDirection(p.display, 0);
 }
 
 // A program over a watching host, a temporary directory (or a path below it) and an
@@ -98,7 +98,7 @@ struct MessageProgram {
         files(storeBelow.empty() ? dir : dir / storeBelow, FontDirectory(), &diagnostics),
         p(host, files, printer) {
     PrepareScreen(p);
-    host.watched = &p.fb;
+    host.watched = &p.machine.fb;
   }
   ~MessageProgram() {
     std::error_code ec;
@@ -119,11 +119,11 @@ struct MessageProgram {
 inline std::vector<bool> ReferenceMessage(std::string_view text) {
   TestProgram ref;
   PrepareScreen(ref.p());
-  presentation::SelectFace(ref.p(), 1, 10);
-  presentation::SetTextColor(ref.p(), 11);
-  presentation::SetPen(ref.p(), 560, 120);
-  presentation::DrawTextAtPen(ref.p(), text);
-  return MessageMask(ref.p().fb, 11);
+  presentation::SelectFace(ref.p().display, 1, 10);
+  presentation::SetTextColor(ref.p().display, 11);
+  presentation::SetPen(ref.p().display, 560, 120);
+  presentation::DrawTextAtPen(ref.p().display, text);
+  return MessageMask(ref.p().machine.fb, 11);
 }
 
 // The message place showed exactly `text` in attribute 11 at some moment of the run, and
@@ -137,7 +137,7 @@ inline void ExpectMessageShownOn(MessageProgram& t, const platform::Framebuffer&
   {
     // The message is seen while the program waits on the clock for two seconds.
     TestProgram clock;
-    platform::WaitSeconds(clock.p(), 0.1f);
+    platform::WaitSeconds(clock.p().machine, 0.1f);
     if (clock.host.Elapsed() < 0.1) {
       GTEST_SKIP() << "WaitSeconds does not wait yet; message \"" << text << "\" unchecked";
     }
@@ -148,7 +148,7 @@ inline void ExpectMessageShownOn(MessageProgram& t, const platform::Framebuffer&
 }
 
 inline void ExpectMessageShown(MessageProgram& t, std::string_view text) {
-  ExpectMessageShownOn(t, t.p.fb, text);
+  ExpectMessageShownOn(t, t.p.machine.fb, text);
 }
 
 // Limits the size of files this process may write, so that a write fails part-way as on a

@@ -174,7 +174,7 @@ struct FontProgram {
   // Pixels that are not attribute 0.
   int InkedPixels() const {
     int n = 0;
-    for (auto px : p.fb.pixels) n += px != 0;
+    for (auto px : p.machine.fb.pixels) n += px != 0;
     return n;
   }
   ScriptedHost host;

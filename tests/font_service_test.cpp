@@ -70,13 +70,13 @@ TEST(FontDrawText, LeftToRightPutsTheCellTopLeftAtThePenAndMovesXByTheWidth) {
   FontSetColor(t.p.fonts, 14);
   float x = 100, y = 50;
   // When "__" is drawn
-  std::int16_t w = FontDrawText(t.p.fonts, t.p.fb, x, y, "__");
+  std::int16_t w = FontDrawText(t.p.fonts, t.p.machine.fb, x, y, "__");
   // Then the two rows of ink join at y = 62 from x = 100 to 111, nothing else is drawn,
   // and the pen stands at the end
   EXPECT_EQ(w, 12);
   EXPECT_EQ(FontTextWidth(t.p.fonts, "__"), 12);
   EXPECT_EQ(t.InkedPixels(), 12);
-  for (int px = 100; px <= 111; ++px) EXPECT_EQ(t.p.fb.At(px, 62), 14) << px;
+  for (int px = 100; px <= 111; ++px) EXPECT_EQ(t.p.machine.fb.At(px, 62), 14) << px;
   EXPECT_FLOAT_EQ(x, 112);
   EXPECT_FLOAT_EQ(y, 50);
 }
@@ -88,11 +88,11 @@ TEST(FontDrawText, UpwardTurnsGlyphsAQuarterLeftAndMovesYUp) {
   FontSetDirection(t.p.fonts, 1);
   float x = 100, y = 50;
   // When "__" is drawn
-  std::int16_t w = FontDrawText(t.p.fonts, t.p.fb, x, y, "__");
+  std::int16_t w = FontDrawText(t.p.fonts, t.p.machine.fb, x, y, "__");
   // Then glyph rows run right (row 12 is x = 112) and columns run up from the pen
   EXPECT_EQ(w, 12);
   EXPECT_EQ(t.InkedPixels(), 12);
-  for (int py = 39; py <= 50; ++py) EXPECT_EQ(t.p.fb.At(112, py), 14) << py;
+  for (int py = 39; py <= 50; ++py) EXPECT_EQ(t.p.machine.fb.At(112, py), 14) << py;
   EXPECT_FLOAT_EQ(x, 100);
   EXPECT_FLOAT_EQ(y, 38);
 }
@@ -104,26 +104,27 @@ TEST(FontDrawText, TurnedTextIsTheSameGlyphPixelsTransposed) {
   FontSelect(across.p.fonts, 4);
   FontSelect(up.p.fonts, 4);
   FontSetDirection(up.p.fonts, 1);
-  FontDrawText(across.p.fonts, across.p.fb, ax, ay, "Rg");
-  FontDrawText(up.p.fonts, up.p.fb, ux, uy, "Rg");
+  FontDrawText(across.p.fonts, across.p.machine.fb, ax, ay, "Rg");
+  FontDrawText(up.p.fonts, up.p.machine.fb, ux, uy, "Rg");
   // Then pixel (200 + i, 100 + j) of the first is pixel (200 + j, 300 - i) of the second
   ASSERT_GT(across.InkedPixels(), 20);
   EXPECT_EQ(across.InkedPixels(), up.InkedPixels());
   for (int i = 0; i < 40; ++i)
     for (int j = 0; j < 22; ++j)
-      ASSERT_EQ(across.p.fb.At(200 + i, 100 + j), up.p.fb.At(200 + j, 300 - i)) << i << "," << j;
+      ASSERT_EQ(across.p.machine.fb.At(200 + i, 100 + j), up.p.machine.fb.At(200 + j, 300 - i))
+          << i << "," << j;
 }
 
 TEST(FontDrawText, SetsGlyphPixelsOnlyAndAttributeZeroErasesExactly) {
   // Given a screen of attribute 7
   FontProgram t;
-  t.p.fb.pixels.fill(7);
+  t.p.machine.fb.pixels.fill(7);
   float x = 20, y = 20;
   // When a text is drawn in colour 16, then only its ink changes, drawn as 15
   FontSetColor(t.p.fonts, 16);
-  FontDrawText(t.p.fonts, t.p.fb, x, y, "Korvel");
+  FontDrawText(t.p.fonts, t.p.machine.fb, x, y, "Korvel");
   int changed = 0;
-  for (auto px : t.p.fb.pixels) {
+  for (auto px : t.p.machine.fb.pixels) {
     EXPECT_TRUE(px == 7 || px == 15);
     changed += px == 15;
   }
@@ -131,10 +132,10 @@ TEST(FontDrawText, SetsGlyphPixelsOnlyAndAttributeZeroErasesExactly) {
   // And on a clear screen the same text drawn again in attribute 0 leaves nothing
   FontProgram clear;
   x = 20;
-  FontDrawText(clear.p.fonts, clear.p.fb, x, y, "Korvel");
+  FontDrawText(clear.p.fonts, clear.p.machine.fb, x, y, "Korvel");
   x = 20;
   FontSetColor(clear.p.fonts, 0);
-  FontDrawText(clear.p.fonts, clear.p.fb, x, y, "Korvel");
+  FontDrawText(clear.p.fonts, clear.p.machine.fb, x, y, "Korvel");
   EXPECT_EQ(clear.InkedPixels(), 0);
 }
 
@@ -142,14 +143,14 @@ TEST(FontDrawText, RoundsThePenHalvesToEvenAndSurvivesAnyPen) {
   FontProgram t;
   // Given pens at x = 100.5 and 101.5, then the "_" starts at 100 and at 102
   float x = 100.5f, y = 10;
-  FontDrawText(t.p.fonts, t.p.fb, x, y, "_");
-  EXPECT_EQ(t.p.fb.At(100, 22), 15);
-  EXPECT_EQ(t.p.fb.At(106, 22), 0);
+  FontDrawText(t.p.fonts, t.p.machine.fb, x, y, "_");
+  EXPECT_EQ(t.p.machine.fb.At(100, 22), 15);
+  EXPECT_EQ(t.p.machine.fb.At(106, 22), 0);
   EXPECT_FLOAT_EQ(x, 106.5f);
   x = 101.5f, y = 40;
-  FontDrawText(t.p.fonts, t.p.fb, x, y, "_");
-  EXPECT_EQ(t.p.fb.At(101, 52), 0);
-  EXPECT_EQ(t.p.fb.At(102, 52), 15);
+  FontDrawText(t.p.fonts, t.p.machine.fb, x, y, "_");
+  EXPECT_EQ(t.p.machine.fb.At(101, 52), 0);
+  EXPECT_EQ(t.p.machine.fb.At(102, 52), 15);
   // Given pens that are NaN, infinite or beyond any screen position, then nothing is drawn
   // and the width is still returned
   FontProgram far;
@@ -157,12 +158,12 @@ TEST(FontDrawText, RoundsThePenHalvesToEvenAndSurvivesAnyPen) {
   const float inf = std::numeric_limits<float>::infinity();
   for (auto [px, py] : {std::pair{nan, 10.0f}, std::pair{10.0f, inf}, std::pair{1e30f, 1.0f},
                         std::pair{-1e9f, 5.0f}, std::pair{40000.0f, 0.0f}}) {
-    EXPECT_EQ(FontDrawText(far.p.fonts, far.p.fb, px, py, "__"), 12);
+    EXPECT_EQ(FontDrawText(far.p.fonts, far.p.machine.fb, px, py, "__"), 12);
   }
   EXPECT_EQ(far.InkedPixels(), 0);
   // And a pen partly off the screen draws the part on it
   x = -3, y = -12;
-  FontDrawText(far.p.fonts, far.p.fb, x, y, "_");
+  FontDrawText(far.p.fonts, far.p.machine.fb, x, y, "_");
   EXPECT_EQ(far.InkedPixels(), 3);
 }
 
@@ -190,14 +191,14 @@ TEST(FontSetCharset, DrawsTheLatin1GlyphOfACodePage437Character) {
   EXPECT_EQ(FontTextWidth(t.p.fonts, "\xF8"), f.Glyph(0xB0)->width);
   EXPECT_EQ(FontTextWidth(t.p.fonts, "\xC4"), FontTextWidth(t.p.fonts, "_"));
   float x = 0, y = 0;
-  FontDrawText(t.p.fonts, t.p.fb, x, y, "\xF8");
+  FontDrawText(t.p.fonts, t.p.machine.fb, x, y, "\xF8");
   const FntGlyph& degree = *f.Glyph(0xB0);
   int ink = 0;
   for (int r = 0; r < f.pixelHeight; ++r)
     for (int c = 0; c < degree.width; ++c) {
       const bool set = degree.rows[static_cast<std::size_t>(r * degree.width + c)] != 0;
       ink += set;
-      EXPECT_EQ(t.p.fb.At(c, r) != 0, set) << c << "," << r;
+      EXPECT_EQ(t.p.machine.fb.At(c, r) != 0, set) << c << "," << r;
     }
   EXPECT_GT(ink, 4);
   EXPECT_EQ(t.InkedPixels(), ink);
@@ -221,7 +222,7 @@ TEST(FontService, WithoutLoadedFontsDrawsAndMeasuresNothing) {
   FontLoadList(t.p.fonts, "N1/N2");
   float x = 5, y = 5;
   // Then text has no width, draws nothing and leaves the pen
-  EXPECT_EQ(FontDrawText(t.p.fonts, t.p.fb, x, y, "abc"), 0);
+  EXPECT_EQ(FontDrawText(t.p.fonts, t.p.machine.fb, x, y, "abc"), 0);
   EXPECT_EQ(FontTextWidth(t.p.fonts, "abc"), 0);
   EXPECT_FLOAT_EQ(x, 5);
   EXPECT_EQ(t.InkedPixels(), 0);

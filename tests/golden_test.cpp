@@ -12,9 +12,9 @@ namespace {
 TEST(Golden, PngKeepsEveryPixelAndThePalette) {
   // Given a screen with every attribute and a changed palette
   testing::TestProgram t;
-  for (int a = 0; a < 16; ++a) platform::FillBox(t.p(), a * 40, 0, a * 40 + 39, 479, a);
-  platform::SetPalette(t.p(), 0, 20 + 256 * 20 + 65536 * 20);
-  const auto image = testing::ToRgbImage(t.p().fb);
+  for (int a = 0; a < 16; ++a) platform::FillBox(t.p().machine, a * 40, 0, a * 40 + 39, 479, a);
+  platform::SetPalette(t.p().machine, 0, 20 + 256 * 20 + 65536 * 20);
+  const auto image = testing::ToRgbImage(t.p().machine.fb);
   // When it is written as PNG and read back
   const auto file = t.dir / "screen.png";
   std::string error;
@@ -29,17 +29,17 @@ TEST(Golden, PngKeepsEveryPixelAndThePalette) {
 
 TEST(Golden, DifferenceNamesCountAndFirstPixel) {
   testing::TestProgram t;
-  const auto expected = testing::ToRgbImage(t.p().fb);
-  platform::FillBox(t.p(), 3, 2, 4, 2, 15);
-  const auto actual = testing::ToRgbImage(t.p().fb);
+  const auto expected = testing::ToRgbImage(t.p().machine.fb);
+  platform::FillBox(t.p().machine, 3, 2, 4, 2, 15);
+  const auto actual = testing::ToRgbImage(t.p().machine.fb);
   EXPECT_EQ(testing::DescribeDifference(expected, actual),
             "2 pixels differ; first at (3, 2): rgb(255, 255, 255), expected rgb(0, 0, 0)");
 }
 
 TEST(Golden, ScaledImageRepeatsEachPixel) {
   testing::TestProgram t;
-  t.p().fb.Set(1, 0, 15);
-  const auto image = testing::ToRgbImage(t.p().fb, 2);
+  t.p().machine.fb.Set(1, 0, 15);
+  const auto image = testing::ToRgbImage(t.p().machine.fb, 2);
   EXPECT_EQ(image.width, 1280);
   EXPECT_EQ(image.height, 960);
   const auto px = [&](int x, int y) {

@@ -191,20 +191,20 @@ TEST_P(PageFits, LastLineEndsAboveTheBottomRow) {
   // Given the real fonts and the serif face in 12 points, as both screens use
   testing::TestProgram t{"page-fit"};
   ASSERT_TRUE(testing::PrepareWorksheetScreen(t.p()));
-  presentation::SelectFace(t.p(), 2, 12);
+  presentation::SelectFace(t.p().display, 2, 12);
   platform::FontInfo info;
   platform::FontGetInfo(t.p().fonts, info);
   ASSERT_GT(info.pixelHeight, 0);
   // When the text is laid out from its screen's pen
-  presentation::SetPen(t.p(), GetParam().penX, GetParam().penY);
-  presentation::DrawWrappedText(t.p(), presentation::JoinText(GetParam().list()));
+  presentation::SetPen(t.p().display, GetParam().penX, GetParam().penY);
+  presentation::DrawWrappedText(t.p().display, presentation::JoinText(GetParam().list()));
   // Then the closing line (followed by the empty line of the final break) ends above y 479
   const int closingTop = static_cast<int>(t.p().text.PenY) - 2 * info.pixelHeight;
   EXPECT_LT(closingTop + info.pixelHeight - 1, 479) << "closing line at y " << closingTop;
   int lowest = 0;
   for (int y = 0; y < platform::kScreenHeight; ++y) {
     for (int x = 0; x < platform::kScreenWidth; ++x) {
-      if (t.p().fb.At(x, y) != 0) lowest = y;
+      if (t.p().machine.fb.At(x, y) != 0) lowest = y;
     }
   }
   EXPECT_LT(lowest, 479);
@@ -256,11 +256,11 @@ TEST(Introduction, KeysTypedBeforeTheFadeInEndsAreDiscarded) {
   ScreenProgram s;
   s.host.Key("a").Wait(1.0).Key("b").Wait(4.0).Key("c");
   // When the introduction runs
-  presentation::ShowIntroduction(s.p);
+  presentation::ShowIntroduction(s.p.display);
   // Then only the late key ended it, and all three were taken from the keyboard
   EXPECT_GE(s.host.Elapsed(), 5.0 + kFade - kTick + 1.0);
   EXPECT_LT(s.host.Elapsed(), 5.0 + kFade + 1.0 + 2 * kTick);
-  EXPECT_EQ(platform::PollKey(s.p), "");
+  EXPECT_EQ(platform::PollKey(s.p.machine), "");
 }
 
 TEST(Introduction, AButtonHeldDuringTheFadeInEndsItAtOnce) {
@@ -268,7 +268,7 @@ TEST(Introduction, AButtonHeldDuringTheFadeInEndsItAtOnce) {
   ScreenProgram s;
   s.host.Wait(1.0).Buttons(true, false).Wait(30).Buttons(false, false);
   // When the introduction runs
-  presentation::ShowIntroduction(s.p);
+  presentation::ShowIntroduction(s.p.display);
   // Then it ends right after the fade-in: fade out and the one-second pause, no waiting
   EXPECT_LT(s.host.Elapsed(), 2 * kFade + 1.0 + 2 * kTick);
   EXPECT_FALSE(s.host.ScriptDone());
@@ -278,14 +278,14 @@ TEST(Introduction, ShowsItsPageInYellowAndLeavesTheWindowClearAndYellowRestored)
   // Given a title band above the text window
   ScreenProgram s;
   for (int x = 0; x < platform::kScreenWidth; ++x) {
-    s.p.fb.Set(x, 46, 10);
-    s.p.fb.Set(x, 47, 10);
-    s.p.fb.Set(x, static_cast<int>(x % 40), 15);
+    s.p.machine.fb.Set(x, 46, 10);
+    s.p.machine.fb.Set(x, 47, 10);
+    s.p.machine.fb.Set(x, static_cast<int>(x % 40), 15);
   }
-  const platform::Framebuffer before = s.p.fb;
+  const platform::Framebuffer before = s.p.machine.fb;
   s.host.Wait(4.0).Key(" ");
   // When the introduction runs to the end
-  presentation::ShowIntroduction(s.p);
+  presentation::ShowIntroduction(s.p.display);
   // Then the waiting page showed the text in attribute 14 faded up to yellow, and no
   // "Standby..." any more
   ASSERT_TRUE(s.host.page.has_value());
@@ -306,10 +306,10 @@ TEST(Introduction, ShowsItsPageInYellowAndLeavesTheWindowClearAndYellowRestored)
   KORVEL_EXPECT_MATCHES_GOLDEN(page, "introduction_page");
   // And afterwards attribute 14 is yellow again for the worksheet, the window is clear and
   // the title band is as it was
-  EXPECT_EQ(s.p.fb.palette[14], (platform::Rgb6{63, 63, 0}));
+  EXPECT_EQ(s.p.machine.fb.palette[14], (platform::Rgb6{63, 63, 0}));
   for (int y = 0; y < platform::kScreenHeight; ++y) {
     for (int x = 0; x < platform::kScreenWidth; ++x) {
-      ASSERT_EQ(s.p.fb.At(x, y), y < 48 ? before.At(x, y) : 0) << x << "," << y;
+      ASSERT_EQ(s.p.machine.fb.At(x, y), y < 48 ? before.At(x, y) : 0) << x << "," << y;
     }
   }
 }
@@ -318,9 +318,9 @@ TEST(InfoPage, ReturnsWhenBothButtonsAreUpAndRedrawsEveryValue) {
   // Given a filled worksheet on the screen
   ScreenProgram s;
   testing::FillSampleWorksheet(s.p);
-  platform::ClearTextWindow(s.p);
-  presentation::DrawWorksheet(s.p, s.p.ws);
-  const platform::Framebuffer worksheet = s.p.fb;
+  platform::ClearTextWindow(s.p.machine);
+  presentation::DrawWorksheet(s.p.display, s.p.ws);
+  const platform::Framebuffer worksheet = s.p.machine.fb;
   // And a click on the page that presses one button, then both, and lets them go one by one
   s.host.Wait(0.5)
       .Buttons(true, false)
@@ -331,7 +331,7 @@ TEST(InfoPage, ReturnsWhenBothButtonsAreUpAndRedrawsEveryValue) {
       .Wait(1.0)
       .Buttons(false, false);
   // When the information page is shown
-  interaction::ShowInfo(s.p, s.p.ws);
+  interaction::ShowInfo(s.p.display, s.p.ws);
   // Then the page was shown
   ASSERT_TRUE(s.host.page.has_value());
   KORVEL_EXPECT_MATCHES_GOLDEN(*s.host.page, "info_page");
@@ -339,7 +339,7 @@ TEST(InfoPage, ReturnsWhenBothButtonsAreUpAndRedrawsEveryValue) {
   EXPECT_FALSE(s.host.buttonSeenOverWorksheet);
   EXPECT_GE(s.host.Elapsed(), 3.0);
   EXPECT_TRUE(s.host.ScriptDone());
-  EXPECT_TRUE(s.p.fb.pixels == worksheet.pixels);
+  EXPECT_TRUE(s.p.machine.fb.pixels == worksheet.pixels);
 }
 
 TEST(InfoPage, AKeyEndsItAndTheWorksheetIsRecalculated) {
@@ -353,25 +353,25 @@ TEST(InfoPage, AKeyEndsItAndTheWorksheetIsRecalculated) {
   ScreenProgram s;
   s.p.ws.TasEntered = 1;
   enterLeg(s.p);
-  presentation::DrawWorksheet(s.p, s.p.ws);
+  presentation::DrawWorksheet(s.p.display, s.p.ws);
   // And a key typed on the page
   s.host.Wait(0.5).Key("q");
   // When the information page is shown
-  interaction::ShowInfo(s.p, s.p.ws);
+  interaction::ShowInfo(s.p.display, s.p.ws);
   // Then the key ended it at once and was taken
   EXPECT_GE(s.host.Elapsed(), 0.5);
   EXPECT_LT(s.host.Elapsed(), 1.0);
-  EXPECT_EQ(platform::PollKey(s.p), "");
+  EXPECT_EQ(platform::PollKey(s.p.machine), "");
   // And the leg is computed (30 nm at 100 kt in calm air: 18 minutes), on a screen exactly
   // like that of the same worksheet recalculated first and then drawn
   EXPECT_FLOAT_EQ(s.p.ws.Cell(worksheet::kEte, 2), 18.0f);
   ScreenProgram reference;
   reference.p.ws.TasEntered = 1;
   enterLeg(reference.p);
-  interaction::RecalcAllShown(reference.p, reference.p.ws);
-  platform::ClearTextWindow(reference.p);
-  presentation::DrawWorksheet(reference.p, reference.p.ws);
-  EXPECT_TRUE(s.p.fb.pixels == reference.p.fb.pixels);
+  interaction::RecalcAllShown(reference.p.display, reference.p.ws);
+  platform::ClearTextWindow(reference.p.machine);
+  presentation::DrawWorksheet(reference.p.display, reference.p.ws);
+  EXPECT_TRUE(s.p.machine.fb.pixels == reference.p.machine.fb.pixels);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -424,11 +424,11 @@ TEST(PlanCheckPage, WOnTheInfoPageListsTheWarningsOfTheWorksheetAsWorkedOut) {
   // Given a leg that cannot be flown, not yet worked out, on the screen
   PagesProgram s;
   EnterHeadWindLeg(s.p);
-  presentation::DrawWorksheet(s.p, s.p.ws);
+  presentation::DrawWorksheet(s.p.display, s.p.ws);
   // And W typed on the information page, then a click on the plan check page
   s.host.Wait(0.5).Key("W").Wait(0.5).Buttons(true, false).Wait(0.5).Buttons(false, false);
   // When the information page is shown
-  interaction::ShowInfo(s.p, s.p.ws);
+  interaction::ShowInfo(s.p.display, s.p.ws);
   // Then the information page came first, and then the plan check page
   ASSERT_EQ(s.host.pages.size(), 2u);
   KORVEL_EXPECT_MATCHES_GOLDEN(s.host.pages[0], "info_page");
@@ -437,26 +437,26 @@ TEST(PlanCheckPage, WOnTheInfoPageListsTheWarningsOfTheWorksheetAsWorkedOut) {
   ASSERT_FALSE(warnings.empty());
   EXPECT_TRUE(warnings[0].starts_with("Leg 2: head wind of 150 kt")) << warnings[0];
   PagesProgram reference;
-  presentation::DrawPlanCheckPage(reference.p, warnings);
-  EXPECT_TRUE(s.host.pages[1].pixels == reference.p.fb.pixels);
+  presentation::DrawPlanCheckPage(reference.p.display, warnings);
+  EXPECT_TRUE(s.host.pages[1].pixels == reference.p.machine.fb.pixels);
   PagesProgram none;
-  presentation::DrawPlanCheckPage(none.p, {});
-  EXPECT_FALSE(s.host.pages[1].pixels == none.p.fb.pixels);
+  presentation::DrawPlanCheckPage(none.p.display, {});
+  EXPECT_FALSE(s.host.pages[1].pixels == none.p.machine.fb.pixels);
   // And the click ended it without reaching the worksheet, which is back and worked out
   EXPECT_FALSE(s.host.buttonSeenOverWorksheet);
   EXPECT_TRUE(s.host.ScriptDone());
   EXPECT_FLOAT_EQ(s.p.ws.Cell(worksheet::kEstGs, 2), 0.0f);
-  EXPECT_EQ(platform::PollKey(s.p), "");
+  EXPECT_EQ(platform::PollKey(s.p.machine), "");
 }
 
 TEST(PlanCheckPage, AnyOtherKeyOnTheInfoPageReturnsStraightToTheWorksheet) {
   // Given the same leg and another key typed on the information page
   PagesProgram s;
   EnterHeadWindLeg(s.p);
-  presentation::DrawWorksheet(s.p, s.p.ws);
+  presentation::DrawWorksheet(s.p.display, s.p.ws);
   s.host.Wait(0.5).Key("q");
   // When the information page is shown
-  interaction::ShowInfo(s.p, s.p.ws);
+  interaction::ShowInfo(s.p.display, s.p.ws);
   // Then the key ended it at once, and no plan check page waited for another
   EXPECT_LT(s.host.Elapsed(), 1.0);
   EXPECT_TRUE(s.host.ScriptDone());
@@ -482,10 +482,10 @@ TEST(PlanCheckPage, SaysWhenThereIsNothingAndKeepsALongListAboveTheBottomRow) {
   }
   ScreenProgram s;
   // When the page is drawn
-  presentation::DrawPlanCheckPage(s.p, many);
+  presentation::DrawPlanCheckPage(s.p.display, many);
   // Then the text stops above the bottom row, and the closing line was still drawn below the
   // note of how many were left out
-  const int lowest = LowestInk(s.p.fb);
+  const int lowest = LowestInk(s.p.machine.fb);
   EXPECT_LT(lowest, 479);
   EXPECT_GT(lowest, 400);
 }

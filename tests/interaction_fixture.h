@@ -137,10 +137,10 @@ inline std::string ReadText(const platform::Framebuffer& fb, int row, int column
 struct LiveProgram {
   explicit LiveProgram(bool drawWorksheet = true) : files(t.files), p(host, files, t.printer) {
     host.idleLimit = 5;
-    platform::MouseReset(p);
-    platform::SetGraphicsMode(p);
-    platform::SetTextWindow(p, 4, 30);
-    platform::ClearTextWindow(p);
+    platform::MouseReset(p.mouse, p.machine.host);
+    platform::SetGraphicsMode(p.machine);
+    platform::SetTextWindow(p.machine, 4, 30);
+    platform::ClearTextWindow(p.machine);
     platform::FontInit(p.fonts, 12, 12);
     if (platform::FontRegister(p.fonts, p.files, "HELVE.FON") == 0 ||
         platform::FontRegister(p.fonts, p.files, "TMSRE.FON") == 0) {
@@ -148,11 +148,11 @@ struct LiveProgram {
     }
     platform::FontLoadList(p.fonts, "N1/N2/N3/N4/N5/N6/N7/N8/N9/N10/N11/N12");
     platform::FontSetCharset(p.fonts, 0);
-    presentation::SetTextDirection(p, 0);
+    presentation::SetTextDirection(p.display, 0);
     worksheet::SetInitialCells(p.ws);
     p.ws.AircraftType = 1;
-    platform::MouseSetWindow(p, 8, 2, 60, 80);
-    if (drawWorksheet) presentation::DrawWorksheet(p, p.ws);
+    platform::MouseSetWindow(p.mouse, p.machine.host, 8, 2, 60, 80);
+    if (drawWorksheet) presentation::DrawWorksheet(p.display, p.ws);
   }
   TestProgram t;
   ProbeHost host;

@@ -96,20 +96,20 @@ TEST(CellCursor, TabGoesThroughTheInputsInTheOrderAPilotFillsThem) {
 TEST(CellCursor, ItsOutlineIsLiftedPixelForPixel) {
   LiveProgram live;
   live.p.ws.Cell(kTc, 3) = 123;
-  platform::ClearTextWindow(live.p);
-  presentation::DrawWorksheet(live.p, live.p.ws);
-  const platform::Framebuffer before = live.p.fb;
+  platform::ClearTextWindow(live.p.machine);
+  presentation::DrawWorksheet(live.p.display, live.p.ws);
+  const platform::Framebuffer before = live.p.machine.fb;
   for (const CellPlace place : {CellPlace{kTc, 3}, CellPlace{kIndAlt, 1}, CellPlace{kName, 12},
                                 CellPlace{kFuel, 0}, CellPlace{kTemp, 11}, CellPlace{kEte, 0}}) {
     CellCursor cursor;
     cursor.SetPlace(place);
-    cursor.Show(live.p);
+    cursor.Show(live.p.display);
     // The outline is there, in yellow, around the place
     const interaction::PlaceRect r = interaction::RectOf(place);
-    EXPECT_EQ(live.p.fb.At(r.x0, r.y0), 14) << place.id << "," << place.row;
-    EXPECT_EQ(live.p.fb.At(r.x1, r.y1), 14) << place.id << "," << place.row;
-    cursor.Hide(live.p);
-    EXPECT_EQ(live.p.fb.pixels, before.pixels) << place.id << "," << place.row;
+    EXPECT_EQ(live.p.machine.fb.At(r.x0, r.y0), 14) << place.id << "," << place.row;
+    EXPECT_EQ(live.p.machine.fb.At(r.x1, r.y1), 14) << place.id << "," << place.row;
+    cursor.Hide(live.p.display);
+    EXPECT_EQ(live.p.machine.fb.pixels, before.pixels) << place.id << "," << place.row;
   }
 }
 
@@ -137,14 +137,14 @@ TEST(KeyTranslator, CtrlLettersAndShiftTabGiveTheirPcCodes) {
 void RunThenQuit(LiveProgram& live) {
   live.host.Wait(0.2);
   live.host.ClickBoth(ScriptedHost::CellX(75), ScriptedHost::CellY(57));
-  interaction::MainLoop(live.p, live.p.ws, live.p.settings);
+  interaction::MainLoop(live.p.display, live.p.files, live.p.printer, live.p.ws, live.p.settings);
   live.host.probe = nullptr;
 }
 
 TEST(KeyboardLoop, KeysWithoutAMeaningChangeNothingAndStillReachTheFarewell) {
   // Given digits and letters typed at the worksheet, then an arrow, then Escape
   LiveProgram live;
-  const platform::Framebuffer before = live.p.fb;
+  const platform::Framebuffer before = live.p.machine.fb;
   const Worksheet ws = live.p.ws;
   live.host.Type("12a.").Key(kRight).Wait(0.1).Key("\x1b").Wait(0.1);
   RunThenQuit(live);
@@ -153,12 +153,12 @@ TEST(KeyboardLoop, KeysWithoutAMeaningChangeNothingAndStillReachTheFarewell) {
   EXPECT_EQ(live.p.ws.CheckpointNames, ws.CheckpointNames);
   int differing = 0;
   for (int y = 48; y < 480; ++y) {
-    for (int x = 0; x < 552; ++x) differing += live.p.fb.At(x, y) != before.At(x, y);
+    for (int x = 0; x < 552; ++x) differing += live.p.machine.fb.At(x, y) != before.At(x, y);
   }
   EXPECT_EQ(differing, 0);
   // And the keys that meant nothing wait, in order, for what reads the keyboard next
-  EXPECT_EQ(platform::PollKey(live.p), "1");
-  EXPECT_EQ(platform::PollKey(live.p), "2");
+  EXPECT_EQ(platform::PollKey(live.p.machine), "1");
+  EXPECT_EQ(platform::PollKey(live.p.machine), "2");
 }
 
 TEST(KeyboardLoop, EnterOrADigitOpensTheEditorAndEnterGoesOnToTheNextInput) {

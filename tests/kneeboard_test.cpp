@@ -628,7 +628,7 @@ void RightClickOnPrint(testing::ScriptedHost& host) {
 void RunUntilQuit(testing::LiveProgram& live) {
   live.host.Wait(0.1);
   live.host.ClickBoth(testing::ScriptedHost::CellX(75), testing::ScriptedHost::CellY(57));
-  interaction::MainLoop(live.p, live.p.ws, live.p.settings);
+  interaction::MainLoop(live.p.display, live.p.files, live.p.printer, live.p.ws, live.p.settings);
 }
 
 TEST(KneeboardWindow, RightClickOnPrintAsksTheReserveAndWritesTheLogBesideTheWorksheet) {

@@ -69,7 +69,7 @@ void Enter(ScriptedHost& host, Spot s, const std::string& text, const std::strin
 void RunUntilQuit(LiveProgram& live) {
   live.host.Wait(0.1);
   live.host.ClickBoth(ScriptedHost::CellX(kQuit.column), ScriptedHost::CellY(kQuit.row));
-  interaction::MainLoop(live.p, live.p.ws, live.p.settings);
+  interaction::MainLoop(live.p.display, live.p.files, live.p.printer, live.p.ws, live.p.settings);
   live.host.probe = nullptr;
 }
 
@@ -79,19 +79,19 @@ void RunUntilQuit(LiveProgram& live) {
 void ExpectScreenIsFreshDrawing(LiveProgram& live, bool darkCalc) {
   LiveProgram ref(false);
   ref.p.ws = live.p.ws;
-  presentation::DrawWorksheet(ref.p, ref.p.ws);
+  presentation::DrawWorksheet(ref.p.display, ref.p.ws);
   if (darkCalc) {
-    presentation::SetTextColor(ref.p, 2);
-    presentation::SelectFace(ref.p, 1, 10);
-    presentation::SetPen(ref.p, 579, 362);
-    presentation::DrawTextAtPen(ref.p, "Calc");
+    presentation::SetTextColor(ref.p.display, 2);
+    presentation::SelectFace(ref.p.display, 1, 10);
+    presentation::SetPen(ref.p.display, 579, 362);
+    presentation::DrawTextAtPen(ref.p.display, "Calc");
   }
   int differing = 0, firstX = -1, firstY = -1;
   for (int y = 48; y < 480; ++y) {
     const int textRow = y / 16 + 1;
     for (int x = 0; x < 640; ++x) {
       if (x >= 552 && (textRow == 6 || textRow == 8 || textRow == 12)) continue;
-      if (live.p.fb.At(x, y) != ref.p.fb.At(x, y)) {
+      if (live.p.machine.fb.At(x, y) != ref.p.machine.fb.At(x, y)) {
         if (differing++ == 0) firstX = x, firstY = y;
       }
     }
@@ -128,7 +128,7 @@ void StaleWorksheet(LiveProgram& live) {
     ws.Cell(worksheet::kLegDist, k) = static_cast<float>(10 * k);
     ws.Cell(worksheet::kFuel, k) = 1;
   }
-  presentation::DrawWorksheet(live.p, live.p.ws);
+  presentation::DrawWorksheet(live.p.display, live.p.ws);
 }
 
 TEST(MainLoop, TasWithAltACopiesDownAndRecalculatesLegByLeg) {
@@ -316,8 +316,8 @@ void ClimbingTrip(LiveProgram& live) {
   ws.Cell(worksheet::kIndAlt, 1) = 5500;
   ws.Cell(worksheet::kAltSet, 1) = 30.12f;
   for (int k = 2; k <= 4; ++k) ws.Cell(worksheet::kLegDist, k) = 25;
-  interaction::RecalcAllShown(live.p, live.p.ws);
-  presentation::DrawWorksheet(live.p, live.p.ws);
+  interaction::RecalcAllShown(live.p.display, live.p.ws);
+  presentation::DrawWorksheet(live.p.display, live.p.ws);
 }
 
 TEST(MainLoop, AClimbAltitudeEditMovesTheTotalDistanceOnScreenAndInPrint) {
@@ -343,8 +343,8 @@ TEST(MainLoop, AClimbAltitudeEditMovesTheTotalDistanceOnScreenAndInPrint) {
   ASSERT_EQ(live.t.printer.jobs.size(), 1u);
   LiveProgram ref(false);
   ref.p.ws = live.p.ws;
-  presentation::DrawWorksheet(ref.p, ref.p.ws);
-  const std::vector<std::uint8_t> expected = files::BuildPrintJob(ref.p);
+  presentation::DrawWorksheet(ref.p.display, ref.p.ws);
+  const std::vector<std::uint8_t> expected = files::BuildPrintJob(ref.p.machine);
   const std::vector<std::uint8_t>& printed = live.t.printer.jobs[0];
   ASSERT_EQ(printed.size(), expected.size());
   constexpr std::size_t kBand = 4 + 480 + 2;
@@ -380,7 +380,7 @@ TEST(MainLoop, EveryEditKeepsTheDistancesAddingUpWithCalcOnOrOff) {
       Enter(live.host, e.spot, e.keys);
       RunUntilQuit(live);
       // (the buttons that quit come up before the script goes on)
-      platform::WaitButtonsUp(live.p);
+      platform::WaitButtonsUp(live.p.mouse, live.p.machine.host);
       live.host.FromNow();
       // Then after each one the total is the sum of the legs and the remainders its
       // running difference
@@ -405,14 +405,14 @@ TEST(MainLoop, OpeningAHighAltitudeForAnEditKeepsIt) {
     live.p.ws.AircraftType = type;
     live.p.ws.Cell(worksheet::kIndAlt, 2) = 20000;
     live.p.ws.Cell(worksheet::kCas, 2) = 120;
-    interaction::RecalcAllShown(live.p, live.p.ws);
-    presentation::DrawWorksheet(live.p, live.p.ws);
+    interaction::RecalcAllShown(live.p.display, live.p.ws);
+    presentation::DrawWorksheet(live.p.display, live.p.ws);
     const float tas = live.p.ws.Cell(worksheet::kTas, 2);
     ASSERT_GT(tas, 160) << type;
     // When its altitude cell is opened and Enter pressed at once
     bool editorSawIt = false;
     live.host.probe = [&] {
-      if (ReadText(live.p.fb, 8, 71, 5) == "20000") editorSawIt = true;
+      if (ReadText(live.p.machine.fb, 8, 71, 5) == "20000") editorSawIt = true;
     };
     Enter(live.host, IndAlt(2), "");
     RunUntilQuit(live);
@@ -436,8 +436,8 @@ TEST(MainLoop, AClimbAboveTheTablesShowsNoClimbFiguresAndTheTotalsFollow) {
   ws.Cell(worksheet::kTc, 1) = 90;
   ws.Cell(worksheet::kLegDist, 2) = 40;
   ws.Cell(worksheet::kFuelRem, 0) = 30;
-  interaction::RecalcAllShown(live.p, live.p.ws);
-  presentation::DrawWorksheet(live.p, live.p.ws);
+  interaction::RecalcAllShown(live.p.display, live.p.ws);
+  presentation::DrawWorksheet(live.p.display, live.p.ws);
   const Grid at11000 = ws.WorksheetGrid;
   ASSERT_GT(ws.Cell(worksheet::kLegDist, 1), 0);
   // When the altitude becomes 12,500 ft, above the tables
@@ -456,7 +456,7 @@ TEST(MainLoop, AClimbAboveTheTablesShowsNoClimbFiguresAndTheTotalsFollow) {
   EXPECT_EQ(ws.Cell(worksheet::kFuelRem, 1), 30);
   ExpectScreenIsFreshDrawing(live);
   // And back at 11,000 ft every figure is what it was: nothing the pilot typed was lost
-  platform::WaitButtonsUp(live.p);
+  platform::WaitButtonsUp(live.p.mouse, live.p.machine.host);
   live.host.FromNow();
   Enter(live.host, IndAlt(1), "\b\b\b\b\b11000");
   RunUntilQuit(live);
@@ -469,7 +469,7 @@ TEST(MainLoop, ClimbMarkOnNameOneRecalculatesLegOneAndClearingItDoesNot) {
   LiveProgram live(false);
   live.p.ws.AircraftType = 1;
   live.p.ws.Cell(worksheet::kIndAlt, 1) = 5500;
-  presentation::DrawWorksheet(live.p, live.p.ws);
+  presentation::DrawWorksheet(live.p.display, live.p.ws);
   // When name 1 becomes "/1200", and later loses its "/"
   ClickOn(live.host, Checkpoint(1));
   live.host.Type("/1200").Key("\r").Wait(0.2);
@@ -506,7 +506,7 @@ TEST(MainLoop, TypeBoxStepsTheAircraftAndRemembersIt) {
     // Given an aircraft type
     LiveProgram live(false);
     live.p.ws.AircraftType = from;
-    presentation::DrawWorksheet(live.p, live.p.ws);
+    presentation::DrawWorksheet(live.p.display, live.p.ws);
     // When the Type box is clicked
     ClickOn(live.host, kType);
     RunUntilQuit(live);
@@ -530,7 +530,7 @@ TEST(MainLoop, TypeThatCannotBeKeptShowsNotSaved) {
   std::vector<bool> best;
   std::size_t bestCount = 0;
   live.host.probe = [&] {
-    auto mask = testing::MessageMask(live.p.fb, 11);
+    auto mask = testing::MessageMask(live.p.machine.fb, 11);
     const auto n = static_cast<std::size_t>(std::count(mask.begin(), mask.end(), true));
     if (n > bestCount) bestCount = n, best = std::move(mask);
   };
@@ -542,7 +542,7 @@ TEST(MainLoop, TypeThatCannotBeKeptShowsNotSaved) {
   // gives the reason, and the directory is still there.
   EXPECT_EQ(live.p.ws.AircraftType, 2);
   EXPECT_EQ(best, expected);
-  const auto now = testing::MessageMask(live.p.fb, 11);
+  const auto now = testing::MessageMask(live.p.machine.fb, 11);
   EXPECT_EQ(std::count(now.begin(), now.end(), true), 0);
   EXPECT_EQ(said.lines, (std::vector<std::string>{"actyp.nav: Is a directory"}));
   EXPECT_TRUE(std::filesystem::is_directory(live.t.dir / "actyp.nav"));
@@ -560,7 +560,7 @@ TEST(MainLoop, QuitNeedsBothButtons) {
       .Buttons(false, false);
   // When the loop runs, then it does not return: the script runs out first
   try {
-    interaction::MainLoop(live.p, live.p.ws, live.p.settings);
+    interaction::MainLoop(live.p.display, live.p.files, live.p.printer, live.p.ws, live.p.settings);
     ADD_FAILURE() << "the loop returned on one button";
   } catch (const platform::ProgramExit& e) {
     EXPECT_EQ(e.status, ScriptedHost::kScriptExhausted);
@@ -597,7 +597,7 @@ TEST(MainLoop, TheInformationPageStaysUpAfterAnOrdinaryClickUntilAKey) {
     auto window = [&live](int attribute) {
       for (int y = 48; y < platform::kScreenHeight; ++y) {
         for (int x = 0; x < platform::kScreenWidth; ++x) {
-          if (live.p.fb.At(x, y) == attribute) return true;
+          if (live.p.machine.fb.At(x, y) == attribute) return true;
         }
       }
       return false;
@@ -627,10 +627,10 @@ TEST(MainLoop, AfterInfoTheStatusStaysBlankUntilThePointerMoves) {
   live.host.probe = [&] {
     const double t = live.host.Elapsed();
     if (t > 1.5 && t < 1.6) {
-      resting = ReadText(live.p.fb, 6, 70, 11);
-      fileResting = ReadText(live.p.fb, 12, 71, 8);
+      resting = ReadText(live.p.machine.fb, 6, 70, 11);
+      fileResting = ReadText(live.p.machine.fb, 12, 71, 8);
     }
-    if (t > 2.0 && t < 2.1) moved = ReadText(live.p.fb, 6, 70, 11);
+    if (t > 2.0 && t < 2.1) moved = ReadText(live.p.machine.fb, 6, 70, 11);
   };
   // When the loop runs
   RunUntilQuit(live);
@@ -656,18 +656,18 @@ TEST(MainLoop, StatusAreaNamesTheItemAndIsWrittenOnlyOnAMove) {
   std::string onTas, onComputed, fileName;
   live.host.probe = [&] {
     const double t = live.host.Elapsed();
-    versions.emplace_back(t, live.p.fb.version);
+    versions.emplace_back(t, live.p.machine.fb.version);
     if (t > 0.5 && t < 0.6) {
-      onTas = ReadText(live.p.fb, 6, 70, 11);
-      fileName = ReadText(live.p.fb, 12, 71, 10);
+      onTas = ReadText(live.p.machine.fb, 6, 70, 11);
+      fileName = ReadText(live.p.machine.fb, 12, 71, 10);
     }
-    if (t > 2.3 && t < 2.4) onComputed = ReadText(live.p.fb, 6, 70, 11);
+    if (t > 2.3 && t < 2.4) onComputed = ReadText(live.p.machine.fb, 6, 70, 11);
   };
   // When the loop runs
   RunUntilQuit(live);
   // Then the label and the first 8 characters of the file name are shown
   EXPECT_EQ(onTas, "TAS 3      ");
-  EXPECT_EQ(ReadTextCell(live.p.fb, 6, 70).attribute, 15);
+  EXPECT_EQ(ReadTextCell(live.p.machine.fb, 6, 70).attribute, 15);
   EXPECT_EQ(fileName.substr(0, 8), "LONGROUT");
   EXPECT_EQ(onComputed, std::string(11, ' '));
   // And nothing is drawn while the pointer rests or moves within its cell
@@ -690,8 +690,8 @@ constexpr Spot kSaveBox{75, 27};
 void ShowFreshIn(LiveProgram& live, const worksheet::Units& units) {
   live.p.ws.units = units;
   worksheet::SetInitialCells(live.p.ws);
-  platform::ClearTextWindow(live.p);
-  presentation::DrawWorksheet(live.p, live.p.ws);
+  platform::ClearTextWindow(live.p.machine);
+  presentation::DrawWorksheet(live.p.display, live.p.ws);
 }
 
 TEST(UnitChoice, HeadingClicksSwitchTheUnitsShownAndBackWithoutTouchingAValue) {
@@ -701,15 +701,15 @@ TEST(UnitChoice, HeadingClicksSwitchTheUnitsShownAndBackWithoutTouchingAValue) {
   ws.Cell(worksheet::kTemp, 1) = 59;
   ws.Cell(worksheet::kFuel, 0) = 7.9f;
   ws.Cell(worksheet::kFuelRem, 0) = 26.4f;
-  platform::ClearTextWindow(live.p);
-  presentation::DrawWorksheet(live.p, ws);
+  platform::ClearTextWindow(live.p.machine);
+  presentation::DrawWorksheet(live.p.display, ws);
   const Grid before = ws.WorksheetGrid;
   // When each of the three headings is clicked once
   for (Spot heading : {kTemperatureHeading, kPressureHeading, kFuelHeading})
     ClickOn(live.host, heading);
   live.host.Move(ScriptedHost::CellX(kFuelHeading.column), ScriptedHost::CellY(kFuelHeading.row));
   std::string status;
-  live.host.probe = [&] { status = ReadText(live.p.fb, 6, 70, 11); };
+  live.host.probe = [&] { status = ReadText(live.p.machine.fb, 6, 70, 11); };
   RunUntilQuit(live);
   // Then every column is shown in the metric units, as a fresh drawing of them shows it,
   // and the status names what the next click does
@@ -730,8 +730,8 @@ TEST(UnitChoice, HeadingClicksSwitchTheUnitsShownAndBackWithoutTouchingAValue) {
   LiveProgram back;
   back.p.ws.Cell(worksheet::kTemp, 1) = 59;
   back.p.ws.units = worksheet::kMetricUnits;
-  platform::ClearTextWindow(back.p);
-  presentation::DrawWorksheet(back.p, back.p.ws);
+  platform::ClearTextWindow(back.p.machine);
+  presentation::DrawWorksheet(back.p.display, back.p.ws);
   for (Spot heading : {kTemperatureHeading, kPressureHeading, kFuelHeading})
     ClickOn(back.host, heading);
   RunUntilQuit(back);
@@ -787,8 +787,9 @@ TEST(UnitChoice, FiguresTypedInMetricComeBackInANewSessionAndOpenInUsUnits) {
     for (const char* name : {"METRIC.cp", "METRIC.nvg"})
       std::filesystem::copy_file(live.t.dir / name, session->t.dir / name);
     session->p.ws.units = units;
-    EXPECT_EQ(files::LoadNamedWorksheet(session->p, session->p.ws, "METRIC"),
-              files::LoadResult::kLoaded);
+    EXPECT_EQ(
+        files::LoadNamedWorksheet(session->p.display, session->p.files, session->p.ws, "METRIC"),
+        files::LoadResult::kLoaded);
     return session;
   };
   const auto metric = loadIn(worksheet::kMetricUnits);

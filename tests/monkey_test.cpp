@@ -195,7 +195,7 @@ TEST_P(Monkey, RandomUseLeavesAFiniteWorksheetAndAValidScreen) {
       }
     }
     // And the screen holds palette attributes only
-    for (std::uint8_t a : p.fb.pixels) ASSERT_LE(a, 15);
+    for (std::uint8_t a : p.machine.fb.pixels) ASSERT_LE(a, 15);
     jobs += printer.jobs;
   }
   EXPECT_GE(done, total);

@@ -21,13 +21,13 @@ struct Status {
 
 Status ReadStatus(Program& p) {
   Status s;
-  MouseStatus(p, s.row, s.column, s.left, s.right);
+  MouseStatus(p.mouse, p.machine.host, s.row, s.column, s.left, s.right);
   return s;
 }
 
 class MouseTest : public ::testing::Test {
  protected:
-  MouseTest() { MouseReset(t.p()); }
+  MouseTest() { MouseReset(t.p().mouse, t.p().machine.host); }
   Program& p() { return t.p(); }
   // Puts the host's pointer at (x, y) with the given buttons and lets the driver see it.
   Status At(int x, int y, bool left = false, bool right = false) {
@@ -46,15 +46,15 @@ TEST(RoundHalfEven, HalvesGoToTheEvenNeighbourOnBothSidesOfZero) {
 }
 
 TEST_F(MouseTest, ResetFindsTheDriverAndHidesThePointer) {
-  EXPECT_EQ(MousePresent(p()), -1);
+  EXPECT_EQ(MousePresent(p().mouse), -1);
   EXPECT_EQ(p().mouse.MouseChecked, -1);
-  EXPECT_EQ(p().driver.counter, -1);
+  EXPECT_EQ(p().mouse.driver.counter, -1);
   EXPECT_FALSE(t.host.pointerVisual.visible);
 }
 
 TEST_F(MouseTest, ResetRegistersSayInstalledWithTwoButtons) {
   std::int16_t ax = 0, bx = 0, cx = 0, dx = 0;
-  MouseCall(p(), ax, bx, cx, dx);
+  MouseCall(p().mouse, p().machine.host, ax, bx, cx, dx);
   EXPECT_EQ(ax, -1);
   EXPECT_EQ(bx, 2);
 }
@@ -102,7 +102,7 @@ TEST_F(MouseTest, WaitButtonsUpReturnsOnceBothAreReleased) {
   // Given both buttons held for 0.2 s
   t.host.Buttons(true, true).Wait(0.2).Buttons(false, false);
   // When waiting for the buttons
-  WaitButtonsUp(p());
+  WaitButtonsUp(p().mouse, p().machine.host);
   // Then the wait ended after the release
   EXPECT_GE(t.host.Elapsed(), 0.2);
   EXPECT_EQ(ReadStatus(p()).left, 0);
@@ -111,25 +111,25 @@ TEST_F(MouseTest, WaitButtonsUpReturnsOnceBothAreReleased) {
 TEST_F(MouseTest, HideAndShowNest) {
   // Given the pointer hidden after the reset
   // When shown once it is visible
-  MouseShow(p());
+  MouseShow(p().mouse, p().machine.host);
   EXPECT_TRUE(t.host.pointerVisual.visible);
   // When hidden twice and shown once it stays hidden
-  MouseHide(p());
-  MouseHide(p());
-  MouseShow(p());
+  MouseHide(p().mouse, p().machine.host);
+  MouseHide(p().mouse, p().machine.host);
+  MouseShow(p().mouse, p().machine.host);
   EXPECT_FALSE(t.host.pointerVisual.visible);
   // When shown again it is visible
-  MouseShow(p());
+  MouseShow(p().mouse, p().machine.host);
   EXPECT_TRUE(t.host.pointerVisual.visible);
   // A show on a visible pointer changes nothing: one hide hides it again
-  MouseShow(p());
-  EXPECT_EQ(p().driver.counter, 0);
-  MouseHide(p());
+  MouseShow(p().mouse, p().machine.host);
+  EXPECT_EQ(p().mouse.driver.counter, 0);
+  MouseHide(p().mouse, p().machine.host);
   EXPECT_FALSE(t.host.pointerVisual.visible);
 }
 
 TEST_F(MouseTest, ArrowFollowsThePointerWhereTheDriverSeesIt) {
-  MouseShow(p());
+  MouseShow(p().mouse, p().machine.host);
   At(300, 200);
   EXPECT_TRUE(t.host.pointerVisual.visible);
   EXPECT_EQ(t.host.pointerVisual.x, 300);
@@ -138,8 +138,8 @@ TEST_F(MouseTest, ArrowFollowsThePointerWhereTheDriverSeesIt) {
 
 TEST_F(MouseTest, WindowOfStartUpConfinesThePointer) {
   // Given the window of start-up: rows 8..60, columns 2..80
-  MouseShow(p());
-  MouseSetWindow(p(), 8, 2, 60, 80);
+  MouseShow(p().mouse, p().machine.host);
+  MouseSetWindow(p().mouse, p().machine.host, 8, 2, 60, 80);
   // When the host pointer goes to the corners of the screen
   struct {
     int x, y;
@@ -162,12 +162,12 @@ TEST_F(MouseTest, WindowOfStartUpConfinesThePointer) {
 TEST_F(MouseTest, RangeGivenBackwardsOrOffScreenStaysOnTheScreen) {
   // A range with its ends swapped is taken the right way round; one beyond the screen is cut
   std::int16_t ax = 7, bx = 0, cx = 700, dx = -100;
-  MouseCall(p(), ax, bx, cx, dx);
-  EXPECT_EQ(p().driver.minX, 0);
-  EXPECT_EQ(p().driver.maxX, 639);
-  MouseSetWindow(p(), 32767, -32768, -32768, 32767);
-  EXPECT_EQ(p().driver.minY, 0);
-  EXPECT_EQ(p().driver.maxY, 479);
+  MouseCall(p().mouse, p().machine.host, ax, bx, cx, dx);
+  EXPECT_EQ(p().mouse.driver.minX, 0);
+  EXPECT_EQ(p().mouse.driver.maxX, 639);
+  MouseSetWindow(p().mouse, p().machine.host, 32767, -32768, -32768, 32767);
+  EXPECT_EQ(p().mouse.driver.minY, 0);
+  EXPECT_EQ(p().mouse.driver.maxY, 479);
   const Status s = At(320, 240);
   EXPECT_EQ(s.column, 41);
   EXPECT_EQ(s.row, 31);
@@ -179,18 +179,18 @@ TEST(MouseAbsent, EveryCallIsHarmlessAndButtonsReadUp) {
   t.host.pointerInstalled = false;
   t.host.Buttons(true, true);
   // When the program resets, shows, hides, sets the window and polls
-  MouseReset(t.p());
-  MouseShow(t.p());
-  MouseHide(t.p());
-  MouseSetWindow(t.p(), 8, 2, 60, 80);
+  MouseReset(t.p().mouse, t.p().machine.host);
+  MouseShow(t.p().mouse, t.p().machine.host);
+  MouseHide(t.p().mouse, t.p().machine.host);
+  MouseSetWindow(t.p().mouse, t.p().machine.host, 8, 2, 60, 80);
   Status s;
-  MouseStatus(t.p(), s.row, s.column, s.left, s.right);
-  WaitButtonsUp(t.p());
+  MouseStatus(t.p().mouse, t.p().machine.host, s.row, s.column, s.left, s.right);
+  WaitButtonsUp(t.p().mouse, t.p().machine.host);
   std::int16_t ax = 3, bx = 7, cx = 8, dx = 9;
-  MouseCall(t.p(), ax, bx, cx, dx);
+  MouseCall(t.p().mouse, t.p().machine.host, ax, bx, cx, dx);
   // Then the mouse counts as absent, both buttons read up, the registers come back as they
   // went in, and the host's pointer was never asked
-  EXPECT_EQ(MousePresent(t.p()), 0);
+  EXPECT_EQ(MousePresent(t.p().mouse), 0);
   EXPECT_EQ(t.p().mouse.MouseChecked, -1);
   EXPECT_EQ(s.left, 0);
   EXPECT_EQ(s.right, 0);

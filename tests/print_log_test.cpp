@@ -17,7 +17,7 @@ using testing::Bytes;
 constexpr std::size_t kBand = 4 + 480 + 2;
 constexpr std::size_t kFullJob = 3 + 80 * kBand + 3;
 
-void Fill(Program& p, std::uint8_t attribute) { p.fb.pixels.fill(attribute); }
+void Fill(Program& p, std::uint8_t attribute) { p.machine.fb.pixels.fill(attribute); }
 
 // Checks the framing of a job of `bands` bands and returns band b's 480 column bytes.
 Bytes ColumnBytes(const Bytes& job, std::size_t b) {
@@ -43,7 +43,7 @@ void ExpectFraming(const Bytes& job, std::size_t bands) {
 TEST(PrintJob, BlankScreenGivesEightyBandsOfZeroColumns) {
   // Given a screen of attribute 0, When the job is built,
   testing::TestProgram t;
-  const Bytes job = files::BuildPrintJob(t.p());
+  const Bytes job = files::BuildPrintJob(t.p().machine);
   // Then it is 3 + 80 x 486 + 3 bytes, framed, with 480 zero bytes in every band.
   EXPECT_EQ(job.size(), kFullJob);
   ExpectFraming(job, 80);
@@ -64,15 +64,15 @@ TEST(PrintJob, OnePixelIsOneNeedleOfOneColumn) {
   for (const Case& c : cases) {
     // Given one white pixel, When the job is built, Then exactly one byte is set.
     testing::TestProgram t;
-    t.p().fb.Set(c.x, c.y, 15);
-    const Bytes job = files::BuildPrintJob(t.p());
+    t.p().machine.fb.Set(c.x, c.y, 15);
+    const Bytes job = files::BuildPrintJob(t.p().machine);
     ExpectFraming(job, 80);
     for (std::size_t b = 0; b < 80; ++b) {
       Bytes expected(480, 0);
       if (b == c.band) expected[c.column] = c.byte;
       EXPECT_EQ(ColumnBytes(job, b), expected) << "pixel " << c.x << "," << c.y << " band " << b;
     }
-    EXPECT_EQ(files::PrintColumnByte(t.p(), static_cast<std::int16_t>(c.x & ~7),
+    EXPECT_EQ(files::PrintColumnByte(t.p().machine, static_cast<std::int16_t>(c.x & ~7),
                                      static_cast<std::int16_t>(c.y)),
               c.byte);
   }
@@ -83,7 +83,7 @@ TEST(PrintJob, OnlyTheDarkAttributesPrint) {
     // Given a screen of one attribute, When the job is built,
     testing::TestProgram t;
     Fill(t.p(), static_cast<std::uint8_t>(a));
-    const Bytes job = files::BuildPrintJob(t.p());
+    const Bytes job = files::BuildPrintJob(t.p().machine);
     // Then every column is all needles for 4, 8, 10, 12, 14, 15 and none for the others
     // (11 and 13 among them).
     const bool printed = a == 4 || a == 8 || a == 10 || a == 12 || a == 14 || a == 15;
@@ -100,7 +100,7 @@ TEST(PrintJob, EscapeEndsTheBandsAndStillEjectsThePage) {
   Fill(t.p(), 15);
   t.host.Wait(0.0035).Key("a").Wait(0.007).Key("\x1b");
   // When the job is built,
-  const Bytes job = files::BuildPrintJob(t.p());
+  const Bytes job = files::BuildPrintJob(t.p().machine);
   // Then the "a" is passed over, and the job ends after band 10's CR LF with 12, 27, 50.
   ExpectFraming(job, 11);
   EXPECT_EQ(ColumnBytes(job, 10), Bytes(480, 255));
@@ -111,11 +111,11 @@ TEST(PrintJob, FilledWorksheetMatchesItsGoldenJob) {
   testing::TestProgram t("print-golden");
   ASSERT_TRUE(testing::PrepareWorksheetScreen(t.p()));
   testing::FillSampleWorksheet(t.p());
-  platform::ClearTextWindow(t.p());
-  presentation::DrawWorksheet(t.p(), t.p().ws);
-  KORVEL_EXPECT_MATCHES_GOLDEN(t.p().fb, "worksheet_filled");
+  platform::ClearTextWindow(t.p().machine);
+  presentation::DrawWorksheet(t.p().display, t.p().ws);
+  KORVEL_EXPECT_MATCHES_GOLDEN(t.p().machine.fb, "worksheet_filled");
   // When it is printed,
-  const Bytes job = files::BuildPrintJob(t.p());
+  const Bytes job = files::BuildPrintJob(t.p().machine);
   // Then the job is the reference job, byte for byte. (A missing reference is written from
   // this job and the test fails, so that a person looks at its PDF before committing it.)
   ExpectFraming(job, 80);
@@ -131,15 +131,16 @@ TEST(PrintLog, SendsTheJobAndLeavesTheScreen) {
   // Given a screen with a pattern,
   testing::MessageProgram t;
   for (int i = 0; i < platform::kScreenWidth * platform::kScreenHeight; ++i) {
-    t.p.fb.pixels[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((i * 7 + i / 640) % 16);
+    t.p.machine.fb.pixels[static_cast<std::size_t>(i)] =
+        static_cast<std::uint8_t>((i * 7 + i / 640) % 16);
   }
-  const auto before = t.p.fb.pixels;
+  const auto before = t.p.machine.fb.pixels;
   // When the Print box runs,
-  files::PrintLog(t.p);
+  files::PrintLog(t.p.display, t.p.printer);
   // Then the printer got the one job of this screen and the screen is as it was.
   ASSERT_EQ(t.printer.jobs.size(), 1u);
-  EXPECT_EQ(t.printer.jobs[0], files::BuildPrintJob(t.p));
-  EXPECT_EQ(t.p.fb.pixels, before);
+  EXPECT_EQ(t.printer.jobs[0], files::BuildPrintJob(t.p.machine));
+  EXPECT_EQ(t.p.machine.fb.pixels, before);
   EXPECT_EQ(t.host.bestCount, 0u);
 }
 
@@ -151,7 +152,7 @@ TEST(PrintLog, KeysWaitingBeforeItDoNotStopItButAnEscapeDuringItDoes) {
   Fill(t.p, 15);
   t.host.Key("\x1b").Key("a").Wait(0.0125).Key("\x1b");
   // When the Print box runs
-  files::PrintLog(t.p);
+  files::PrintLog(t.p.display, t.p.printer);
   // Then the waiting keys did not end it, and the Escape pressed during it ended it after
   // the band it was pressed in, the page still ejected
   ASSERT_EQ(t.printer.jobs.size(), 1u);
@@ -165,7 +166,7 @@ TEST(PrintLog, FailedDeliveryShowsNotPrinted) {
   // Given a printer that cannot take the job, When the Print box runs,
   testing::MessageProgram t;
   t.printer.fail = true;
-  files::PrintLog(t.p);
+  files::PrintLog(t.p.display, t.p.printer);
   // Then "Not printed" shows at the message place and goes again.
   testing::ExpectMessageShown(t, "Not printed");
 }

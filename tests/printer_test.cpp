@@ -23,8 +23,8 @@ using testing::ReadBytes;
 Bytes RandomScreenJob(unsigned seed) {
   testing::TestProgram t;
   std::mt19937 rng(seed);
-  for (auto& px : t.p().fb.pixels) px = static_cast<std::uint8_t>(rng() % 16);
-  return files::BuildPrintJob(t.p());
+  for (auto& px : t.p().machine.fb.pixels) px = static_cast<std::uint8_t>(rng() % 16);
+  return files::BuildPrintJob(t.p().machine);
 }
 
 struct Gray {
@@ -130,16 +130,16 @@ TEST(PrintLog, AFullDiskShowsNotPrintedAndTheProgramGoesOn) {
   platform::FilePrinter printer(t.files);
   Program p(t.host, t.files, printer);
   testing::PrepareScreen(p);
-  t.host.watched = &p.fb;
+  t.host.watched = &p.machine.fb;
   {
     testing::FileSizeLimit fsize(20000);
     // When the log is printed,
-    files::PrintLog(p);
+    files::PrintLog(p.display, p.printer);
   }
   // Then "Not printed" shows, no file was written, and the reason is given.
   EXPECT_TRUE(std::filesystem::is_empty(t.dir));
   EXPECT_EQ(t.diagnostics.lines, (std::vector<std::string>{"lpt1.prn: File too large"}));
-  testing::ExpectMessageShownOn(t, p.fb, "Not printed");
+  testing::ExpectMessageShownOn(t, p.machine.fb, "Not printed");
 }
 
 TEST(PdfCopy, SameJobSameBytes) {

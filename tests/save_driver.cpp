@@ -66,7 +66,7 @@ bool Save(platform::DirectoryFileStore& files, const worksheet::Worksheet& ws,
   Program p(host, files, printer);
   p.ws = ws;
   host.Type(name).Key("\r");
-  files::SaveWorksheet(p, p.ws);
+  files::SaveWorksheet(p.display, p.files, p.ws);
   files.SetErrorLines(nullptr);
   for (const auto& line : diagnostics.lines) std::fprintf(stderr, "%s\n", line.c_str());
   return diagnostics.lines.empty();
@@ -85,7 +85,7 @@ worksheet::Worksheet Loaded(const std::filesystem::path& dir, bool& reported) {
   Program p(host, files, printer);
   p.ws.SetName(5, "NOT LOADED");  // a Load that changes nothing keeps this
   host.Type("TRIP1").Key("\r");
-  files::LoadWorksheet(p, p.ws);
+  files::LoadWorksheet(p.display, p.files, p.ws);
   reported = !diagnostics.lines.empty();
   for (const auto& line : diagnostics.lines) std::fprintf(stderr, "%s\n", line.c_str());
   return p.ws;
@@ -206,10 +206,10 @@ int main(int argc, char** argv) {
     testing::ScriptedHost host;
     platform::FilePrinter printer(files);
     Program p(host, files, printer);
-    for (std::size_t i = 0; i < p.fb.pixels.size(); ++i) {
-      p.fb.pixels[i] = static_cast<std::uint8_t>((i * 7 + i / 640) % 16);
+    for (std::size_t i = 0; i < p.machine.fb.pixels.size(); ++i) {
+      p.machine.fb.pixels[i] = static_cast<std::uint8_t>((i * 7 + i / 640) % 16);
     }
-    files::PrintLog(p);
+    files::PrintLog(p.display, p.printer);
     for (const auto& line : diagnostics.lines) std::fprintf(stderr, "%s\n", line.c_str());
     return diagnostics.lines.empty() ? 0 : kNotDone;
   }

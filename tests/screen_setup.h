@@ -19,7 +19,7 @@
 namespace korvel::testing {
 
 inline void SetColour(Program& p, std::int16_t attribute, int r, int g, int b) {
-  platform::SetPalette(p, attribute, r + 256 * g + 65536 * b);
+  platform::SetPalette(p.machine, attribute, r + 256 * g + 65536 * b);
 }
 
 // The mouse reset, the display open, the fonts registered from the build directory and
@@ -28,17 +28,17 @@ inline void SetColour(Program& p, std::int16_t attribute, int r, int g, int b) {
 // cells. The title band is left at attribute 0.
 // False when the fonts could not be registered.
 inline bool PrepareWorksheetScreen(Program& p) {
-  platform::MouseReset(p);
-  if (!platform::SetGraphicsMode(p)) return false;
+  platform::MouseReset(p.mouse, p.machine.host);
+  if (!platform::SetGraphicsMode(p.machine)) return false;
   platform::FontInit(p.fonts, 12, 12);
   const int helve = platform::FontRegister(p.fonts, p.files, "HELVE.FON");
   const int tmsre = platform::FontRegister(p.fonts, p.files, "TMSRE.FON");
-  platform::SetTextWindow(p, 4, 30);
-  platform::ClearTextWindow(p);
+  platform::SetTextWindow(p.machine, 4, 30);
+  platform::ClearTextWindow(p.machine);
   platform::FontLoadList(p.fonts, "N1/N2/N3/N4/N5/N6/N7/N8/N9/N10/N11/N12");
   platform::FontSetCharset(p.fonts, 0);
-  presentation::SetTextDirection(p, 0);
-  presentation::SetPen(p, 0, 0);
+  presentation::SetTextDirection(p.display, 0);
+  presentation::SetPen(p.display, 0, 0);
   SetColour(p, 2, 0, 0, 0);
   SetColour(p, 7, 0, 35, 25);
   SetColour(p, 8, 0, 0, 0);
@@ -101,7 +101,7 @@ inline void FillSampleWorksheet(Program& p) {
   for (std::int16_t r = 1; r <= 4; ++r) ws.Cell(kTemp, r) = kTemperaturesF[r - 1];
   ws.Cell(kFuel, 0) = 8.5f;
   ws.Cell(kFuelRem, 0) = 10.0f;
-  interaction::RecalcAllShown(p, p.ws);
+  interaction::RecalcAllShown(p.display, p.ws);
 }
 
 // The same flight as a pilot reads it from a European briefing, shown in hectopascals,
@@ -125,7 +125,7 @@ inline void FillSampleMetricWorksheet(Program& p) {
   }
   typed(kFuel, 0, 32.0f);
   typed(kFuelRem, 0, 38.0f);
-  interaction::RecalcAllShown(p, p.ws);
+  interaction::RecalcAllShown(p.display, p.ws);
 }
 
 }  // namespace korvel::testing

@@ -64,7 +64,7 @@ TEST(StartUpFatal, MissingDevicesEndWithTheirMessageOnly) {
     EXPECT_EQ(t.host.textLines, c.lines);
     // and no window was ever shown.
     EXPECT_EQ(t.host.framebuffer, nullptr);
-    EXPECT_FALSE(t.p().screen.graphicsMode);
+    EXPECT_FALSE(t.p().machine.screen.graphicsMode);
   }
 }
 
@@ -154,7 +154,7 @@ TEST(StartUp, TitleScreenAfterTheFade) {
   ASSERT_EQ(ExitStatusOf([&] { app::StartUp(t.p()); }), -1);
   // then the background is the dark grey and the start-up colours are set, the others are
   // the VGA defaults,
-  const auto& pal = t.p().fb.palette;
+  const auto& pal = t.p().machine.fb.palette;
   const auto vga = platform::DefaultVgaPalette();
   EXPECT_EQ(pal[0], (Rgb6{20, 20, 20}));
   EXPECT_EQ(pal[2], (Rgb6{0, 0, 0}));
@@ -166,14 +166,14 @@ TEST(StartUp, TitleScreenAfterTheFade) {
   }
   // the title band's two green lines run across the screen,
   for (int x = 0; x < platform::kScreenWidth; ++x) {
-    ASSERT_EQ(t.p().fb.At(x, 46), 10) << x;
-    ASSERT_EQ(t.p().fb.At(x, 47), 10) << x;
+    ASSERT_EQ(t.p().machine.fb.At(x, 46), 10) << x;
+    ASSERT_EQ(t.p().machine.fb.At(x, 47), 10) << x;
   }
   // the white title, the green subtitle and the red second credit line are drawn,
   auto count = [&](int attribute, int x1, int y1, int x2, int y2) {
     int n = 0;
     for (int y = y1; y <= y2; ++y) {
-      for (int x = x1; x <= x2; ++x) n += t.p().fb.At(x, y) == attribute;
+      for (int x = x1; x <= x2; ++x) n += t.p().machine.fb.At(x, y) == attribute;
     }
     return n;
   };
@@ -186,7 +186,7 @@ TEST(StartUp, TitleScreenAfterTheFade) {
   EXPECT_GT(t.host.Elapsed(), 20 * platform::kClockTickSeconds);
   EXPECT_LT(t.host.Elapsed(), 23 * platform::kClockTickSeconds);
   // the whole screen is the reviewed picture,
-  KORVEL_EXPECT_MATCHES_GOLDEN(t.p().fb, "title_screen");
+  KORVEL_EXPECT_MATCHES_GOLDEN(t.p().machine.fb, "title_screen");
   // and the worksheet holds its initial state, with the aircraft type of a missing file.
   EXPECT_EQ(t.p().ws.CalcMode, -1);
   EXPECT_FLOAT_EQ(t.p().ws.Cell(worksheet::kAltSet, 11), 29.92f);
@@ -221,8 +221,9 @@ TEST(StartUp, PaletteLevelsAboveTheTopAreTakenAsTheTop) {
   };
   for (const Case& c : cases) {
     TestProgram t;
-    platform::SetPaletteRGB(t.p(), c.attribute, c.r, c.g, c.b);
-    EXPECT_EQ(t.p().fb.palette[static_cast<std::size_t>(c.attribute)], c.expected) << c.attribute;
+    platform::SetPaletteRGB(t.p().machine, c.attribute, c.r, c.g, c.b);
+    EXPECT_EQ(t.p().machine.fb.palette[static_cast<std::size_t>(c.attribute)], c.expected)
+        << c.attribute;
   }
 }
 
@@ -232,7 +233,7 @@ TEST(StartUp, WaitAcrossMidnightLastsAsLongAsAnyOther) {
     TestProgram t;
     t.host.startOfDay = startOfDay;
     const double before = t.host.Elapsed();
-    platform::WaitSeconds(t.p(), 1.0f);
+    platform::WaitSeconds(t.p().machine, 1.0f);
     return t.host.Elapsed() - before;
   };
   const double noon = waited(12 * 3600.0);
@@ -245,9 +246,9 @@ TEST(StartUp, WaitAcrossMidnightLastsAsLongAsAnyOther) {
 
 TEST(StartUp, WaitOfNoFiniteLengthReturns) {
   TestProgram t;
-  platform::WaitSeconds(t.p(), std::numeric_limits<float>::quiet_NaN());
-  platform::WaitSeconds(t.p(), std::numeric_limits<float>::infinity());
-  platform::WaitSeconds(t.p(), -5.0f);
+  platform::WaitSeconds(t.p().machine, std::numeric_limits<float>::quiet_NaN());
+  platform::WaitSeconds(t.p().machine, std::numeric_limits<float>::infinity());
+  platform::WaitSeconds(t.p().machine, -5.0f);
   EXPECT_LT(t.host.Elapsed(), 0.1);
 }
 
@@ -285,14 +286,14 @@ TEST(Shutdown, ShowsTheFarewellAndAClickEndsIt) {
   int cyan = 0, other = 0;
   for (int y = 48; y < platform::kScreenHeight; ++y) {
     for (int x = 0; x < platform::kScreenWidth; ++x) {
-      const int v = a.t.p().fb.At(x, y);
+      const int v = a.t.p().machine.fb.At(x, y);
       cyan += v == 11;
       other += v != 11 && v != 0;
     }
   }
   EXPECT_GT(cyan, 100);
   EXPECT_EQ(other, 0);
-  EXPECT_EQ(a.t.p().fb.At(320, 46), 10);
+  EXPECT_EQ(a.t.p().machine.fb.At(320, 46), 10);
 }
 
 }  // namespace

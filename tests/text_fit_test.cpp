@@ -33,7 +33,7 @@ InkBox ScanInk(const Program& p, int shift) {
   InkBox box;
   for (int y = 0; y < platform::kScreenHeight; ++y) {
     for (int x = 0; x < platform::kScreenWidth; ++x) {
-      if (p.fb.At(x, y) == 0) continue;
+      if (p.machine.fb.At(x, y) == 0) continue;
       box.left = std::min(box.left, x + shift);
       box.right = std::max(box.right, x + shift);
       box.top = std::min(box.top, y);
@@ -43,7 +43,7 @@ InkBox ScanInk(const Program& p, int shift) {
   return box;
 }
 
-void ClearWholeScreen(Program& p) { platform::FillBox(p, 0, 0, 639, 479, 0); }
+void ClearWholeScreen(Program& p) { platform::FillBox(p.machine, 0, 0, 639, 479, 0); }
 
 // How close a text may come to the lines of its box. The lines themselves are at left, top,
 // right and bottom; "clear" leaves at least one background pixel between ink and line,
@@ -89,12 +89,13 @@ class TextFit : public ::testing::Test {
                  std::int16_t direction = 0) {
     ClearWholeScreen(p());
     const int shift = direction == 0 && x > 320 ? 200 : 0;
-    presentation::SetTextDirection(p(), direction);
-    presentation::SelectFace(p(), face, size);
-    presentation::SetTextColor(p(), 15);
-    presentation::SetPen(p(), static_cast<std::int16_t>(x - shift), static_cast<std::int16_t>(y));
-    presentation::DrawTextAtPen(p(), text);
-    presentation::SetTextDirection(p(), 0);
+    presentation::SetTextDirection(p().display, direction);
+    presentation::SelectFace(p().display, face, size);
+    presentation::SetTextColor(p().display, 15);
+    presentation::SetPen(p().display, static_cast<std::int16_t>(x - shift),
+                         static_cast<std::int16_t>(y));
+    presentation::DrawTextAtPen(p().display, text);
+    presentation::SetTextDirection(p().display, 0);
     return ScanInk(p(), shift);
   }
 
@@ -102,7 +103,7 @@ class TextFit : public ::testing::Test {
   InkBox CellInk(std::int16_t c, std::int16_t r, float value) {
     ClearWholeScreen(p());
     p().ws.Cell(c, r) = value;
-    presentation::ShowCell(p(), p().ws, c, r, presentation::Ink::kDraw);
+    presentation::ShowCell(p().display, p().ws, c, r, presentation::Ink::kDraw);
     return ScanInk(p(), 0);
   }
 
@@ -176,7 +177,7 @@ TEST_F(TextFit, WorksheetHeadingsStayInsideTheirBoxes) {
       ASSERT_LT(h.x, 320);
       for (int y = h.box.top; y <= h.box.bottom; ++y) {
         for (int dx = -1; dx <= 1; ++dx) {
-          EXPECT_EQ(p().fb.At(h.innerLine + dx, y), 0)
+          EXPECT_EQ(p().machine.fb.At(h.innerLine + dx, y), 0)
               << h.text << " at " << h.innerLine + dx << ", " << y;
         }
       }

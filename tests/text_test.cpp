@@ -27,12 +27,12 @@ struct Drawn {
 using Pixels = decltype(platform::Framebuffer::pixels);
 Pixels Expected(std::int16_t face, std::int16_t size, const std::vector<Drawn>& texts) {
   FontProgram e;
-  SelectFace(e.p, face, size);
+  SelectFace(e.p.display, face, size);
   for (const Drawn& d : texts) {
-    SetPen(e.p, static_cast<std::int16_t>(d.x), static_cast<std::int16_t>(d.y));
-    DrawTextAtPen(e.p, d.text);
+    SetPen(e.p.display, static_cast<std::int16_t>(d.x), static_cast<std::int16_t>(d.y));
+    DrawTextAtPen(e.p.display, d.text);
   }
-  return e.p.fb.pixels;
+  return e.p.machine.fb.pixels;
 }
 
 TEST(SelectFace, MapsFaceAndSizeToTheTwelveFonts) {
@@ -45,7 +45,7 @@ TEST(SelectFace, MapsFaceAndSizeToTheTwelveFonts) {
   for (Case c : {Case{1, 8, 8, "Korvel Sans"}, Case{1, 24, 24, "Korvel Sans"},
                  Case{2, 10, 10, "Korvel Serif"}, Case{2, 18, 18, "Korvel Serif"},
                  Case{1, 14, 14, "Korvel Sans"}}) {
-    SelectFace(t.p, c.face, c.size);
+    SelectFace(t.p.display, c.face, c.size);
     EXPECT_EQ(Info(t.p).pointSize, c.points);
     EXPECT_EQ(Info(t.p).faceName, c.name);
   }
@@ -54,11 +54,11 @@ TEST(SelectFace, MapsFaceAndSizeToTheTwelveFonts) {
 TEST(SelectFace, AnUnknownSizeOrFaceLeavesTheFont) {
   // Given the serif face in 12 points
   FontProgram t;
-  SelectFace(t.p, 2, 12);
+  SelectFace(t.p.display, 2, 12);
   // When a size or face that does not exist is asked for, then the font stays
   for (auto [face, size] :
        {std::pair<std::int16_t, std::int16_t>{1, 16}, {3, 8}, {0, 10}, {2, 0}, {-1, 24}, {1, -8}}) {
-    SelectFace(t.p, face, size);
+    SelectFace(t.p.display, face, size);
     EXPECT_EQ(Info(t.p).pointSize, 12) << face << "/" << size;
     EXPECT_EQ(Info(t.p).faceName, "Korvel Serif") << face << "/" << size;
   }
@@ -67,42 +67,42 @@ TEST(SelectFace, AnUnknownSizeOrFaceLeavesTheFont) {
 TEST(DrawCentredText, CentresOnX320AndRoundsHalvesToEven) {
   // Given the 10-point sans-serif, whose "x" is 7 pixels wide
   FontProgram t;
-  SelectFace(t.p, 1, 10);
+  SelectFace(t.p.display, 1, 10);
   ASSERT_EQ(platform::FontTextWidth(t.p.fonts, "x"), 7);
-  SetPen(t.p, 99, 200);
+  SetPen(t.p.display, 99, 200);
   // When "x" is centred, then it starts at 316.5, reported as 316, and is drawn there
-  EXPECT_EQ(DrawCentredText(t.p, "x"), 316);
+  EXPECT_EQ(DrawCentredText(t.p.display, "x"), 316);
   EXPECT_FLOAT_EQ(t.p.text.PenX, 323.5f);
   EXPECT_FLOAT_EQ(t.p.text.PenY, 200);
   Pixels e = Expected(1, 10, {{316, 200, "x"}});
-  EXPECT_EQ(t.p.fb.pixels, e);
+  EXPECT_EQ(t.p.machine.fb.pixels, e);
 }
 
 TEST(DrawCentredText, TextWiderThanTheScreenStartsAtZero) {
   // Given a text of the 24-point sans-serif wider than 640 pixels
   FontProgram t;
-  SelectFace(t.p, 1, 24);
+  SelectFace(t.p.display, 1, 24);
   const std::string wide(40, 'W');
   ASSERT_GT(platform::FontTextWidth(t.p.fonts, wide), 640);
-  SetPen(t.p, 300, 100);
+  SetPen(t.p.display, 300, 100);
   // When it is centred, then it starts at x = 0
-  EXPECT_EQ(DrawCentredText(t.p, wide), 0);
+  EXPECT_EQ(DrawCentredText(t.p.display, wide), 0);
   Pixels e = Expected(1, 24, {{0, 100, wide}});
-  EXPECT_EQ(t.p.fb.pixels, e);
+  EXPECT_EQ(t.p.machine.fb.pixels, e);
   EXPECT_FLOAT_EQ(t.p.text.PenX, platform::FontTextWidth(t.p.fonts, wide));
 }
 
 TEST(DrawWrappedText, TextThatFitsIsDrawnAtThePenAndThePenGoesToTheNextLine) {
   // Given the 10-point sans-serif (16 pixels high) and the pen at (30, 100)
   FontProgram t;
-  SelectFace(t.p, 1, 10);
-  SetPen(t.p, 30, 100);
+  SelectFace(t.p.display, 1, 10);
+  SetPen(t.p.display, 30, 100);
   // When a short text with trailing blanks is wrapped
-  DrawWrappedText(t.p, "Hello world   ");
+  DrawWrappedText(t.p.display, "Hello world   ");
   // Then it is drawn unchanged at the pen, not widened, and the pen stands at x = 10, a line
   // lower
   Pixels e = Expected(1, 10, {{30, 100, "Hello world"}});
-  EXPECT_EQ(t.p.fb.pixels, e);
+  EXPECT_EQ(t.p.machine.fb.pixels, e);
   EXPECT_FLOAT_EQ(t.p.text.PenX, 10);
   EXPECT_FLOAT_EQ(t.p.text.PenY, 116);
   EXPECT_EQ(t.p.text.JustifyToggle, 0);
@@ -122,12 +122,12 @@ TEST(DrawWrappedText, CarriageReturnsEndParagraphsAndAFinalOneLeavesAnEmptyLine)
     SCOPED_TRACE(c.text);
     // Given the pen at (30, 100) in the 10-point sans-serif
     FontProgram t;
-    SelectFace(t.p, 1, 10);
-    SetPen(t.p, 30, 100);
+    SelectFace(t.p.display, 1, 10);
+    SetPen(t.p.display, 30, 100);
     // When the text is wrapped, then each paragraph starts a line and the pen ends below
-    DrawWrappedText(t.p, c.text);
+    DrawWrappedText(t.p.display, c.text);
     Pixels e = Expected(1, 10, c.lines);
-    EXPECT_EQ(t.p.fb.pixels, e);
+    EXPECT_EQ(t.p.machine.fb.pixels, e);
     EXPECT_FLOAT_EQ(t.p.text.PenX, 10);
     EXPECT_FLOAT_EQ(t.p.text.PenY, c.penY);
   }
@@ -136,13 +136,13 @@ TEST(DrawWrappedText, CarriageReturnsEndParagraphsAndAFinalOneLeavesAnEmptyLine)
 TEST(DrawWrappedText, JustifiesEveryLineButTheLastAlternatingTheSideItWidensFrom) {
   // Given the 12-point serif (19 pixels high, widest glyph 15, so R = 620; a blank is 4)
   FontProgram t;
-  SelectFace(t.p, 2, 12);
+  SelectFace(t.p.display, 2, 12);
   ASSERT_EQ(Info(t.p).pixelHeight, 19);
   ASSERT_EQ(Info(t.p).maxWidth, 15);
   ASSERT_EQ(platform::FontTextWidth(t.p.fonts, " "), 4);
-  SetPen(t.p, 10, 100);
+  SetPen(t.p.display, 10, 100);
   // When a paragraph of four lines is wrapped
-  DrawWrappedText(t.p,
+  DrawWrappedText(t.p.display,
                   "Korvel keeps the navigation log of a cross-country flight: for every leg it "
                   "computes the heading, the ground speed, the time en route and the fuel, and "
                   "it keeps the totals up to date while you type. Point at an item to see its "
@@ -163,7 +163,7 @@ TEST(DrawWrappedText, JustifiesEveryLineButTheLastAlternatingTheSideItWidensFrom
        "automatic  calculation  on  and"},
       {10, 157, "off."}};
   Pixels e = Expected(2, 12, lines);
-  EXPECT_EQ(t.p.fb.pixels, e);
+  EXPECT_EQ(t.p.machine.fb.pixels, e);
   for (std::size_t i = 0; i < 3; ++i)
     EXPECT_GT(platform::FontTextWidth(t.p.fonts, lines[i].text) + 4, 620) << i;
   EXPECT_FLOAT_EQ(t.p.text.PenX, 10);
@@ -174,15 +174,15 @@ TEST(DrawWrappedText, JustifiesEveryLineButTheLastAlternatingTheSideItWidensFrom
 TEST(DrawWrappedText, AWordLongerThanALineIsCutAndTheRestGoesOn) {
   // Given the 10-point sans-serif ("x" is 7 wide, R = 622) and a word of 150 "x"
   FontProgram t;
-  SelectFace(t.p, 1, 10);
-  SetPen(t.p, 10, 300);
+  SelectFace(t.p.display, 1, 10);
+  SetPen(t.p.display, 10, 300);
   // When it is wrapped
-  DrawWrappedText(t.p, std::string(150, 'x') + " end");
+  DrawWrappedText(t.p.display, std::string(150, 'x') + " end");
   // Then the first line is the 89 characters the break search settles on, not widened (it
   // has no blank to double), and the rest follows on the next line
   Pixels e =
       Expected(1, 10, {{10, 300, std::string(89, 'x')}, {10, 316, std::string(61, 'x') + " end"}});
-  EXPECT_EQ(t.p.fb.pixels, e);
+  EXPECT_EQ(t.p.machine.fb.pixels, e);
   EXPECT_FLOAT_EQ(t.p.text.PenX, 10);
   EXPECT_FLOAT_EQ(t.p.text.PenY, 332);
   EXPECT_EQ(t.p.text.JustifyToggle, 1);
@@ -197,11 +197,11 @@ TEST(DrawWrappedText, AFontWithABlankOfNoWidthStillEnds) {
   platform::FontInit(t.p.fonts, 12, 12);
   ASSERT_EQ(platform::FontRegister(t.p.fonts, t.p.files, "ZERO.FON"), 1);
   platform::FontLoadList(t.p.fonts, "N1");
-  SetPen(t.p, 10, 10);
+  SetPen(t.p.display, 10, 10);
   std::string text;
   for (int i = 0; i < 100; ++i) text += "!! ";
   // When a text of 200 "!" is wrapped
-  DrawWrappedText(t.p, text);
+  DrawWrappedText(t.p.display, text);
   // Then it ends, every "!" is drawn once, on lines 5 pixels apart
   FontProgram one(false);
   one.files.fonts = t.files.fonts;
@@ -209,7 +209,7 @@ TEST(DrawWrappedText, AFontWithABlankOfNoWidthStillEnds) {
   platform::FontRegister(one.p.fonts, one.p.files, "ZERO.FON");
   platform::FontLoadList(one.p.fonts, "N1");
   float x = 0, y = 0;
-  platform::FontDrawText(one.p.fonts, one.p.fb, x, y, "!");
+  platform::FontDrawText(one.p.fonts, one.p.machine.fb, x, y, "!");
   EXPECT_EQ(t.InkedPixels(), 200 * one.InkedPixels());
   EXPECT_FLOAT_EQ(t.p.text.PenX, 10);
   EXPECT_GE(t.p.text.PenY, 10 + 3 * 5);

@@ -116,7 +116,7 @@ TEST_F(Totals, SetCellWithANewValueStoresItsDisplayedForm) {
 // Paints a rectangle in the box colour a cell is erased with, pixel by pixel.
 void PaintBox(Program& p, int x1, int y1, int x2, int y2, std::uint8_t attribute) {
   for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x) p.fb.Set(x, y, attribute);
+    for (int x = x1; x <= x2; ++x) p.machine.fb.Set(x, y, attribute);
 }
 
 TEST(SetCellScreen, AChangeErasesTheOldTextAndDrawsTheNewOnce) {
@@ -126,20 +126,20 @@ TEST(SetCellScreen, AChangeErasesTheOldTextAndDrawsTheNewOnce) {
   for (Program* q : {&shown.p, &expected.p}) PaintBox(*q, 400, 120, 450, 160, 11);
   Program& p = shown.p;
   p.ws.Cell(kLegDist, 2) = 123;
-  presentation::ShowCell(p, p.ws, kLegDist, 2, presentation::Ink::kDraw);
+  presentation::ShowCell(p.display, p.ws, kLegDist, 2, presentation::Ink::kDraw);
   expected.p.ws.Cell(kLegDist, 2) = 87;
-  presentation::ShowCell(expected.p, expected.p.ws, kLegDist, 2, presentation::Ink::kDraw);
-  ASSERT_NE(p.fb.pixels, expected.p.fb.pixels);
+  presentation::ShowCell(expected.p.display, expected.p.ws, kLegDist, 2, presentation::Ink::kDraw);
+  ASSERT_NE(p.machine.fb.pixels, expected.p.machine.fb.pixels);
 
   // When the same value is set, nothing on the screen changes
-  presentation::ScreenCells screen(p, p.ws);
-  const auto version = p.fb.version;
+  presentation::ScreenCells screen(p.display, p.ws);
+  const auto version = p.machine.fb.version;
   SetCell(screen, p.ws, kLegDist, 2, 123);
-  EXPECT_EQ(p.fb.version, version);
+  EXPECT_EQ(p.machine.fb.version, version);
 
   // When a new value is set, the screen shows the new text and nothing of the old
   SetCell(screen, p.ws, kLegDist, 2, 87);
-  EXPECT_EQ(p.fb.pixels, expected.p.fb.pixels);
+  EXPECT_EQ(p.machine.fb.pixels, expected.p.machine.fb.pixels);
   EXPECT_EQ(p.ws.Cell(kLegDist, 2), 87.0f);
 }
 
@@ -151,14 +151,14 @@ TEST(SetCellScreen, AnAltitudeAbove18000FeetIsErasedWithoutATrace) {
     PaintBox(*q, 150, 90, 200, 120, 11);
   }
   shown.p.ws.Cell(kIndAlt, 1) = 20000;
-  presentation::ShowCell(shown.p, shown.p.ws, kIndAlt, 1, presentation::Ink::kDraw);
+  presentation::ShowCell(shown.p.display, shown.p.ws, kIndAlt, 1, presentation::Ink::kDraw);
   expected.p.ws.Cell(kIndAlt, 1) = 3500;
-  presentation::ShowCell(expected.p, expected.p.ws, kIndAlt, 1, presentation::Ink::kDraw);
+  presentation::ShowCell(expected.p.display, expected.p.ws, kIndAlt, 1, presentation::Ink::kDraw);
   // When it changes to 3500 ft
-  presentation::ScreenCells screen(shown.p, shown.p.ws);
+  presentation::ScreenCells screen(shown.p.display, shown.p.ws);
   SetCell(screen, shown.p.ws, kIndAlt, 1, 3500);
   // Then no digit of '20000' is left
-  EXPECT_EQ(shown.p.fb.pixels, expected.p.fb.pixels);
+  EXPECT_EQ(shown.p.machine.fb.pixels, expected.p.machine.fb.pixels);
 }
 
 TEST(CellChanges, EachChangeIsAnEraseOfTheOldTextThenADrawOfTheNewWithNoScreen) {
@@ -236,15 +236,15 @@ TEST(TypedEdit, OnTheScreenTheEditLeavesExactlyAFreshDrawingOfTheNewValue) {
   testing::FontProgram shown, expected;
   for (Program* q : {&shown.p, &expected.p}) PaintBox(*q, 190, 120, 240, 150, 11);
   shown.p.ws.Cell(kWindDir, 2) = 90;
-  presentation::ShowCell(shown.p, shown.p.ws, kWindDir, 2, presentation::Ink::kDraw);
+  presentation::ShowCell(shown.p.display, shown.p.ws, kWindDir, 2, presentation::Ink::kDraw);
   expected.p.ws.Cell(kWindDir, 2) = 10;
-  presentation::ShowCell(expected.p, expected.p.ws, kWindDir, 2, presentation::Ink::kDraw);
+  presentation::ShowCell(expected.p.display, expected.p.ws, kWindDir, 2, presentation::Ink::kDraw);
   // When 370 is typed over it
-  presentation::ScreenCells screen(shown.p, shown.p.ws);
+  presentation::ScreenCells screen(shown.p.display, shown.p.ws);
   OpenForEdit(screen, shown.p.ws, kWindDir, 2);
   StoreTyped(screen, shown.p.ws, kWindDir, 2, 370);
   // Then the screen shows '010' and nothing of '090'
-  EXPECT_EQ(shown.p.fb.pixels, expected.p.fb.pixels);
+  EXPECT_EQ(shown.p.machine.fb.pixels, expected.p.machine.fb.pixels);
 }
 
 TEST(ApplyStoredForms, AWholeGridTakesTheFormsOfItsShownCellsOnly) {

@@ -43,7 +43,7 @@ Seen Look(const Program& p) {
   for (int y = 48; y < 480; ++y) {
     for (int x = 0; x < 640; ++x) {
       if (x >= 552 && y < 200) continue;
-      s.screen.push_back(p.fb.At(x, y));
+      s.screen.push_back(p.machine.fb.At(x, y));
     }
   }
   return s;
@@ -149,7 +149,7 @@ TEST(Undo, AFlightUndoneStepByStepToTheFreshWorksheetAndRedoneToTheEnd) {
   }
   script.Until(kSlot * slot);
   live.host.ClickBoth(ScriptedHost::CellX(75), ScriptedHost::CellY(57));
-  interaction::MainLoop(live.p, live.p.ws, live.p.settings);
+  interaction::MainLoop(live.p.display, live.p.files, live.p.printer, live.p.ws, live.p.settings);
   live.host.probe = nullptr;
   ASSERT_EQ(seen.size(), 1u + actions.size() + steps + 1 + steps);
 

@@ -247,12 +247,12 @@ TEST(Working, EveryPageFitsItsScreen) {
         if (!presentation::IsComputedCell(ws, c, r)) continue;
         testing::TestProgram t{"working-fit"};
         ASSERT_TRUE(testing::PrepareWorksheetScreen(t.p()));
-        presentation::SelectFace(t.p(), 2, 12);
+        presentation::SelectFace(t.p().display, 2, 12);
         platform::FontInfo info;
         platform::FontGetInfo(t.p().fonts, info);
-        presentation::SetPen(t.p(), 1, presentation::kWorkingTextY);
+        presentation::SetPen(t.p().display, 1, presentation::kWorkingTextY);
         presentation::DrawWrappedText(
-            t.p(), presentation::WorkingPageText(presentation::WorkCell(ws, c, r)));
+            t.p().display, presentation::WorkingPageText(presentation::WorkCell(ws, c, r)));
         // Then the closing line ends above the bottom of the screen
         const int closingBottom = static_cast<int>(t.p().text.PenY) - info.pixelHeight - 1;
         EXPECT_LT(closingBottom, 479) << "type " << type << " cell " << c << "," << r;
@@ -267,8 +267,8 @@ TEST(Working, TheGroundSpeedPageOfTheSampleWorksheetIsTheReferenceImage) {
   testing::TestProgram t{"working-golden"};
   ASSERT_TRUE(testing::PrepareWorksheetScreen(t.p()));
   testing::FillSampleWorksheet(t.p());
-  presentation::DrawWorkingPage(t.p(), presentation::WorkCell(t.p().ws, kEstGs, 2));
-  KORVEL_EXPECT_MATCHES_GOLDEN(t.p().fb, "working_page");
+  presentation::DrawWorkingPage(t.p().display, presentation::WorkCell(t.p().ws, kEstGs, 2));
+  KORVEL_EXPECT_MATCHES_GOLDEN(t.p().machine.fb, "working_page");
 }
 
 // ---------------------------------------------------------------------------------------
@@ -286,10 +286,10 @@ TEST(WorkingInTheLoop, ARightClickAloneOnTheGroundSpeedShowsItsPageAndGivesTheSc
   // Given the flight on the screen
   testing::LiveProgram live;
   live.p.ws = Flight();
-  platform::ClearTextWindow(live.p);
-  presentation::DrawWorksheet(live.p, live.p.ws);
+  platform::ClearTextWindow(live.p.machine);
+  presentation::DrawWorksheet(live.p.display, live.p.ws);
   const Worksheet before = live.p.ws;
-  const platform::Framebuffer screenBefore = live.p.fb;
+  const platform::Framebuffer screenBefore = live.p.machine.fb;
   // GS of leg 2: upper half of the altimeter box's columns
   std::int16_t id = 0, r = 0;
   ASSERT_TRUE(interaction::ComputedCellAt(57, 4 * 2 + 11, id, r));
@@ -311,7 +311,7 @@ TEST(WorkingInTheLoop, ARightClickAloneOnTheGroundSpeedShowsItsPageAndGivesTheSc
       .Key("x")
       .Wait(0.2);
   live.host.ClickBoth(testing::ScriptedHost::CellX(75), testing::ScriptedHost::CellY(57));
-  interaction::MainLoop(live.p, live.p.ws, live.p.settings);
+  interaction::MainLoop(live.p.display, live.p.files, live.p.printer, live.p.ws, live.p.settings);
   live.host.probe = nullptr;
   // Then the page replaced the worksheet, with its heading in cyan
   ASSERT_TRUE(page.has_value());
@@ -320,7 +320,7 @@ TEST(WorkingInTheLoop, ARightClickAloneOnTheGroundSpeedShowsItsPageAndGivesTheSc
   EXPECT_EQ(live.p.ws.WorksheetGrid, before.WorksheetGrid);
   int differing = 0;
   for (int y = 48; y < 480; ++y) {
-    for (int x = 0; x < 552; ++x) differing += live.p.fb.At(x, y) != screenBefore.At(x, y);
+    for (int x = 0; x < 552; ++x) differing += live.p.machine.fb.At(x, y) != screenBefore.At(x, y);
   }
   EXPECT_EQ(differing, 0);
 }
@@ -329,7 +329,7 @@ TEST(WorkingInTheLoop, TheRightButtonOnAnInputAndBothButtonsKeepTheirMeaning) {
   // Given the flight on the screen
   testing::LiveProgram live;
   live.p.ws = Flight();
-  presentation::DrawWorksheet(live.p, live.p.ws);
+  presentation::DrawWorksheet(live.p.display, live.p.ws);
   // When the right button opens the TC editor of leg 2 (its upper half) and 200 is typed,
   // over its 110, and then both buttons are pressed together on the GS of leg 3 and released
   live.host.Move(testing::ScriptedHost::CellX(39), testing::ScriptedHost::CellY(19))
@@ -353,7 +353,7 @@ TEST(WorkingInTheLoop, TheRightButtonOnAnInputAndBothButtonsKeepTheirMeaning) {
       .Key("\r")
       .Wait(0.2);
   live.host.ClickBoth(testing::ScriptedHost::CellX(75), testing::ScriptedHost::CellY(57));
-  interaction::MainLoop(live.p, live.p.ws, live.p.settings);
+  interaction::MainLoop(live.p.display, live.p.files, live.p.printer, live.p.ws, live.p.settings);
   // Then the first edited the course, and the two-button press opened the altimeter
   // setting's editor as it always has, with no page between
   EXPECT_EQ(live.p.ws.Cell(kTc, 2), 200);

@@ -173,7 +173,7 @@ TEST(SaveWorksheet, WritesTheFixtureBytes) {
   testing::TestProgram t;
   FillTrip1(t.p().ws);
   t.host.Type("trip1").Key("\r");
-  files::SaveWorksheet(t.p(), t.p().ws);
+  files::SaveWorksheet(t.p().display, t.p().files, t.p().ws);
   // Then TRIP1.cp and TRIP1.nvg hold the fixture bytes, and nothing else is left behind.
   EXPECT_EQ(ReadBytes(t.dir / "TRIP1.cp"), Trip1NameFile());
   EXPECT_EQ(ReadBytes(t.dir / "TRIP1.nvg"), Trip1GridFile());
@@ -200,18 +200,18 @@ TEST(SaveWorksheet, ShowsTheNameInEightCells) {
   for (const Case& c : {Case{"ab", "AB      "}, Case{"clear", "        "}}) {
     // Given a longer name on show, When the worksheet is saved under a short name or CLEAR,
     testing::MessageProgram t;
-    platform::SetPrintColor(t.p, 14);
-    platform::LocateCursor(t.p, 12, 71);
-    platform::PrintText(t.p, "LONGNAME", false);
+    platform::SetPrintColor(t.p.machine, 14);
+    platform::LocateCursor(t.p.machine, 12, 71);
+    platform::PrintText(t.p.machine, "LONGNAME", false);
     t.host.Type(c.typed).Key("\r");
-    files::SaveWorksheet(t.p, t.p.ws);
+    files::SaveWorksheet(t.p.display, t.p.files, t.p.ws);
     // Then the eight cells show the new name padded with blanks, all of the old one gone.
     testing::TestProgram ref;
-    platform::SetGraphicsMode(ref.p());
-    platform::SetPrintColor(ref.p(), 14);
-    platform::LocateCursor(ref.p(), 12, 71);
-    platform::PrintText(ref.p(), c.shown, false);
-    EXPECT_EQ(NameCells(t.p.fb), NameCells(ref.p().fb)) << c.typed;
+    platform::SetGraphicsMode(ref.p().machine);
+    platform::SetPrintColor(ref.p().machine, 14);
+    platform::LocateCursor(ref.p().machine, 12, 71);
+    platform::PrintText(ref.p().machine, c.shown, false);
+    EXPECT_EQ(NameCells(t.p.machine.fb), NameCells(ref.p().machine.fb)) << c.typed;
     testing::ExpectMessageShown(t, "File saved");
   }
 }
@@ -219,7 +219,7 @@ TEST(SaveWorksheet, ShowsTheNameInEightCells) {
 TEST(SaveWorksheet, EscapeWritesNothing) {
   testing::TestProgram t;
   t.host.Type("trip1").Key("\x1b");
-  files::SaveWorksheet(t.p(), t.p().ws);
+  files::SaveWorksheet(t.p().display, t.p().files, t.p().ws);
   EXPECT_TRUE(std::filesystem::is_empty(t.dir));
 }
 
@@ -236,7 +236,7 @@ TEST(LoadWorksheet, GivesBackEveryNameAndValueOfTheFixtures) {
     t.p().ws.CalcMode = 0;  // the legs keep their values; only the totals follow
     // When it is loaded by its name,
     t.host.Type("Trip1").Key("\r");
-    files::LoadWorksheet(t.p(), t.p().ws);
+    files::LoadWorksheet(t.p().display, t.p().files, t.p().ws);
     // Then the worksheet holds exactly what the files hold, with the total distance and the
     // remaining distances brought up to date.
     worksheet::Worksheet expected;
@@ -265,7 +265,7 @@ TEST(LoadWorksheet, KeepsIndicatedAltitudesAsShownWhateverTheAircraft) {
     t.p().ws.CalcMode = -1;
     // When they are loaded with that aircraft type,
     t.host.Type("ALTS").Key("\r");
-    files::LoadWorksheet(t.p(), t.p().ws);
+    files::LoadWorksheet(t.p().display, t.p().files, t.p().ws);
     // Then each keeps its shown value, and the legs are worked out at that altitude
     for (int r = 1; r <= 10; ++r) {
       const float got = t.p().ws.Cell(worksheet::kIndAlt, r);
@@ -284,23 +284,24 @@ TEST(LoadWorksheet, AHighAltitudeIsShownAsTheCellHoldsIt) {
   testing::TestProgram t;
   ASSERT_TRUE(testing::PrepareWorksheetScreen(t.p()));
   t.p().ws.AircraftType = 1;
-  presentation::DrawWorksheet(t.p(), t.p().ws);
+  presentation::DrawWorksheet(t.p().display, t.p().ws);
   worksheet::Worksheet ws;
   ws.Cell(worksheet::kIndAlt, 1) = 20000;
   WriteBytes(t.dir / "HIGH.cp", files::EncodeMemoryImage(files::NameData(ws)));
   WriteBytes(t.dir / "HIGH.nvg", files::EncodeMemoryImage(files::GridData(ws)));
   // When it is loaded,
   t.host.Type("HIGH").Key("\r");
-  files::LoadWorksheet(t.p(), t.p().ws);
+  files::LoadWorksheet(t.p().display, t.p().files, t.p().ws);
   ASSERT_EQ(t.p().ws.Cell(worksheet::kIndAlt, 1), 20000.0f);
   // Then the leg's altitude box looks exactly as the same worksheet drawn afresh
   testing::TestProgram fresh;
   ASSERT_TRUE(testing::PrepareWorksheetScreen(fresh.p()));
   fresh.p().ws = t.p().ws;
-  presentation::DrawWorksheet(fresh.p(), fresh.p().ws);
+  presentation::DrawWorksheet(fresh.p().display, fresh.p().ws);
   for (int y = 107; y <= 136; ++y) {
     for (int x = 152; x <= 199; ++x) {
-      ASSERT_EQ(t.p().fb.At(x, y), fresh.p().fb.At(x, y)) << "pixel " << x << "," << y;
+      ASSERT_EQ(t.p().machine.fb.At(x, y), fresh.p().machine.fb.At(x, y))
+          << "pixel " << x << "," << y;
     }
   }
 }
@@ -355,7 +356,7 @@ TEST(LoadWorksheet, DamagedOrMissingFilesLeaveTheWorksheetUnchanged) {
     if (c.nvg) WriteBytes(t.dir / "BAD.nvg", *c.nvg);
     // When it is loaded,
     t.host.Type("bad").Key("\r");
-    files::LoadWorksheet(t.p, t.p.ws);
+    files::LoadWorksheet(t.p.display, t.p.files, t.p.ws);
     // Then nothing changed, the message says so, and one line says what is wrong.
     ExpectSameWorksheet(t.p.ws, before);
     testing::ExpectMessageShown(t, c.message);
@@ -410,7 +411,7 @@ TEST(FileReads, GoNoFurtherThanTheFormatsUse) {
   EXPECT_LE(files.largest, 4096u);
   files.largest = 0;
   host.Type("TRIP1").Key("\r");
-  files::LoadWorksheet(p, p.ws);
+  files::LoadWorksheet(p.display, p.files, p.ws);
   // Then the worksheet is TRIP1's, no file was read whole, and no read went beyond the
   // 1111 bytes of a grid file.
   EXPECT_EQ(p.ws.Name(2).substr(0, 13), "LEXINGTON RES");
@@ -443,7 +444,7 @@ TEST(SaveWorksheet, EveryFullDiskKeepsTheOldPairOrWritesTheNewOne) {
     t.host.Type("TRIP1").Key("\r");
     {
       testing::FileSizeLimit fsize(limit);
-      files::SaveWorksheet(t.p(), t.p().ws);
+      files::SaveWorksheet(t.p().display, t.p().files, t.p().ws);
     }
     // Then both files are new when the grid file (1111 bytes) fits, else both are old;
     // one line names the file that did not fit; no temporary file is left.
@@ -470,7 +471,7 @@ TEST(SaveWorksheet, FullDiskShowsNotSaved) {
     testing::FileSizeLimit limit(700);
     // When the worksheet is saved again,
     t.host.Type("TRIP1").Key("\r");
-    files::SaveWorksheet(t.p, t.p.ws);
+    files::SaveWorksheet(t.p.display, t.p.files, t.p.ws);
   }
   // Then the pair is the old one, byte for byte, and "Not saved" shows.
   EXPECT_EQ(ReadBytes(t.dir / "TRIP1.cp"), Bytes(607, 1));
@@ -500,7 +501,7 @@ TEST(SaveWorksheet, NothingIsSavedWhereAFileCannotBe) {
     // When a worksheet is saved as TRIP1,
     FillTrip1(t.p.ws);
     t.host.Type("TRIP1").Key("\r");
-    files::SaveWorksheet(t.p, t.p.ws);
+    files::SaveWorksheet(t.p.display, t.p.files, t.p.ws);
     // Then "Not saved" shows with the reason, and nothing in the directory changed.
     EXPECT_EQ(t.diagnostics.lines, (std::vector<std::string>{c.report})) << c.what;
     EXPECT_EQ(ReadBytes(t.dir / "TRIP1.cp"), Bytes(607, 1)) << c.what;

@@ -29,7 +29,7 @@ class WorksheetLayout : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(PrepareWorksheetScreen(p())); }
   Program& p() { return t.p(); }
-  const Framebuffer& fb() { return p().fb; }
+  const Framebuffer& fb() { return p().machine.fb; }
 
   testing::TestProgram t{"layout"};
 };
@@ -55,7 +55,7 @@ std::vector<std::uint8_t> PixelsIn(const Framebuffer& fb, int x1, int y1, int x2
 TEST_F(WorksheetLayout, FreshWorksheetMatchesItsReferenceImage) {
   // Given the worksheet as start-up leaves it: the standard altimeter setting in every leg
   // When it is drawn
-  presentation::DrawWorksheet(p(), p().ws);
+  presentation::DrawWorksheet(p().display, p().ws);
   // Then the screen is the reference image
   KORVEL_EXPECT_MATCHES_GOLDEN(fb(), "worksheet_fresh");
 }
@@ -65,9 +65,9 @@ TEST_F(WorksheetLayout, FilledWorksheetMatchesItsReferenceImage) {
   // remaining that runs negative
   FillSampleWorksheet(p());
   ASSERT_LT(p().ws.Cell(worksheet::kFuelRem, 4), 0.0f);
-  platform::ClearTextWindow(p());
+  platform::ClearTextWindow(p().machine);
   // When the worksheet is drawn
-  presentation::DrawWorksheet(p(), p().ws);
+  presentation::DrawWorksheet(p().display, p().ws);
   // Then the screen is the reference image
   KORVEL_EXPECT_MATCHES_GOLDEN(fb(), "worksheet_filled");
 }
@@ -77,7 +77,7 @@ TEST_F(WorksheetLayout, FreshMetricWorksheetMatchesItsReferenceImage) {
   p().ws.units = worksheet::kMetricUnits;
   worksheet::SetInitialCells(p().ws);
   // When it is drawn
-  presentation::DrawWorksheet(p(), p().ws);
+  presentation::DrawWorksheet(p().display, p().ws);
   // Then the headings name the units and every leg shows 1013 hPa and 0 degrees
   KORVEL_EXPECT_MATCHES_GOLDEN(fb(), "worksheet_fresh_metric");
 }
@@ -86,9 +86,9 @@ TEST_F(WorksheetLayout, FilledMetricWorksheetMatchesItsReferenceImage) {
   // Given the filled worksheet's flight typed in hectopascals, degrees Celsius and litres
   testing::FillSampleMetricWorksheet(p());
   ASSERT_LT(p().ws.Cell(worksheet::kFuelRem, 4), 0.0f);
-  platform::ClearTextWindow(p());
+  platform::ClearTextWindow(p().machine);
   // When the worksheet is drawn
-  presentation::DrawWorksheet(p(), p().ws);
+  presentation::DrawWorksheet(p().display, p().ws);
   // Then the screen is the reference image
   KORVEL_EXPECT_MATCHES_GOLDEN(fb(), "worksheet_filled_metric");
 }
@@ -96,7 +96,7 @@ TEST_F(WorksheetLayout, FilledMetricWorksheetMatchesItsReferenceImage) {
 TEST_F(WorksheetLayout, GridLinesAndBoxesStandWhereTheLayoutPutsThem) {
   // Given the fresh worksheet
   // When it is drawn
-  presentation::DrawWorksheet(p(), p().ws);
+  presentation::DrawWorksheet(p().display, p().ws);
   // Then the frame runs x 10..550, y 57..474 in red
   for (int x : {10, 151, 300, 550}) {
     EXPECT_EQ(fb().At(x, 57), 4) << x;
@@ -151,14 +151,15 @@ TEST_F(WorksheetLayout, LeavesTheTitleBandAndTheOpenStripAlone) {
   // the band through them)
   for (int y = 0; y < 46; ++y) {
     for (int x = 0; x < platform::kScreenWidth; ++x) {
-      p().fb.Set(x, y, static_cast<std::uint8_t>((x / 7 + y / 5) % 3 == 0 ? 0 : 10 + (x % 6)));
+      p().machine.fb.Set(x, y,
+                         static_cast<std::uint8_t>((x / 7 + y / 5) % 3 == 0 ? 0 : 10 + (x % 6)));
     }
   }
-  platform::DrawLine(p(), 0, 46, 639, 46, 10);
-  for (int x = 0; x < platform::kScreenWidth; x += 2) p().fb.Set(x, 47, 12);
+  platform::DrawLine(p().machine, 0, 46, 639, 46, 10);
+  for (int x = 0; x < platform::kScreenWidth; x += 2) p().machine.fb.Set(x, 47, 12);
   const std::vector<std::uint8_t> band = PixelsIn(fb(), 0, 0, 639, 47);
   // When the worksheet is drawn
-  presentation::DrawWorksheet(p(), p().ws);
+  presentation::DrawWorksheet(p().display, p().ws);
   // Then the band is as it was
   EXPECT_EQ(PixelsIn(fb(), 0, 0, 639, 47), band);
   // And the background around the frame, and the open strip below the last leg away from
@@ -182,7 +183,7 @@ TEST_P(AircraftTypeName, StandsAfterTheLabelOnlyForTypesOneToFour) {
   // Given an aircraft type
   p().ws.AircraftType = GetParam().type;
   // When the worksheet is drawn
-  presentation::DrawWorksheet(p(), p().ws);
+  presentation::DrawWorksheet(p().display, p().ws);
   // Then "A/C Type: " is there in yellow, and the name after it in white only for 1..4
   EXPECT_TRUE(AttributesIn(fb(), 210, 457, 282, 473).contains(14));
   const std::set<int> name = AttributesIn(fb(), 285, 459, 409, 479);
@@ -209,8 +210,8 @@ TEST_F(WorksheetLayout, EachAircraftTypeHasItsOwnName) {
   for (const worksheet::AircraftTypeEntry& type : worksheet::kAircraftTypes) {
     p().ws.AircraftType = type.number;
     // When each is drawn on a cleared window
-    platform::ClearTextWindow(p());
-    presentation::DrawWorksheet(p(), p().ws);
+    platform::ClearTextWindow(p().machine);
+    presentation::DrawWorksheet(p().display, p().ws);
     names.insert(PixelsIn(fb(), 285, 459, 409, 479));
   }
   // Then the four names differ
@@ -220,8 +221,8 @@ TEST_F(WorksheetLayout, EachAircraftTypeHasItsOwnName) {
 TEST_F(WorksheetLayout, RedrawAfterAClearShowsNoTraceOfTheOldWorksheet) {
   // Given a filled worksheet on the screen
   FillSampleWorksheet(p());
-  platform::ClearTextWindow(p());
-  presentation::DrawWorksheet(p(), p().ws);
+  platform::ClearTextWindow(p().machine);
+  presentation::DrawWorksheet(p().display, p().ws);
   // When another worksheet replaces it, the window is cleared and the worksheet drawn again
   worksheet::Worksheet other;
   worksheet::SetInitialCells(other);
@@ -230,27 +231,27 @@ TEST_F(WorksheetLayout, RedrawAfterAClearShowsNoTraceOfTheOldWorksheet) {
   other.Cell(worksheet::kLegDist, 2) = 17;
   other.Cell(worksheet::kTemp, 6) = -4;
   p().ws = other;
-  platform::ClearTextWindow(p());
-  presentation::DrawWorksheet(p(), p().ws);
+  platform::ClearTextWindow(p().machine);
+  presentation::DrawWorksheet(p().display, p().ws);
   // Then the screen is exactly that of the other worksheet drawn on a fresh screen
   testing::TestProgram fresh{"layout-fresh"};
   ASSERT_TRUE(PrepareWorksheetScreen(fresh.p()));
   fresh.p().ws = other;
-  presentation::DrawWorksheet(fresh.p(), fresh.p().ws);
-  EXPECT_TRUE(fb().pixels == fresh.p().fb.pixels);
+  presentation::DrawWorksheet(fresh.p().display, fresh.p().ws);
+  EXPECT_TRUE(fb().pixels == fresh.p().machine.fb.pixels);
 }
 
 TEST_F(WorksheetLayout, TheCalcCaptionIsYellowWhateverTheCalculationSetting) {
   // Given calculation off (as after a click on Calc)
   p().ws.CalcMode = 0;
   // When the worksheet is drawn (as after Load or Info)
-  presentation::DrawWorksheet(p(), p().ws);
+  presentation::DrawWorksheet(p().display, p().ws);
   // Then the "Calc" caption is drawn exactly as with calculation on: yellow, attribute 14
   testing::TestProgram on{"layout-calc-on"};
   ASSERT_TRUE(PrepareWorksheetScreen(on.p()));
   on.p().ws.CalcMode = -1;
-  presentation::DrawWorksheet(on.p(), on.p().ws);
-  EXPECT_EQ(PixelsIn(fb(), 575, 360, 615, 380), PixelsIn(on.p().fb, 575, 360, 615, 380));
+  presentation::DrawWorksheet(on.p().display, on.p().ws);
+  EXPECT_EQ(PixelsIn(fb(), 575, 360, 615, 380), PixelsIn(on.p().machine.fb, 575, 360, 615, 380));
   EXPECT_TRUE(AttributesIn(fb(), 575, 360, 615, 380).count(14) == 1);
 }
 
@@ -260,15 +261,15 @@ TEST_F(WorksheetLayout, ANameWiderThanItsBandDrawsOnlyInsideTheBand) {
   const std::string wide(50, 'W');
   const std::string odd = std::string("MMMMMMMMMMMMMMMMMMMM") + std::string(30, '\xDB');
   // Given the worksheet drawn with blank names,
-  presentation::DrawWorksheet(p(), p().ws);
+  presentation::DrawWorksheet(p().display, p().ws);
   const Framebuffer blank = fb();
   for (const std::int16_t k : {1, 6, 12}) {
     for (const std::string& name : {wide, odd}) {
       SCOPED_TRACE(std::to_string(k) + ": " + name);
       // when check point k gets the long name and the worksheet is drawn again,
       p().ws.SetName(k, name);
-      platform::ClearTextWindow(p());
-      presentation::DrawWorksheet(p(), p().ws);
+      platform::ClearTextWindow(p().machine);
+      presentation::DrawWorksheet(p().display, p().ws);
       // then every pixel outside the inside of the name's band (x 11..150, between the lines
       // at 32k + 58 and 32k + 90) is as before, and the name fills its band to the line.
       const int top = 32 * k + 59, bottom = 32 * k + 89;
@@ -284,7 +285,7 @@ TEST_F(WorksheetLayout, ANameWiderThanItsBandDrawsOnlyInsideTheBand) {
       EXPECT_GT(inkAtTheLine, 0);
       EXPECT_EQ(p().ws.Name(k), name);
       // And erasing the name, as the editor does, leaves the band as it was.
-      presentation::ShowCell(p(), p().ws, worksheet::kName, k, presentation::Ink::kErase);
+      presentation::ShowCell(p().display, p().ws, worksheet::kName, k, presentation::Ink::kErase);
       EXPECT_TRUE(fb().pixels == blank.pixels);
       p().ws.SetName(k, "");
     }
