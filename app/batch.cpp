@@ -66,7 +66,7 @@ bool WriteOutput(const platform::DirectoryFileStore& files, const std::string& p
 int Print(const CommandLine& command, const WorksheetName& sheet, Program& p,
           platform::MemoryPrinter& printer, const platform::DirectoryFileStore& working,
           const platform::DirectoryFileStore& files, std::ostream& out, std::ostream& err) {
-  interaction::ShowStatus(p.display, p.ws, interaction::HoverLabel(kPrintBoxColumn, kPrintBoxRow));
+  interaction::ShowStatus(p.machine, p.ws, interaction::HoverLabel(kPrintBoxColumn, kPrintBoxRow));
   files::PrintLog(p.display, p.printer);
   if (printer.jobs.empty()) {
     err << "korvel: the print job was not made\n";

@@ -37,7 +37,7 @@ constexpr std::string_view kCredit1 = "VFR Route Planner";
 constexpr std::string_view kCredit2 = "Version 1.0";
 constexpr std::string_view kFarewell = "Press any key to end Korvel.";
 
-void PrintLine(Program& p, std::string_view line) { platform::PrintText(p.machine, line, true); }
+void PrintLine(platform::Machine& m, std::string_view line) { platform::PrintText(m, line, true); }
 
 // The sizes of each face, in the order fonts 1..6 and 7..12 hold them; SelectFace finds a
 // size by its place in this list, so a file with other fonts would show other sizes.
@@ -68,9 +68,9 @@ void ReportFontFile(Program& p, std::string_view file, std::string_view fault) {
 [[noreturn]] void FontFailure(Program& p, std::string_view message, std::string_view file) {
   platform::SetTextMode(p.machine);
   platform::ClearScreen(p.machine);
-  PrintLine(p, std::string(message) + platform::UpperAscii(file));
-  PrintLine(p, "Program execution is terminated.");
-  PrintLine(p, "");
+  PrintLine(p.machine, std::string(message) + platform::UpperAscii(file));
+  PrintLine(p.machine, "Program execution is terminated.");
+  PrintLine(p.machine, "");
   throw platform::ProgramExit{kExitTrouble};
 }
 
@@ -92,20 +92,20 @@ constexpr std::array<TitleText, 7> kTitleTexts = {{
     {2, 8, 12, 445, 0, kCredit2},
 }};
 
-void DrawTitle(Program& p) {
-  platform::DrawLine(p.machine, 0, 46, 640, 46, 10);
-  platform::DrawLine(p.machine, 0, 47, 640, 47, 10);
+void DrawTitle(presentation::Display& d) {
+  platform::DrawLine(d.machine, 0, 46, 640, 46, 10);
+  platform::DrawLine(d.machine, 0, 47, 640, 47, 10);
   std::int16_t face = 0;
   std::int16_t size = 0;
   for (const TitleText& t : kTitleTexts) {
     if (t.face != face || t.size != size) {
-      presentation::SelectFace(p.display, t.face, t.size);
+      presentation::SelectFace(d, t.face, t.size);
       face = t.face;
       size = t.size;
     }
-    presentation::SetTextColor(p.display, t.colour);
-    presentation::SetPen(p.display, t.x, t.y);
-    presentation::DrawTextAtPen(p.display, t.text);
+    presentation::SetTextColor(d, t.colour);
+    presentation::SetPen(d, t.x, t.y);
+    presentation::DrawTextAtPen(d, t.text);
   }
 }
 
@@ -173,7 +173,7 @@ void StartUp(Program& p) {
 
   platform::MouseSetWindow(p.mouse, p.machine.host, 8, 2, 60, 80);
 
-  DrawTitle(p);
+  DrawTitle(p.display);
 
   // The background fades from black to the dark grey that stays for the whole run.
   for (std::int16_t i = 0; i <= 20; ++i) {
@@ -190,16 +190,18 @@ void StartUnseen(Program& p) {
 void CheckDevices(Program& p) {
   if (platform::MousePresent(p.mouse) == 0) {
     platform::ClearScreen(p.machine);
-    PrintLine(p, "Sorry, due to the extensive role it plays in manipulating data on the screen,");
-    PrintLine(p, "this program requires a Microsoft compatible mouse in order to run.");
-    PrintLine(p, "");
+    PrintLine(p.machine,
+              "Sorry, due to the extensive role it plays in manipulating data on the screen,");
+    PrintLine(p.machine, "this program requires a Microsoft compatible mouse in order to run.");
+    PrintLine(p.machine, "");
     throw platform::ProgramExit{kExitTrouble};
   }
   if (!platform::SetGraphicsMode(p.machine)) {
     platform::ClearScreen(p.machine);
-    PrintLine(p, "Sorry, due to the amount of information that is crammed on the screen, this");
-    PrintLine(p, "program requires a VGA card and monitor in order to run.");
-    PrintLine(p, "");
+    PrintLine(p.machine,
+              "Sorry, due to the amount of information that is crammed on the screen, this");
+    PrintLine(p.machine, "program requires a VGA card and monitor in order to run.");
+    PrintLine(p.machine, "");
     throw platform::ProgramExit{kExitTrouble};
   }
 }

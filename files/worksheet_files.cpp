@@ -21,13 +21,6 @@ constexpr std::string_view kAircraftTypeFileName = "actyp.nav";
 // The front of "actyp.nav" that is read: far more than any line of one number needs.
 constexpr std::size_t kAircraftTypeReadBytes = 4096;
 
-// The shown worksheet name: always 8 cells, so a shorter name wipes a longer one.
-void ShowCurrentFileName(presentation::Display& p, const worksheet::Worksheet& ws) {
-  platform::SetPrintColor(p.machine, 14);
-  platform::LocateCursor(p.machine, 12, 71);
-  platform::PrintText(p.machine, (ws.CurrentFileName + std::string(8, ' ')).substr(0, 8), false);
-}
-
 // Reads both files of a worksheet and checks them; the images' data on success.
 enum class LoadCheck { kOk, kNotFound, kBadFile };
 struct LoadedImages {
@@ -88,6 +81,13 @@ std::string FirstCellWithoutANumber(const worksheet::Worksheet& ws) {
 
 }  // namespace
 
+// Always 8 cells, so a shorter name wipes a longer one.
+void ShowFileName(platform::Machine& m, const worksheet::Worksheet& ws) {
+  platform::SetPrintColor(m, 14);
+  platform::LocateCursor(m, 12, 71);
+  platform::PrintText(m, (ws.CurrentFileName + std::string(8, ' ')).substr(0, 8), false);
+}
+
 void ShowFileMessage(presentation::Display& p, std::string_view text) {
   presentation::SelectFace(p, 1, 10);
   presentation::SetTextColor(p, 11);
@@ -111,7 +111,7 @@ void SaveWorksheet(presentation::Display& p, platform::FileStore& files, workshe
   const bool saved = files.WriteReplaceAll(pair);
   platform::MouseHide(p.mouse, p.machine.host);
   ShowFileMessage(p, saved ? "File saved" : "Not saved");
-  ShowCurrentFileName(p, ws);
+  ShowFileName(p.machine, ws);
   platform::MouseShow(p.mouse, p.machine.host);
 }
 
@@ -189,7 +189,7 @@ LoadResult LoadNamedWorksheet(presentation::Display& p, platform::FileStore& fil
   // The click or key that ended the prompt must not reach the worksheet.
   platform::WaitButtonsUp(p.mouse, p.machine.host);
   platform::MouseShow(p.mouse, p.machine.host);
-  ShowCurrentFileName(p, ws);
+  ShowFileName(p.machine, ws);
   platform::MouseShow(p.mouse, p.machine.host);
   return LoadResult::kLoaded;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/file_store.h"
+#include "platform/machine.h"
 #include "presentation/text.h"
 #include "worksheet/model.h"
 
@@ -64,6 +65,8 @@ LoadResult ReadNamedWorksheet(platform::FileStore& files, worksheet::Worksheet& 
 // A two-second message at the message place (face 1, 10 points, attribute 11 at pen
 // (560, 120)), then drawn over in attribute 0. The caller hides the pointer.
 void ShowFileMessage(presentation::Display& p, std::string_view text);
+// The first 8 characters of CurrentFileName in the status area, as text cells.
+void ShowFileName(platform::Machine& m, const worksheet::Worksheet& ws);
 
 // The numeric value of the aircraft-type file's first line; 0 when there is none.
 double AircraftTypeLineValue(std::span<const std::uint8_t> file);

@@ -34,22 +34,16 @@ int CursorColumn(const std::string& text) { return kFieldColumn + static_cast<in
 
 // Writes `s` into text cell `column` of the field row. The row ends at column 80: a cell
 // beyond it is not written, so a long initial text never wraps onto the worksheet.
-void PutCell(presentation::Display& p, int column, std::string_view s) {
+void PutCell(platform::Machine& m, int column, std::string_view s) {
   if (column > kLastTextColumn) return;
-  platform::LocateCursor(p.machine, kFieldRow, column);
-  platform::PrintText(p.machine, s, false);
+  platform::LocateCursor(m, kFieldRow, column);
+  platform::PrintText(m, s, false);
 }
 
 // Between the blinks the cursor cell shows the field's underscore inside the field, and a
 // blank once the text fills the field and the cursor stands outside it.
 std::string_view FieldFill(const std::string& text) {
   return text.size() < kFieldLength ? "_" : " ";
-}
-
-bool ButtonDown(presentation::Display& p) {
-  std::int16_t row = 0, column = 0, left = 0, right = 0;
-  MouseStatus(p.mouse, p.machine.host, row, column, left, right);
-  return left != 0 || right != 0;
 }
 
 // Lets the click that opened the editor end: waits until no button is held and drops the
@@ -63,12 +57,12 @@ void SettleInput(presentation::Display& p) {
   do {
     while (!platform::PollKey(p.machine).empty()) {
     }
-  } while (ButtonDown(p));
+  } while (platform::EitherButtonDown(p.mouse, p.machine.host));
 }
 
 // The key of one pass: a press of either button reads as Enter, and says so in `click`.
 std::string NextKey(presentation::Display& p, bool& click) {
-  click = ButtonDown(p);
+  click = platform::EitherButtonDown(p.mouse, p.machine.host);
   if (click) return std::string(presentation::CarriageReturn);
   return platform::PollKey(p.machine);
 }
@@ -85,11 +79,11 @@ void Settle(presentation::Display& p, const EditOpening& opening) {
 
 }  // namespace
 
-EditEnding EditNumber(presentation::Display& p, worksheet::Worksheet& ws, float& value) {
-  return EditNumber(p, ws, value, worksheet::EntryRule{});
+EditEnding EditNumber(presentation::Display& p, std::int16_t& propagateDown, float& value) {
+  return EditNumber(p, propagateDown, value, worksheet::EntryRule{});
 }
 
-EditEnding EditNumber(presentation::Display& p, worksheet::Worksheet& ws, float& value,
+EditEnding EditNumber(presentation::Display& p, std::int16_t& propagateDown, float& value,
                       const worksheet::EntryRule& rule, const EditOpening& opening) {
   // The field and the cursor cell after it.
   const platform::EditingField field(
@@ -97,13 +91,14 @@ EditEnding EditNumber(presentation::Display& p, worksheet::Worksheet& ws, float&
                        (static_cast<int>(kFieldLength) + 1) * 8, 16});
   MouseHide(p.mouse, p.machine.host);
   platform::SetPrintColor(p.machine, kFieldColour);
-  PutCell(p, kFieldColumn, std::string(kFieldLength, '_'));
+  PutCell(p.machine, kFieldColumn, std::string(kFieldLength, '_'));
 
   std::string text = worksheet::TrimBlanks(worksheet::NumberText(value));
   if (text == "0" || !opening.firstKey.empty()) text.clear();
   // A text longer than the field is shown in full as far as the row goes (column 80).
   const bool pastField = text.size() > kFieldLength;
-  PutCell(p, kFieldColumn, std::string_view(text).substr(0, kLastTextColumn - kFieldColumn + 1));
+  PutCell(p.machine, kFieldColumn,
+          std::string_view(text).substr(0, kLastTextColumn - kFieldColumn + 1));
 
   Settle(p, opening);
 
@@ -111,7 +106,7 @@ EditEnding EditNumber(presentation::Display& p, worksheet::Worksheet& ws, float&
   float blinkClock =
       static_cast<float>(static_cast<double>(platform::ClockSeconds(p.machine)) - 1.0);
   bool blinkOn = false;
-  ws.PropagateDown = 0;
+  propagateDown = 0;
   EditEnding ending = EditEnding::kEnter;
   // The key that opened the editor is its first key.
   std::string pending = opening.firstKey;
@@ -127,29 +122,29 @@ EditEnding EditNumber(presentation::Display& p, worksheet::Worksheet& ws, float&
       blinkOn = !blinkOn;
       if (blinkOn) {
         platform::SetPrintColor(p.machine, kCursorColour);
-        PutCell(p, CursorColumn(text), kCursorBlock);
+        PutCell(p.machine, CursorColumn(text), kCursorBlock);
         platform::SetPrintColor(p.machine, kFieldColour);
       } else {
-        PutCell(p, CursorColumn(text), FieldFill(text));
+        PutCell(p.machine, CursorColumn(text), FieldFill(text));
       }
     }
 
     if (key.empty()) continue;
 
-    PutCell(p, CursorColumn(text), FieldFill(text));
+    PutCell(p.machine, CursorColumn(text), FieldFill(text));
     blinkOn = false;
     blinkClock = static_cast<float>(static_cast<double>(platform::ClockSeconds(p.machine)) - 1.0);
 
     ending = click ? EditEnding::kClick : EditEnding::kEnter;
     if (key == kAltA) {
       key = std::string(presentation::CarriageReturn);
-      ws.PropagateDown = -1;
+      propagateDown = -1;
       ending = EditEnding::kAltA;
     }
 
     // A figure the column cannot hold is refused as a key is: the pilot types on.
     if (key == presentation::CarriageReturn && !worksheet::EntryMayEnd(rule, text)) {
-      ws.PropagateDown = 0;
+      propagateDown = 0;
       continue;
     }
     if (key == presentation::CarriageReturn) {
@@ -157,13 +152,13 @@ EditEnding EditNumber(presentation::Display& p, worksheet::Worksheet& ws, float&
       platform::LocateCursor(p.machine, kFieldRow, kFieldColumn, false);
       platform::PrintText(p.machine, std::string(kFieldLength, ' '), false);
       // What a long initial text wrote beyond the field goes too.
-      if (pastField) PutCell(p, kFieldColumn + static_cast<int>(kFieldLength), "  ");
+      if (pastField) PutCell(p.machine, kFieldColumn + static_cast<int>(kFieldLength), "  ");
       break;
     }
     if (key == "\b") {
       if (!text.empty()) {
         text.pop_back();
-        PutCell(p, CursorColumn(text), " ");
+        PutCell(p.machine, CursorColumn(text), " ");
       }
       continue;
     }
@@ -176,7 +171,7 @@ EditEnding EditNumber(presentation::Display& p, worksheet::Worksheet& ws, float&
       accept = text.size() < kFieldLength;
     }
     if (accept && worksheet::EntryCanBecome(rule, text + key)) {
-      PutCell(p, CursorColumn(text), key);
+      PutCell(p.machine, CursorColumn(text), key);
       text += key;
     }
   }

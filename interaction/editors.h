@@ -21,11 +21,12 @@ struct EditOpening {
 // How an edit ended: Enter, Alt+A (numbers only), or a click of either button.
 enum class EditEnding { kEnter, kAltA, kClick };
 
-// value: in, the cell's value; out, the typed number or ClearMark. Sets PropagateDown.
-EditEnding EditNumber(presentation::Display& p, worksheet::Worksheet& ws, float& value);
+// value: in, the cell's value; out, the typed number or ClearMark. `propagateDown` is the
+// worksheet's copy-down switch: -1 when the edit ended with Alt+A, 0 otherwise.
+EditEnding EditNumber(presentation::Display& p, std::int16_t& propagateDown, float& value);
 // The same under `rule`: a key whose text the rule could never take is ignored, and so is an
 // ending (Enter, a click, Alt+A) while the text is outside the rule's range.
-EditEnding EditNumber(presentation::Display& p, worksheet::Worksheet& ws, float& value,
+EditEnding EditNumber(presentation::Display& p, std::int16_t& propagateDown, float& value,
                       const worksheet::EntryRule& rule, const EditOpening& opening = {});
 // Edits check point name `row` (1..12) in place.
 EditEnding EditName(presentation::Display& p, worksheet::Worksheet& ws, std::int16_t row,

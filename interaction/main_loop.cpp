@@ -73,7 +73,7 @@ EditEnding EditCell(presentation::Display& p, worksheet::Worksheet& ws, std::int
   // returns once, as it stores it.
   float value = worksheet::OpenForEdit(screen, ws, id, r);
   const EditEnding ending =
-      EditNumber(p, ws, value, worksheet::EntryRuleFor(id, r, ws.units), opening);
+      EditNumber(p, ws.PropagateDown, value, worksheet::EntryRuleFor(id, r, ws.units), opening);
   worksheet::StoreTyped(screen, ws, id, r, value);
   if (id == worksheet::kTas) ws.TasEntered = 1;
   if (id == worksheet::kCas) ws.TasEntered = 0;
@@ -364,8 +364,8 @@ struct HeldKeys {
     constexpr std::size_t kBuffer = 15;  // a PC keyboard buffer's worth
     if (keys.size() < kBuffer) keys.push_back(key);
   }
-  void GiveBack(presentation::Display& p) {
-    platform::UnreadKeys(p.machine, keys);
+  void GiveBack(platform::Machine& m) {
+    platform::UnreadKeys(m, keys);
     keys.clear();
   }
 };
@@ -385,7 +385,7 @@ void OnKey(presentation::Display& p, const Keeping& keep, worksheet::Worksheet& 
   Request q;
   q.opening.fromKeyboard = true;
   if (key == kUndoKey || key == kRedoKey) {
-    held.GiveBack(p);
+    held.GiveBack(p.machine);
     UndoOrRedo(p, keep.files, ws, session, key == kUndoKey);
   } else if (key == kSaveKey) {
     q.id = kSaveBox;
@@ -417,14 +417,14 @@ void OnKey(presentation::Display& p, const Keeping& keep, worksheet::Worksheet& 
       held.Hold(key);
     }
   } else if (key == "?" && place.id != worksheet::kName) {
-    held.GiveBack(p);
+    held.GiveBack(p.machine);
     presentation::ShowWorking(p, ws, place.id, place.row);
   } else if (key == presentation::CarriageReturn) {
     if (IsInput(place)) {
       q.id = place.id;
       q.r = place.row;
     } else if (place.id != worksheet::kName) {
-      held.GiveBack(p);
+      held.GiveBack(p.machine);
       presentation::ShowWorking(p, ws, place.id, place.row);
     }
   } else if (IsInput(place) && key.size() == 1) {
@@ -444,7 +444,7 @@ void OnKey(presentation::Display& p, const Keeping& keep, worksheet::Worksheet& 
     held.Hold(key);
   }
   if (q.id != 0 || q.r != 0) {
-    held.GiveBack(p);
+    held.GiveBack(p.machine);
     const Outcome done = Act(p, keep, ws, screen, session, q);
     if (done.edit) FollowEdit(ws, cursor, place, done);
   }
@@ -472,23 +472,18 @@ void ShowInfo(presentation::Display& p, worksheet::Worksheet& ws) {
 
 // Text cells are opaque, so each write covers the last one; the pointer stays shown for them.
 // Kept on purpose: after Load and Info the status stays blank until the pointer cell changes.
-void ShowStatus(presentation::Display& p, const worksheet::Worksheet& ws, std::string_view label) {
-  platform::SetPrintColor(p.machine, 15);
-  platform::LocateCursor(p.machine, 6, 70);
-  platform::PrintText(p.machine, Fitted(label, 11), false);
-  ShowFileName(p, ws);
+void ShowStatus(platform::Machine& m, const worksheet::Worksheet& ws, std::string_view label) {
+  platform::SetPrintColor(m, 15);
+  platform::LocateCursor(m, 6, 70);
+  platform::PrintText(m, Fitted(label, 11), false);
+  files::ShowFileName(m, ws);
 }
 
-void ShowFileName(presentation::Display& p, const worksheet::Worksheet& ws) {
-  platform::SetPrintColor(p.machine, 14);
-  platform::LocateCursor(p.machine, 12, 71);
-  platform::PrintText(p.machine, Fitted(ws.CurrentFileName, 8), false);
-}
-
-bool RightClickAlone(presentation::Display& p, std::int16_t& left, std::int16_t& right) {
+bool RightClickAlone(platform::MouseState& mouse, platform::Host& host, std::int16_t& left,
+                     std::int16_t& right) {
   std::int16_t row = 0, column = 0;
   while (right != 0) {
-    MouseStatus(p.mouse, p.machine.host, row, column, left, right);
+    MouseStatus(mouse, host, row, column, left, right);
     if (left != 0) return false;
   }
   return true;
@@ -517,7 +512,7 @@ void MainLoop(presentation::Display& p, platform::FileStore& files,
       previousRow = row;
       previousColumn = column;
       label = HoverLabel(column, row, ws.units);
-      ShowStatus(p, ws, label);
+      ShowStatus(p.machine, ws, label);
     }
     if (left == 0 && right == 0) {
       const std::string key = platform::PollKey(p.machine);
@@ -527,14 +522,14 @@ void MainLoop(presentation::Display& p, platform::FileStore& files,
     // A click: the mouse leads, and the cursor goes out of its way.
     cursor.Hide(p);
     session.HideNote(p);
-    held.GiveBack(p);
+    held.GiveBack(p.machine);
 
     // The right button alone on a computed value shows how it was worked out. Nothing else
     // answers the right button there except the editor of the box it is written in, which
     // the left button still opens; with both buttons the press keeps today's meaning.
     std::int16_t computedId = 0, computedRow = 0;
     if (left == 0 && ComputedCellAt(column, row, computedId, computedRow)) {
-      if (RightClickAlone(p, left, right)) {
+      if (RightClickAlone(p.mouse, p.machine.host, left, right)) {
         presentation::ShowWorking(p, ws, computedId, computedRow);
         continue;
       }
@@ -545,7 +540,7 @@ void MainLoop(presentation::Display& p, platform::FileStore& files,
 
     // The right button alone on Print makes the kneeboard log; with the left button the
     // press keeps its meaning of printing the screen.
-    if (id == kPrintBox && left == 0 && RightClickAlone(p, left, right)) {
+    if (id == kPrintBox && left == 0 && RightClickAlone(p.mouse, p.machine.host, left, right)) {
       files::PrintKneeboard(p, files, printer, ws, settings);
       continue;
     }
@@ -559,7 +554,7 @@ void MainLoop(presentation::Display& p, platform::FileStore& files,
     if (id == kPressureHeading || id == kTemperatureHeading || id == kFuelHeading) {
       // The heading under the pointer now offers the way back.
       label = HoverLabel(column, row, ws.units);
-      ShowStatus(p, ws, label);
+      ShowStatus(p.machine, ws, label);
     }
     // The cursor follows the mouse too, so that the keys go on from the cell last edited.
     if (done.edit) FollowEdit(ws, cursor, CellPlace{id, r}, done);

@@ -6,6 +6,9 @@
 
 #include "files/settings.h"
 #include "platform/file_store.h"
+#include "platform/host.h"
+#include "platform/machine.h"
+#include "platform/mouse.h"
 #include "platform/printer.h"
 #include "presentation/text.h"
 #include "worksheet/model.h"
@@ -27,12 +30,11 @@ void ShowInfo(presentation::Display& p, worksheet::Worksheet& ws);
 // up all along. False as soon as the left button goes down too: that is a two-button press
 // (Quit), and `left` and `right` are then the buttons as they are now, for the caller to act
 // on. Called with the right button down and the left up.
-bool RightClickAlone(presentation::Display& p, std::int16_t& left, std::int16_t& right);
-// The first 8 characters of CurrentFileName in the status area.
-void ShowFileName(presentation::Display& p, const worksheet::Worksheet& ws);
+bool RightClickAlone(platform::MouseState& mouse, platform::Host& host, std::int16_t& left,
+                     std::int16_t& right);
 // The status area: the first 11 characters of `label` (the item under the pointer) and the
 // first 8 of CurrentFileName. Called by MainLoop when the pointer cell changes, and by the
 // batch print to show what a click on Print shows.
-void ShowStatus(presentation::Display& p, const worksheet::Worksheet& ws, std::string_view label);
+void ShowStatus(platform::Machine& m, const worksheet::Worksheet& ws, std::string_view label);
 
 }  // namespace korvel::interaction

@@ -87,7 +87,7 @@ void Restore(presentation::Display& p, platform::FileStore& files, worksheet::Wo
   if (from.tasEntered != to.tasEntered) ws.TasEntered = to.tasEntered;
   if (from.fileName != to.fileName && ws.CurrentFileName != to.fileName) {
     ws.CurrentFileName = to.fileName;
-    ShowFileName(p, ws);
+    files::ShowFileName(p.machine, ws);
   }
   platform::MouseShow(p.mouse, p.machine.host);
   if (from.aircraftType != to.aircraftType && ws.AircraftType != to.aircraftType) {

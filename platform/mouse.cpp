@@ -77,6 +77,12 @@ void MouseSetWindow(MouseState& m, Host& host, std::int16_t top, std::int16_t le
 
 std::int16_t MousePresent(const MouseState& m) { return m.MousePresent; }
 
+bool EitherButtonDown(MouseState& m, Host& host) {
+  std::int16_t row = 0, column = 0, left = 0, right = 0;
+  MouseStatus(m, host, row, column, left, right);
+  return left != 0 || right != 0;
+}
+
 void WaitButtonsUp(MouseState& m, Host& host) {
   std::int16_t row = 0, column = 0, left = 0, right = 0;
   do {

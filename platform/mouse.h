@@ -32,6 +32,8 @@ std::int16_t MousePresent(const MouseState& m);
 // The pointer cell (column or row) of a framebuffer pixel coordinate, as MouseStatus gives it.
 std::int16_t PointerCell(std::int16_t pixel);
 
+// One MouseStatus poll: true when either button is down.
+bool EitherButtonDown(MouseState& m, Host& host);
 // Polls MouseStatus until neither button is down.
 void WaitButtonsUp(MouseState& m, Host& host);
 

@@ -82,20 +82,14 @@ constexpr auto kInfoText = std::to_array<std::string_view>({
     "XXX",
 });
 
-// Pointer buttons as the mouse module reports them: -1 down, 0 up.
-bool EitherButtonDown(Display& p) {
-  std::int16_t row = 0, column = 0, left = 0, right = 0;
-  platform::MouseStatus(p.mouse, p.machine.host, row, column, left, right);
-  return left != 0 || right != 0;
-}
-
 // Waits for a key or a button, and for that button to be let go, so the click that ends a
 // page does not reach the worksheet. The click that opened the page is let go first, or the
 // page would close as soon as it is drawn. Returns the key, empty for a click.
 std::string WaitForKeyOrClick(Display& p) {
   platform::WaitButtonsUp(p.mouse, p.machine.host);
   std::string key;
-  while (!EitherButtonDown(p) && (key = platform::PollKey(p.machine)).empty()) {
+  while (!platform::EitherButtonDown(p.mouse, p.machine.host) &&
+         (key = platform::PollKey(p.machine)).empty()) {
   }
   platform::WaitButtonsUp(p.mouse, p.machine.host);
   return key;
@@ -161,7 +155,8 @@ void ShowIntroduction(Display& p) {
   // Keys typed while the page was coming up do not count as "ready".
   while (!platform::PollKey(p.machine).empty()) {
   }
-  while (platform::PollKey(p.machine).empty() && !EitherButtonDown(p)) {
+  while (platform::PollKey(p.machine).empty() &&
+         !platform::EitherButtonDown(p.mouse, p.machine.host)) {
   }
 
   b = -1;

@@ -74,7 +74,7 @@ TEST(EditNumber, KeysMakeTheNumberByTheFieldRules) {
     TypeKeys(live.host, c.keys);
     float value = c.initial;
     // When the editor runs
-    EditNumber(live.p.display, live.p.ws, value);
+    EditNumber(live.p.display, live.p.ws.PropagateDown, value);
     // Then it returns the number the field rules make of the keys
     EXPECT_EQ(value, c.expected) << c.what;
     EXPECT_EQ(live.p.ws.PropagateDown, 0) << c.what;
@@ -89,12 +89,12 @@ TEST(EditNumber, AltAEndsLikeEnterAndAsksForTheCopyDown) {
   TypeKeys(live.host, {"1", "2", "0", kAltA, "4", "\r"});
   float first = 0, second = 0;
   // When two edits run
-  EditNumber(live.p.display, live.p.ws, first);
+  EditNumber(live.p.display, live.p.ws.PropagateDown, first);
   // Then the first returns its number with PropagateDown set
   EXPECT_EQ(first, 120);
   EXPECT_EQ(live.p.ws.PropagateDown, -1);
   // And the next one resets it
-  EditNumber(live.p.display, live.p.ws, second);
+  EditNumber(live.p.display, live.p.ws.PropagateDown, second);
   EXPECT_EQ(second, 4);
   EXPECT_EQ(live.p.ws.PropagateDown, 0);
 }
@@ -107,7 +107,7 @@ TEST(EditNumber, AClickEndsTheEditOnlyOnceTheButtonIsUp) {
     live.host.Wait(0.1).Buttons(left, !left).Wait(0.4).Buttons(false, false).Key("7");
     float value = 0;
     // When the editor runs
-    EditNumber(live.p.display, live.p.ws, value);
+    EditNumber(live.p.display, live.p.ws.PropagateDown, value);
     // Then it returns the text as typed, after the release, and leaves the later key
     EXPECT_EQ(value, 42);
     EXPECT_GE(live.host.Elapsed(), 0.05 + 0.06 + 0.1 + 0.4);
@@ -124,7 +124,7 @@ TEST(EditNumber, HeldButtonAndWaitingKeysAtTheStartAreDropped) {
     TypeKeys(live.host, Keys("3\r"));
     float value = 0;
     // When the editor runs, then neither the click nor any of the early keys is taken
-    EditNumber(live.p.display, live.p.ws, value);
+    EditNumber(live.p.display, live.p.ws.PropagateDown, value);
     EXPECT_EQ(value, 3) << held;
   }
 }
@@ -138,7 +138,7 @@ TEST(Editors, KeysTypedRightAfterTheReleaseOfTheClickAreTaken) {
     number.host.Wait(after).Key("4").Key("2").Key("\r");
     float value = 0;
     // When the number editor runs, then it takes every key typed after the release
-    EditNumber(number.p.display, number.p.ws, value);
+    EditNumber(number.p.display, number.p.ws.PropagateDown, value);
     EXPECT_EQ(value, 42) << after;
 
     LiveProgram name;
@@ -187,7 +187,7 @@ TEST(EditNumber, FullFieldCursorBlinksOverABlankInColumn79) {
     SampleField(live, s, 71 + digits);
     float value = 0;
     // When the editor runs
-    EditNumber(live.p.display, live.p.ws, value);
+    EditNumber(live.p.display, live.p.ws.PropagateDown, value);
     live.host.probe = nullptr;
     // Then the cursor cell after the text alternates between the block in attribute 10 and
     // the field's underscore (7 digits) or a blank outside the field (8 digits)
@@ -220,7 +220,7 @@ TEST(EditNumber, CursorKeepsBlinkingAcrossMidnight) {
   SampleField(live, s, 71);
   float value = 0;
   // When the editor runs
-  EditNumber(live.p.display, live.p.ws, value);
+  EditNumber(live.p.display, live.p.ws.PropagateDown, value);
   live.host.probe = nullptr;
   // Then the cursor keeps changing after midnight, never resting longer than a blink
   const auto changes = Changes(s.cursor, 0.0, 3.0);
@@ -256,7 +256,7 @@ TEST(EditNumber, OpensWithTheCellTextInTheField) {
       }
     };
     float value = c.initial;
-    EditNumber(live.p.display, live.p.ws, value);
+    EditNumber(live.p.display, live.p.ws.PropagateDown, value);
     live.host.probe = nullptr;
     // Then the field shows the trimmed text (a 0 as nothing), the cursor cell after it,
     // and the field's underscores; what does not fit the row is cut at column 80
