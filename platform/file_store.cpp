@@ -144,21 +144,27 @@ std::size_t CaseSpellings(std::string_view name) {
   return n;
 }
 
-// Calls f with every spelling of `name` that differs from it only in the case of its letters.
-template <typename F>
-void ForEachSpelling(std::string_view name, F&& f) {
+// The smallest spelling of `name` by the case of its letters that names a regular file (or a
+// link to one) in the directory `dirFd`. The spellings are tried in ascending order (an
+// upper-case letter sorts before its lower-case one), so the first one found is the answer;
+// each try is one look-up relative to the directory, with no allocation.
+std::optional<std::string> SmallestSpelling(int dirFd, std::string_view name) {
   std::vector<std::size_t> letters;
   for (std::size_t i = 0; i < name.size(); ++i) {
     if (IsAsciiLetter(name[i])) letters.push_back(i);
   }
+  const std::size_t n = letters.size();
   std::string spelling(name);
-  for (std::size_t v = 0; v < (std::size_t{1} << letters.size()); ++v) {
-    for (std::size_t k = 0; k < letters.size(); ++k) {
+  for (std::size_t v = 0; v < (std::size_t{1} << n); ++v) {
+    // The first letter is the most significant bit: 0 upper case, 1 lower case.
+    for (std::size_t k = 0; k < n; ++k) {
       const char c = AsciiLower(name[letters[k]]);
-      spelling[letters[k]] = ((v >> k) & 1u) != 0 ? static_cast<char>(c - 'a' + 'A') : c;
+      spelling[letters[k]] = ((v >> (n - 1 - k)) & 1u) != 0 ? c : static_cast<char>(c - 'a' + 'A');
     }
-    f(spelling);
+    struct stat st {};
+    if (::fstatat(dirFd, spelling.c_str(), &st, 0) == 0 && S_ISREG(st.st_mode)) return spelling;
   }
+  return std::nullopt;
 }
 
 bool WriteAll(int fd, std::span<const std::uint8_t> data) {
@@ -604,17 +610,17 @@ std::optional<std::filesystem::path> DirectoryFileStore::FindIn(const std::files
   if (IsFile(exact)) return exact;
   // Several names may differ only in case; take the smallest so the choice never depends on
   // the order the directory happens to list them in.
-  std::optional<std::string> best;
   // In a large directory, asking for each spelling of the name by case is far quicker than
   // reading every entry (a folder of 100,000 files takes tens of milliseconds to list, the
   // 256 spellings of "HELVE.FON" a fraction of one); both find the same files.
   if (LargeDirectory(dir) && CaseSpellings(name) <= kMaxSpellings) {
-    ForEachSpelling(name, [&](const std::string& spelling) {
-      if ((!best || spelling < *best) && IsFile(dir / spelling)) best = spelling;
-    });
-    if (!best) return std::nullopt;
-    return dir / *best;
+    const DirectoryHandle handle(dir);
+    if (handle.fd() < 0) return std::nullopt;
+    const auto found = SmallestSpelling(handle.fd(), name);
+    if (!found) return std::nullopt;
+    return dir / *found;
   }
+  std::optional<std::string> best;
   std::error_code ec;
   for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string entry = it->path().filename().string();

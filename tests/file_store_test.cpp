@@ -60,14 +60,19 @@ TEST_F(StoreFixture, AHugeDirectoryGivesTheSameAnswersAsASmallOne) {
     WriteBytes(d / "TRIP1.cp", {2});
     WriteBytes(d / "ABCDEFGHIJKLM.NVG", {3});  // too many letters to try every spelling
     std::filesystem::create_directory(d / "X.NVG");
+    // A link counts as the file it leads to, never as a directory.
+    std::filesystem::create_symlink(d / "TRIP1.cp", d / "Link.CP");
+    std::filesystem::create_directory_symlink(d / "X.NVG", d / "DirLink.NVG");
   }
   // Then every look-up finds the same file in both
-  for (const std::string name :
-       {"trip1.cp", "TRIP1.CP", "x.nvg", "trip2.cp", "abcdefghijklm.nvg", "HELVE.FON"}) {
+  for (const std::string name : {"trip1.cp", "TRIP1.CP", "x.nvg", "trip2.cp", "abcdefghijklm.nvg",
+                                 "HELVE.FON", "link.cp", "dirlink.nvg"}) {
     EXPECT_EQ(bigStore.Find(name), store.Find(name)) << name;
   }
   EXPECT_EQ(bigStore.Find("trip1.cp"), "TRIP1.cp");
   EXPECT_EQ(bigStore.Find("abcdefghijklm.nvg"), "ABCDEFGHIJKLM.NVG");
+  EXPECT_EQ(bigStore.Find("link.cp"), "Link.CP");
+  EXPECT_EQ(bigStore.Find("dirlink.nvg"), std::nullopt);
   // And a font in the fallback directory is found from either
   WriteBytes(fonts / "HELVE.FON", {7});
   std::string found;

@@ -1,25 +1,33 @@
 #!/usr/bin/env bash
 # Measures what the safe save costs the pilot, in a folder of 100,000 files beside an empty
-# one, in the same run and alternating, as min and median of the rounds with the ratio of the
-# medians:
+# one, in the same run, alternating which folder goes first, as min and median of the rounds
+# with the ratio of the medians and their difference:
 #   - start-up: `korvel --check SAMPLE` (fonts, type file, the look for an interrupted save,
 #     the worksheet loaded), from exec to exit;
 #   - Save: one Save of a worksheet pair through the Save command (the save driver), from exec
-#     to exit.
+#     to exit;
+#   - each beside tools/save_reference.c, a bare C program making the same system calls on the
+#     same folder and nothing else: where Korvel's difference between the folders is the
+#     reference's, it is what those calls cost the file system, not Korvel's own work;
+#   - "spell": the reference's start-up trying every spelling by case in both folders (as
+#     Korvel does only in a large one), which tells the cost of the look-ups by case from the
+#     cost of the folder's size.
 # Then the two-program rounds of tests/save_two_windows_test.sh (a save stopped between its
 # renames, then start-ups and Saves by four programs at once) for the given number of rounds.
 #
-# Usage: tools/measure-saves.sh [build dir] [rounds] [two-program rounds]   (defaults: build, 15, 2000)
+# Usage: tools/measure-saves.sh [build dir] [rounds] [two-program rounds]   (defaults: build, 31, 2000)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
-rounds=${2:-15}
+rounds=${2:-31}
 race_rounds=${3:-2000}
 korvel=$build/korvel
 driver=$build/tests/korvel_save_driver
 [ -x "$korvel" ] && [ -x "$driver" ] || { echo "build $build first (with tests)" >&2; exit 1; }
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/korvel-measure-saves.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
+reference=$tmp/save_reference
+cc -O2 -o "$reference" "$root/tools/save_reference.c" || { echo "cannot build save_reference" >&2; exit 1; }
 mkdir -p "$tmp/empty" "$tmp/crowd"
 (cd "$tmp/crowd" && seq -f 'file%06g.dat' 0 99999 | xargs touch)
 for d in empty crowd; do
@@ -27,30 +35,41 @@ for d in empty crowd; do
   "$driver" seed "$tmp/$d" >/dev/null
 done
 
-now() { date +%s%N; }
-# Milliseconds that "$@" takes, run in folder $1.
+# Microseconds that "$@" takes, run in folder $1 (the shell's own clock: no process to read it).
 time_in() {
   local dir=$1 t0 t1
   shift
-  t0=$(now)
+  t0=${EPOCHREALTIME/[.,]/}
   (cd "$dir" && "$@" >/dev/null 2>&1) || true
-  t1=$(now)
-  echo $(( (t1 - t0) / 1000 ))
+  t1=${EPOCHREALTIME/[.,]/}
+  echo $((t1 - t0))
 }
 declare -A samples
 for ((i = 0; i < rounds; i++)); do
-  for d in empty crowd; do
+  order=(empty crowd)
+  ((i % 2 == 0)) || order=(crowd empty)
+  for d in "${order[@]}"; do
     samples[start.$d]+="$(time_in "$tmp/$d" "$korvel" --check SAMPLE) "
+    samples[start-ref.$d]+="$(time_in "$tmp/$d" "$reference" start "$tmp/$d") "
+    samples[spell-ref.$d]+="$(time_in "$tmp/$d" "$reference" spell "$tmp/$d") "
     samples[save.$d]+="$(time_in "$tmp/$d" "$driver" save "$tmp/$d") "
+    samples[save-ref.$d]+="$(time_in "$tmp/$d" "$reference" save "$tmp/$d") "
   done
 done
 stats() { tr ' ' '\n' | grep . | sort -n | awk '{ v[NR] = $1 } END { printf "%d %d", v[1], v[int((NR + 1) / 2)] }'; }
-printf '%-10s %22s %22s %8s\n' figure "empty: min median us" "100,000: min median us" ratio
-for what in start save; do
+echo "$rounds rounds; times in microseconds"
+printf '%-22s %16s %18s %6s %11s\n' "" "empty: min median" "100,000: min median" ratio "difference"
+row() {
+  local label=$1 what=$2 emin emed cmin cmed
   read -r emin emed <<<"$(stats <<<"${samples[$what.empty]}")"
   read -r cmin cmed <<<"$(stats <<<"${samples[$what.crowd]}")"
-  printf '%-10s %11d %10d %11d %10d %8.2f\n' "$what" "$emin" "$emed" "$cmin" "$cmed" \
-    "$(awk -v a="$cmed" -v b="$emed" 'BEGIN { print a / b }')"
-done
+  printf '%-22s %7d %8d %9d %9d %6.2f %+11d\n' "$label" "$emin" "$emed" "$cmin" "$cmed" \
+    "$(awk -v a="$cmed" -v b="$emed" 'BEGIN { print a / b }')" $((cmed - emed))
+}
+row "start-up" start
+row "start-up, bare C" start-ref
+row "spell, bare C" spell-ref
+row "Save" save
+row "Save, bare C" save-ref
 echo "two-program rounds: $race_rounds"
 bash "$root/tests/save_two_windows_test.sh" "$driver" "$race_rounds" 2>/dev/null | tail -5
