@@ -6,6 +6,8 @@
 #     the worksheet loaded), from exec to exit;
 #   - Save: one Save of a worksheet pair through the Save command (the save driver), from exec
 #     to exit;
+#   - start-up again in folders that hold the aircraft-type and settings files (found by their
+#     exact names; without them, a large folder is asked for every spelling of their names);
 #   - each beside tools/save_reference.c, a bare C program making the same system calls on the
 #     same folder and nothing else: where Korvel's difference between the folders is the
 #     reference's, it is what those calls cost the file system, not Korvel's own work;
@@ -28,11 +30,18 @@ tmp=$(mktemp -d "${TMPDIR:-/tmp}/korvel-measure-saves.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
 reference=$tmp/save_reference
 cc -O2 -o "$reference" "$root/tools/save_reference.c" || { echo "cannot build save_reference" >&2; exit 1; }
-mkdir -p "$tmp/empty" "$tmp/crowd"
-(cd "$tmp/crowd" && seq -f 'file%06g.dat' 0 99999 | xargs touch)
-for d in empty crowd; do
+# Each folder also in a second form, kept/, that holds the aircraft-type and settings files
+# Korvel writes once the pilot has chosen a type and units: found by their exact names, they
+# need no look-up by case.
+for d in empty crowd kept/empty kept/crowd; do
+  mkdir -p "$tmp/$d"
   cp "$root/tests/batch_data/SAMPLE.cp" "$root/tests/batch_data/SAMPLE.nvg" "$tmp/$d/"
+done
+for d in crowd kept/crowd; do (cd "$tmp/$d" && seq -f 'file%06g.dat' 0 99999 | xargs touch); done
+for d in empty crowd; do
   "$driver" seed "$tmp/$d" >/dev/null
+  printf ' 2 \r\n' >"$tmp/kept/$d/actyp.nav"
+  printf 'units.fuel=gal\n' >"$tmp/kept/$d/korvel.cfg"
 done
 
 # Microseconds that "$@" takes, run in folder $1 (the shell's own clock: no process to read it).
@@ -50,6 +59,7 @@ for ((i = 0; i < rounds; i++)); do
   ((i % 2 == 0)) || order=(crowd empty)
   for d in "${order[@]}"; do
     samples[start.$d]+="$(time_in "$tmp/$d" "$korvel" --check SAMPLE) "
+    samples[start-kept.$d]+="$(time_in "$tmp/kept/$d" "$korvel" --check SAMPLE) "
     samples[start-ref.$d]+="$(time_in "$tmp/$d" "$reference" start "$tmp/$d") "
     samples[spell-ref.$d]+="$(time_in "$tmp/$d" "$reference" spell "$tmp/$d") "
     samples[save.$d]+="$(time_in "$tmp/$d" "$driver" save "$tmp/$d") "
@@ -68,6 +78,7 @@ row() {
 }
 row "start-up" start
 row "start-up, bare C" start-ref
+row "start-up, files kept" start-kept
 row "spell, bare C" spell-ref
 row "Save" save
 row "Save, bare C" save-ref
