@@ -372,11 +372,13 @@ struct HeldKeys {
 
 // A key typed at the worksheet. The command keys work whether the cursor is shown or not;
 // the arrows, Tab and Enter bring the cursor up, and the keys that edit or explain a cell
-// act on the cell under it once it is shown. Escape puts it away again. Any other key is
-// held.
+// act on the cell under it once it is shown. Without the cursor, ? explains the computed
+// value under the pointer (`pointed`), where the pilot last clicked or tapped: a touch
+// screen has no right button, and its page offers ? as a control. Escape puts the cursor
+// away again. Any other key is held.
 void OnKey(presentation::Display& p, const Keeping& keep, worksheet::Worksheet& ws,
            ScreenCells& screen, Session& session, CellCursor& cursor, HeldKeys& held,
-           const std::string& key) {
+           const std::optional<CellPlace>& pointed, const std::string& key) {
   const bool shown = cursor.Shown();
   cursor.Hide(p);
   session.HideNote(p);
@@ -413,6 +415,9 @@ void OnKey(presentation::Display& p, const Keeping& keep, worksheet::Worksheet& 
     // Enter brings the cursor up; other keys mean nothing without it, as they always did.
     if (key == presentation::CarriageReturn) {
       show = true;
+    } else if (key == "?" && pointed) {
+      held.GiveBack(p.machine);
+      presentation::ShowWorking(p, ws, pointed->id, pointed->row);
     } else {
       held.Hold(key);
     }
@@ -516,7 +521,12 @@ void MainLoop(presentation::Display& p, platform::FileStore& files,
     }
     if (left == 0 && right == 0) {
       const std::string key = platform::PollKey(p.machine);
-      if (!key.empty()) OnKey(p, keep, ws, screen, session, cursor, held, key);
+      if (key.empty()) continue;
+      std::optional<CellPlace> pointed;
+      std::int16_t pointedId = 0, pointedRow = 0;
+      if (ComputedCellAt(column, row, pointedId, pointedRow))
+        pointed = CellPlace{pointedId, pointedRow};
+      OnKey(p, keep, ws, screen, session, cursor, held, pointed, key);
       continue;
     }
     // A click: the mouse leads, and the cursor goes out of its way.

@@ -12,6 +12,7 @@
 #include "interaction/hit_test.h"
 #include "interaction/main_loop.h"
 #include "platform/font_service.h"
+#include "platform/screen.h"
 #include "presentation/cell_display.h"
 #include "presentation/working_page.h"
 #include "tests/interaction_fixture.h"
@@ -323,6 +324,47 @@ TEST(WorkingInTheLoop, ARightClickAloneOnTheGroundSpeedShowsItsPageAndGivesTheSc
     for (int x = 0; x < 552; ++x) differing += live.p.machine.fb.At(x, y) != screenBefore.At(x, y);
   }
   EXPECT_EQ(differing, 0);
+}
+
+TEST(WorkingInTheLoop, QuestionMarkWithoutTheCursorExplainsTheValueUnderThePointer) {
+  // Given the flight on the screen, the cursor not shown
+  testing::LiveProgram live;
+  live.p.ws = Flight();
+  platform::ClearTextWindow(live.p.machine);
+  presentation::DrawWorksheet(live.p.display, live.p.ws);
+  const platform::Framebuffer screenBefore = live.p.machine.fb;
+  int pages = 0;
+  bool onPage = false;
+  live.host.probe = [&] {
+    if (live.host.framebuffer == nullptr) return;
+    const bool now = InkIn(*live.host.framebuffer, 160, 120, 540, 440, 3) == 0;
+    if (now && !onPage) ++pages;
+    onPage = now;
+  };
+  // When ? is typed with the pointer on the GS of leg 2 (where a tap left it), a key
+  // returns, and ? is typed again with the pointer on leg 2's TC, an input
+  live.host.Move(testing::ScriptedHost::CellX(57), testing::ScriptedHost::CellY(19))
+      .Wait(0.1)
+      .Key("?")
+      .Wait(0.3)
+      .Key("x")
+      .Wait(0.2)
+      .Move(testing::ScriptedHost::CellX(39), testing::ScriptedHost::CellY(19))
+      .Wait(0.1)
+      .Key("?")
+      .Wait(0.3);
+  live.host.ClickBoth(testing::ScriptedHost::CellX(75), testing::ScriptedHost::CellY(57));
+  interaction::MainLoop(live.p.display, live.p.files, live.p.printer, live.p.ws, live.p.settings);
+  live.host.probe = nullptr;
+  // Then the first ? showed one page and the screen came back; the second meant nothing and
+  // waits, as keys without a meaning do, for what reads the keyboard next
+  EXPECT_EQ(pages, 1);
+  int differing = 0;
+  for (int y = 48; y < 480; ++y) {
+    for (int x = 0; x < 552; ++x) differing += live.p.machine.fb.At(x, y) != screenBefore.At(x, y);
+  }
+  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(platform::PollKey(live.p.machine), "?");
 }
 
 TEST(WorkingInTheLoop, TheRightButtonOnAnInputAndBothButtonsKeepTheirMeaning) {
