@@ -137,10 +137,33 @@
   // An on-screen keyboard's Done or Go, where it sends no Enter key of its own.
   entry.addEventListener('change', () => holdEntry());
   $('copydown').addEventListener('mousedown', (e) => e.preventDefault());  // keeps the field's focus
+  // After a control the keys go on to the program: to the field while one is edited (the
+  // on-screen keyboard stays), else to the screen.
+  const keysBack = () => { if (document.activeElement !== entry) pointer.focus(); };
   $('copydown').addEventListener('click', () => {
     key('a', { code: 'KeyA', altKey: true });
-    if (document.activeElement !== entry) pointer.focus();
+    keysBack();
   });
+
+  // The worksheet's own keys for a touch screen, which has no right button and often no ?
+  // or Ctrl: each control gives the program the key it stands for. ? explains the value
+  // under the cursor, or else the one last tapped (where the pointer stays); a number's
+  // editor that the tap opened ends first, as a tap beside it would end it. A name or a file
+  // name prompt is left to the pilot: Enter there would save or load.
+  for (const id of ['working', 'undo', 'redo']) {
+    $(id).addEventListener('mousedown', (e) => e.preventDefault());  // keeps the field's focus
+  }
+  $('working').addEventListener('click', () => {
+    if (field.kind === FIELD.text) {
+      note('Close the editor first (Enter), then choose Show working.');
+      return;
+    }
+    if (field.kind === FIELD.number) key('Enter');
+    key('?');
+    keysBack();
+  });
+  $('undo').addEventListener('click', () => { key('z', { code: 'KeyZ', ctrlKey: true }); keysBack(); });
+  $('redo').addEventListener('click', () => { key('y', { code: 'KeyY', ctrlKey: true }); keysBack(); });
 
   function note(text) { $('note').textContent = text; }
 

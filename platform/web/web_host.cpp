@@ -62,6 +62,10 @@ namespace {
 constexpr const char* kPointerCanvas = "#pointer";
 constexpr const char* kEntry = "#entry";
 
+// The letters of the Ctrl keys the program reads: Save, Open (Load), Print, undo (Z, and
+// Ctrl+Shift+Z to redo) and redo (Y).
+constexpr std::string_view kProgramControlLetters = "sopzy";
+
 // As in the window: a poll that found nothing new waits this long for the next event, more
 // after a while without any; the clock moves in ticks of about 55 ms either way.
 constexpr int kIdleWaitMs = 15;
@@ -344,11 +348,6 @@ EM_BOOL WebHostImpl::OnKeyDown(int, const EmscriptenKeyboardEvent* e, void* self
   auto& host = *static_cast<WebHostImpl*>(self);
   host.lastEventMs_ = emscripten_get_now();
   const std::string_view key(e->key);
-  // The browser's own keys stay the browser's: full screen, developer tools, and anything
-  // with Ctrl or Cmd (reload, copy), except Ctrl+Alt, which is AltGr on some systems.
-  const bool altGr = e->ctrlKey && e->altKey;
-  if (key == "F11" || key == "F12" || e->metaKey || (e->ctrlKey && !altGr)) return EM_FALSE;
-  const NamedKey named = NamedKeyOf(key);
   char letter = 0;
   if (key.size() == 1 && std::isalpha(static_cast<unsigned char>(key[0]))) {
     letter = key[0];
@@ -356,6 +355,25 @@ EM_BOOL WebHostImpl::OnKeyDown(int, const EmscriptenKeyboardEvent* e, void* self
     // Alt+letter on a layout where Alt composes another character: the key's place names it.
     letter = static_cast<char>(e->code[3] - 'A' + 'a');
   }
+  // Ctrl+Alt is AltGr on some systems: it types characters, never a command.
+  const bool altGr = e->ctrlKey && e->altKey;
+  if (e->ctrlKey && !altGr && !e->metaKey) {
+    // The program's Ctrl keys are the program's, and the browser does not see them: Save,
+    // Load and Print would otherwise open the browser's own dialogs for the page, and undo
+    // and redo are the worksheet's. Every other Ctrl key (reload, new tab, close, the
+    // address bar, copy) and Ctrl+Shift with anything but Z stays the browser's.
+    const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+    const bool ours = lower != 0 && kProgramControlLetters.find(lower) != std::string_view::npos &&
+                      (!e->shiftKey || lower == 'z');
+    if (!ours) return EM_FALSE;
+    host.keys_.Control(lower, e->shiftKey);
+    return EM_TRUE;
+  }
+  // The browser's own keys stay the browser's: full screen, developer tools, and anything
+  // with Cmd.
+  if (key == "F11" || key == "F12" || e->metaKey || (e->ctrlKey && !altGr)) return EM_FALSE;
+  NamedKey named = NamedKeyOf(key);
+  if (named == NamedKey::kTab && e->shiftKey) named = NamedKey::kShiftTab;
   const bool alt = e->altKey && !altGr;
   host.keys_.KeyDown(named, letter, alt);
   if (named == NamedKey::kNone && IsOneCharacter(key)) host.keys_.Text(key);
