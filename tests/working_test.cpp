@@ -283,6 +283,15 @@ int InkIn(const platform::Framebuffer& fb, int x0, int y0, int x1, int y1, int a
   return n;
 }
 
+// Pixels that differ between two screens below the title band, the status area aside.
+int DifferingBelowTitle(const platform::Framebuffer& a, const platform::Framebuffer& b) {
+  int n = 0;
+  for (int y = 48; y < 480; ++y) {
+    for (int x = 0; x < 552; ++x) n += a.At(x, y) != b.At(x, y) ? 1 : 0;
+  }
+  return n;
+}
+
 TEST(WorkingInTheLoop, ARightClickAloneOnTheGroundSpeedShowsItsPageAndGivesTheScreenBack) {
   // Given the flight on the screen
   testing::LiveProgram live;
@@ -319,11 +328,7 @@ TEST(WorkingInTheLoop, ARightClickAloneOnTheGroundSpeedShowsItsPageAndGivesTheSc
   EXPECT_GT(InkIn(*page, 0, 55, 639, 75, 11), 50);
   // And afterwards the worksheet and its screen are as before, status area aside
   EXPECT_EQ(live.p.ws.WorksheetGrid, before.WorksheetGrid);
-  int differing = 0;
-  for (int y = 48; y < 480; ++y) {
-    for (int x = 0; x < 552; ++x) differing += live.p.machine.fb.At(x, y) != screenBefore.At(x, y);
-  }
-  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(DifferingBelowTitle(live.p.machine.fb, screenBefore), 0);
 }
 
 TEST(WorkingInTheLoop, QuestionMarkWithoutTheCursorExplainsTheValueUnderThePointer) {
@@ -359,11 +364,7 @@ TEST(WorkingInTheLoop, QuestionMarkWithoutTheCursorExplainsTheValueUnderThePoint
   // Then the first ? showed one page and the screen came back; the second meant nothing and
   // waits, as keys without a meaning do, for what reads the keyboard next
   EXPECT_EQ(pages, 1);
-  int differing = 0;
-  for (int y = 48; y < 480; ++y) {
-    for (int x = 0; x < 552; ++x) differing += live.p.machine.fb.At(x, y) != screenBefore.At(x, y);
-  }
-  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(DifferingBelowTitle(live.p.machine.fb, screenBefore), 0);
   EXPECT_EQ(platform::PollKey(live.p.machine), "?");
 }
 

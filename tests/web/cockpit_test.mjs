@@ -9,8 +9,8 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {
-  click, countColour, fail, move, pagePoint, launchBrowser, loadPage, reportFailure, sleep, startServer, toWorksheet,
-  waitUntil, watchProblems,
+  click, countColour, fail, move, pagePoint, launchBrowser, loadPage, runParts, sleep, softType, startServer, tap,
+  toWorksheet, typeKeys, waitUntil, watchProblems,
 } from './harness.mjs';
 
 const [webArg, ...wanted] = process.argv.slice(2);
@@ -61,14 +61,6 @@ const memoryFile = (page, name) => page.evaluate((file) => {
   try { return Array.from(Module.FS.readFile('/korvel/' + file)).join(','); } catch (e) { return null; }
 }, name);
 
-// Each character a key; "\b" is Backspace.
-async function typeKeys(page, text) {
-  for (const c of text) {
-    if (c === '\b') await page.keyboard.press('Backspace');
-    else await page.keyboard.type(c);
-    await new Promise((resolve) => setTimeout(resolve, 30));
-  }
-}
 async function enter(page) {
   await page.keyboard.press('Enter');
   await sleep(30);
@@ -110,19 +102,6 @@ async function save(page, name, seconds) {
 }
 
 
-// --- Touch: taps and the on-screen keyboard's text, which reaches the page as input events
-// without a keydown (CDP's insertText), as a phone's or tablet's keyboard sends it.
-async function tap(page, x, y) {
-  const [px, py] = await pagePoint(page, x, y);
-  await page.touchscreen.tap(px, py);
-  await sleep(30);
-}
-async function softType(page, text) {
-  for (const c of text) {
-    await page.keyboard.sendCharacter(c);
-    await sleep(30);
-  }
-}
 const focused = (page) => page.evaluate(() => {
   const e = document.activeElement;
   return e && e.id === 'entry' ? e.inputMode : '';
@@ -445,22 +424,4 @@ const parts = {
   },
 };
 
-let status = 0;
-const problems = [];
-try {
-  for (const [name, run] of Object.entries(parts)) {
-    if (wanted.length && !wanted.includes(name)) continue;
-    const context = await browser.createBrowserContext();
-    await run(context, problems);
-    await context.close();
-    console.log(`cockpit ${name}: passed`);
-  }
-  if (problems.length) fail(problems.join('\n'));
-} catch (e) {
-  status = 1;
-  await reportFailure(e, current, problems, 'korvel-cockpit-failure.png');
-} finally {
-  await browser.close();
-  server.close();
-}
-process.exit(status);
+await runParts('cockpit', parts, wanted, browser, server, () => current);

@@ -138,6 +138,29 @@ export async function toWorksheet(page, tap) {
     async () => (await countColour(page, 0, 48, 640, 432, 0xCB0000)) > 4000);
 }
 
+// Each character a key; "\b" is Backspace.
+export async function typeKeys(page, text) {
+  for (const c of text) {
+    if (c === '\b') await page.keyboard.press('Backspace');
+    else await page.keyboard.type(c);
+    await sleep(30);
+  }
+}
+
+// Touch: taps, and the on-screen keyboard's text, which reaches the page as input events
+// without a keydown (CDP's insertText), as a phone's or tablet's keyboard sends it.
+export async function tap(page, x, y) {
+  const [px, py] = await pagePoint(page, x, y);
+  await page.touchscreen.tap(px, py);
+  await sleep(30);
+}
+export async function softType(page, text) {
+  for (const c of text) {
+    await page.keyboard.sendCharacter(c);
+    await sleep(30);
+  }
+}
+
 // A failed test: its message, a picture of the page at the failure and the problems seen.
 export async function reportFailure(error, page, problems, shotName) {
   console.error('FAIL: ' + error.message);
@@ -147,4 +170,30 @@ export async function reportFailure(error, page, problems, shotName) {
     console.error('the page at the failure: ' + shot);
   }
   if (problems.length) console.error(problems.join('\n'));
+}
+
+// Runs the named `parts` (all when `wanted` is empty), each in a browser context of its own
+// so that its storage starts empty, with `run(context, problems)`; on a failure, a picture of
+// `currentPage()`. Ends the process: status 0 when every part passed and no page had a
+// problem.
+export async function runParts(title, parts, wanted, browser, server, currentPage) {
+  let status = 0;
+  const problems = [];
+  try {
+    for (const [name, run] of Object.entries(parts)) {
+      if (wanted.length && !wanted.includes(name)) continue;
+      const context = await browser.createBrowserContext();
+      await run(context, problems);
+      await context.close();
+      console.log(`${title} ${name}: passed`);
+    }
+    if (problems.length) fail(problems.join('\n'));
+  } catch (e) {
+    status = 1;
+    await reportFailure(e, currentPage(), problems, `korvel-${title.replace(/ /g, '-')}-failure.png`);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  process.exit(status);
 }

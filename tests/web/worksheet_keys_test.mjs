@@ -8,8 +8,8 @@
 //      when none is named)
 import path from 'node:path';
 import {
-  click, countColour, fail, launchBrowser, loadPage, move, pagePoint, reportFailure, sleep, startServer, toWorksheet,
-  waitUntil, watchProblems,
+  click, countColour, fail, launchBrowser, loadPage, move, runParts, sleep, softType, startServer, tap, toWorksheet,
+  typeKeys, waitUntil, watchProblems,
 } from './harness.mjs';
 
 const [webArg, ...wanted] = process.argv.slice(2);
@@ -65,24 +65,11 @@ async function press(page, combo) {
   if (!seen || !seen.kept) fail(`${combo} reached the browser as well as the program`);
   await sleep(300);
 }
-async function typeKeys(page, text) {
-  for (const c of text) {
-    await page.keyboard.type(c);
-    await sleep(30);
-  }
-}
-
 const TABLET = { width: 1024, height: 768, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
-async function tap(page, [x, y]) {
-  const [px, py] = await pagePoint(page, x, y);
-  await page.touchscreen.tap(px, py);
-  await sleep(600);
-}
-async function softType(page, text) {
-  for (const c of text) {
-    await page.keyboard.sendCharacter(c);
-    await sleep(30);
-  }
+// A tap, and the time an editor it opens takes to come up.
+async function tapAt(page, [x, y]) {
+  await tap(page, x, y);
+  await sleep(570);
 }
 
 async function newPage(context, problems, viewport) {
@@ -190,23 +177,23 @@ const parts = {
   // make it again.
   async touch(context, problems) {
     const page = await newPage(context, problems, TABLET);
-    await toWorksheet(page, (p, x, y) => tap(p, [x, y]));
+    await toWorksheet(page, tap);
     const fresh = await grid(page);
-    await tap(page, GS_2);
+    await tapAt(page, GS_2);
     if (!(await page.evaluate(() => document.activeElement.id === 'entry'))) fail('a tap on GS 2 opened no editor');
     await page.tap('#working');
     await workingPage(page, 'Show working after a tap on GS 2');
     if (gsPage && (await below(page)) !== gsPage) fail('Show working opens another page than the right button');
-    await tap(page, [320, 300]);
+    await tapAt(page, [320, 300]);
     await settled(page, fresh, 'a tap to give the worksheet back');
 
-    await tap(page, HDG_2);
+    await tapAt(page, HDG_2);
     await page.tap('#working');
     await workingPage(page, 'Show working after a tap on the heading of leg 2');
-    await tap(page, [320, 300]);
+    await tapAt(page, [320, 300]);
     await settled(page, fresh, 'a tap to give the worksheet back');
 
-    await tap(page, IND_ALT_1);
+    await tapAt(page, IND_ALT_1);
     await softType(page, '5500');
     await page.keyboard.press('Enter');  // the on-screen keyboard's Done
     await sleep(600);
@@ -220,22 +207,4 @@ const parts = {
   },
 };
 
-let status = 0;
-const problems = [];
-try {
-  for (const [name, run] of Object.entries(parts)) {
-    if (wanted.length && !wanted.includes(name)) continue;
-    const context = await browser.createBrowserContext();
-    await run(context, problems);
-    await context.close();
-    console.log(`worksheet keys ${name}: passed`);
-  }
-  if (problems.length) fail(problems.join('\n'));
-} catch (e) {
-  status = 1;
-  await reportFailure(e, current, problems, 'korvel-worksheet-keys-failure.png');
-} finally {
-  await browser.close();
-  server.close();
-}
-process.exit(status);
+await runParts('worksheet keys', parts, wanted, browser, server, () => current);
