@@ -73,9 +73,10 @@ int Print(const CommandLine& command, const WorksheetName& sheet, Program& p,
     return kExitTrouble;
   }
   const std::vector<std::uint8_t>& job = printer.jobs.back();
-  const std::vector<std::uint8_t> pdf = platform::RenderJobAsPdf(job);
+  std::string why;
+  const std::vector<std::uint8_t> pdf = printer.pdf.JobPdf(job, why);
   if (pdf.empty()) {
-    err << "korvel: the PDF of the print could not be made\n";
+    err << "korvel: the PDF of the print could not be made: " << why << "\n";
     return kExitTrouble;
   }
   const platform::DirectoryFileStore& pdfFiles = command.pdfGiven ? working : files;

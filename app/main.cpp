@@ -21,9 +21,6 @@
 #ifndef KORVEL_FONT_DIR
 #define KORVEL_FONT_DIR "/usr/local/share/korvel"
 #endif
-#ifndef KORVEL_MODULE_DIR
-#define KORVEL_MODULE_DIR "/usr/local/lib/korvel"
-#endif
 
 namespace {
 
@@ -139,7 +136,7 @@ int main(int argc, char** argv) {
 
     // Only the window needs SDL: it is loaded here, so the batch modes above never load it.
     std::string reason;
-    std::unique_ptr<platform::Host> host = platform::LoadWindowHost(KORVEL_MODULE_DIR, reason);
+    std::unique_ptr<platform::Host> host = platform::LoadWindowHost(reason);
     if (host == nullptr) {
       std::fprintf(stderr, "korvel: cannot open the window: %s\n", reason.c_str());
       return 1;

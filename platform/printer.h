@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/pdf_writer.h"
 #include "platform/vector_page.h"
 
 namespace korvel::platform {
@@ -31,11 +32,12 @@ class FilePrinter : public PrinterChannel {
  public:
   explicit FilePrinter(FileStore& files) : files_(files) {}
   [[nodiscard]] bool SendJob(std::span<const std::uint8_t> job) override;
-  // cairo's PDF with the Liberation Sans of the system.
+  // The PDF module's page, with the Liberation Sans of the system.
   std::unique_ptr<VectorPage> NewVectorPage(const PageInfo& info, std::string& error) override;
 
  private:
   FileStore& files_;
+  PdfModule pdf_;
 };
 
 // Keeps the jobs in memory (tests, benchmarks).
@@ -49,6 +51,8 @@ class MemoryPrinter : public PrinterChannel {
   std::unique_ptr<VectorPage> NewVectorPage(const PageInfo& info, std::string& error) override;
   std::vector<std::vector<std::uint8_t>> jobs;
   bool fail = false;
+  // Makes the pages, and the PDF of a job for whoever writes one (the command line's --print).
+  PdfModule pdf;
 };
 
 // Page of the PDF copy, in points (1/72 inch): US letter, the print head's first column
@@ -58,11 +62,5 @@ inline constexpr int kPageWidthPt = 612;
 inline constexpr int kPageHeightPt = 792;
 inline constexpr int kLeftMarginPt = 18;
 inline constexpr int kTopMarginPt = 36;
-
-// Renders an ESC/P bit-image job (ESC 3 n, ESC 2, ESC K n1 n2 data, CR, LF, FF) as a PDF at
-// the printer's geometry: 60 dot columns per inch across, each needle dot 1/60 x 1/72 inch
-// (bit 7 the top needle), lines n/216 inch apart. A form feed starts a new page; a job of
-// one page gives one page. The same job always gives the same bytes. Empty on failure.
-std::vector<std::uint8_t> RenderJobAsPdf(std::span<const std::uint8_t> job);
 
 }  // namespace korvel::platform

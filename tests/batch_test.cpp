@@ -12,6 +12,7 @@
 #include "app/log_csv.h"
 #include "app/startup.h"
 #include "files/worksheet_files.h"
+#include "platform/cairo/job_pdf.h"
 #include "platform/cp437.h"
 #include "platform/printer.h"
 #include "presentation/cell_display.h"

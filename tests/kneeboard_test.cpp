@@ -15,7 +15,7 @@
 #include "app/log_csv.h"
 #include "files/worksheet_files.h"
 #include "interaction/main_loop.h"
-#include "platform/cairo_page.h"
+#include "platform/cairo/cairo_page.h"
 #include "platform/plain_pdf.h"
 #include "platform/printer.h"
 #include "presentation/cell_display.h"

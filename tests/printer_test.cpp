@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "files/print_log.h"
+#include "platform/cairo/job_pdf.h"
 #include "tests/files_test_support.h"
 
 namespace korvel {

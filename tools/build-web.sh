@@ -20,14 +20,15 @@ cmake -S . -B "$out/native" -DKORVEL_BUILD_TESTS=OFF -DKORVEL_BUILD_BENCH=OFF >/
 cmake --build "$out/native" -j "$jobs" --target korvel_glyphs korvel_fonts korvel_icons >/dev/null
 
 # Every source of the program but the desktop's entry point and what needs a desktop
-# library (SDL and X11 for the window, cairo for the PDF, libpng): the browser's entry point, host
+# library (SDL and X11 for the window, cairo for the PDF, libpng) or loads the desktop's
+# modules (dlopen): the browser's entry point, host
 # and storage take their places. The core goes into an archive, so that only what the
 # browser's entry point uses is linked.
 sources=()
 for f in app/*.cpp worksheet/*.cpp presentation/*.cpp interaction/*.cpp files/*.cpp platform/*.cpp \
   platform/headless/*.cpp platform/web/*.cpp; do
   [ "$f" = app/main.cpp ] && continue
-  grep -Eq '^#include <(SDL|X11/|cairo|png)' "$f" && continue
+  grep -Eq '^#include <(SDL|X11/|cairo|png|dlfcn)' "$f" && continue
   sources+=("$f")
 done
 sources+=("$out/native/generated/cp437_glyphs.cpp")

@@ -13,10 +13,9 @@ namespace korvel::platform {
 inline constexpr const char* kWindowModuleName = "korvel-window.so";
 inline constexpr const char* kWindowModuleEntry = "korvel_make_sdl_host";
 
-// Loads the window module and makes its host: from beside this program (a build tree), from
-// ../lib/korvel/modules beside its bin/ (an installed tree, wherever it was moved), or from
-// `installedDir`. Null when it cannot, with the reason (what was tried, and why it failed).
+// Loads the window module where the program's modules are installed (module_loader.h) and
+// makes its host. Null when it cannot, with the reason (what was tried, and why it failed).
 // The module stays loaded until the program ends, since its host's code lives there.
-std::unique_ptr<Host> LoadWindowHost(const std::string& installedDir, std::string& reason);
+std::unique_ptr<Host> LoadWindowHost(std::string& reason);
 
 }  // namespace korvel::platform

@@ -44,7 +44,8 @@ dpkg --root="$root" -s korvel | grep -q '^Status: install ok installed' ||
 
 # Then everything is in its place, the program stripped
 share="$root/usr/share"
-for f in usr/bin/korvel usr/lib/korvel/modules/korvel-window.so usr/share/korvel/HELVE.FON usr/share/korvel/TMSRE.FON \
+for f in usr/bin/korvel usr/lib/korvel/modules/korvel-window.so usr/lib/korvel/modules/korvel-pdf.so \
+  usr/share/korvel/HELVE.FON usr/share/korvel/TMSRE.FON \
   usr/share/applications/korvel.desktop usr/share/man/man1/korvel.1.gz \
   usr/share/icons/hicolor/scalable/apps/korvel.svg usr/share/icons/hicolor/48x48/apps/korvel.png \
   usr/share/icons/hicolor/256x256/apps/korvel.png \

@@ -1,6 +1,6 @@
 // The vector page drawn with cairo into a PDF, its text in Liberation Sans from the folder
 // Debian installs it in (package fonts-liberation2), loaded through fontconfig's FreeType.
-#include "platform/cairo_page.h"
+#include "platform/cairo/cairo_page.h"
 
 #include <cairo-ft.h>
 #include <cairo-pdf.h>
