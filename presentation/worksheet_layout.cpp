@@ -65,16 +65,26 @@ void DrawLegBandsAndWind(Display& p, const worksheet::Units& units) {
   Line(p, 200, 71, 260, 71);
   Line(p, 200, 88, 260, 88);
   Line(p, 230, 71, 230, 88);
-  for (int y = 106; y <= 426; y += 32) {
-    Line(p, 230, y, 230, y + 16);
-    Line(p, 200, y + 16, 260, y + 16);
-  }
   Fill(p, 214, 58, 2);
   SetTextColor(p, 15);
   Text(p, 212, 56, "WIND");
   SetTextColor(p, 2);
   Text(p, 204, 72, "Dir     Vel");
   DrawUnitHeading(p, units, worksheet::UnitChoice::kTemperature, 2);
+}
+
+// The columns that hold two values a leg, one above the other (the wind over the temperature,
+// CAS over TAS, each course or heading over its correction, the distances, the ground speed
+// over the altimeter setting, the fuel over the fuel remaining): a line across the middle of
+// each leg band, and the divider between the wind's direction and speed. The computed values'
+// boxes are filled later and stop at these lines.
+void DrawHalfBandLines(Display& p) {
+  for (int y = 106; y <= 426; y += 32) {
+    Line(p, 230, y, 230, y + 16);
+    Line(p, 200, y + 16, 380, y + 16);
+    Line(p, 410, y + 16, 470, y + 16);
+    Line(p, 500, y + 16, 550, y + 16);
+  }
 }
 
 // The airspeed, course and heading columns up to the compass heading.
@@ -84,11 +94,7 @@ void DrawHeadingColumns(Display& p) {
   Text(p, 262, 87, "TAS");
   for (int x = 320; x <= 500; x += 30) Line(p, x, 57, x, 458);
   Line(p, 550, 57, 550, 458);
-  for (int y = 106; y <= 426; y += 32) {
-    Line(p, 260, y + 16, 380, y + 16);
-    Line(p, 410, y + 16, 470, y + 16);
-    Line(p, 500, y + 16, 550, y + 16);
-  }
+  DrawHalfBandLines(p);
   Line(p, 260, 82, 380, 82);
   SelectFace(p, 1, 10);
   Text(p, 296, 64, "TC");
