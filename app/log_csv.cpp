@@ -127,6 +127,18 @@ std::string PlainValue(const worksheet::Worksheet& ws, std::int16_t c, std::int1
   }
 }
 
+// The same for a leg's cell, where a leg that cannot be flown has no heading to give: its
+// correction angle and headings are empty (JSON: null), its ground speed 0.
+std::string LegValue(const worksheet::Worksheet& ws, std::int16_t c, std::int16_t r) {
+  if (ws.CannotBeFlown(r) && worksheet::IsWindResult(c) && c != worksheet::kEstGs) return "";
+  return PlainValue(ws, c, r);
+}
+
+// Why leg r shows no ground speed or heading; empty for a leg that can be flown.
+std::string Note(const worksheet::Worksheet& ws, std::int16_t r) {
+  return ws.CannotBeFlown(r) ? std::string(presentation::kCannotBeFlownReason) : "";
+}
+
 std::string TimeOf(const worksheet::Worksheet& ws, std::int16_t r) {
   const float v =
       presentation::ComputeCellForm(worksheet::kEte, r, ws.Cell(worksheet::kEte, r)).stored;
@@ -190,6 +202,7 @@ std::string LogCsvHeader(bool bom, const worksheet::Units& units) {
   }
   header.emplace_back(Litres(units) ? "FUEL FLOW [L/h]" : "FUEL FLOW [gal/h]");
   header.emplace_back(Litres(units) ? "FUEL ON BOARD [L]" : "FUEL ON BOARD [gal]");
+  header.emplace_back("NOTE");
   AppendRow(out, header);
   return out;
 }
@@ -207,10 +220,10 @@ std::string LogCsvRows(const worksheet::Worksheet& ws, std::string_view name) {
         row.push_back(used ? TimeOf(ws, r) : "");
         row.push_back(used ? MinutesOf(ws, r) : "");
       } else {
-        row.push_back(used ? PlainValue(ws, c, r) : "");
+        row.push_back(used ? LegValue(ws, c, r) : "");
       }
     }
-    row.insert(row.end(), {"", ""});
+    row.insert(row.end(), {"", "", Note(ws, r)});
     AppendRow(out, row);
   }
   // The totals: distance, time and fuel of all legs; then the two figures of the whole
@@ -230,6 +243,7 @@ std::string LogCsvRows(const worksheet::Worksheet& ws, std::string_view name) {
   }
   totals.push_back(PlainValue(ws, kFuel, 0));
   totals.push_back(PlainValue(ws, kFuelRem, 0));
+  totals.emplace_back();
   AppendRow(out, totals);
   return out;
 }
@@ -257,9 +271,11 @@ std::string LogJson(const worksheet::Worksheet& ws, std::string_view name,
         j += ",\"ete\":" + (used ? JsonString(TimeOf(ws, r)) : "null");
         j += ",\"ete_min\":" + (used ? MinutesOf(ws, r) : "null");
       } else {
-        j += ",\"" + key + "\":" + (used ? JsonNumber(PlainValue(ws, c, r)) : "null");
+        j += ",\"" + key + "\":" + (used ? JsonNumber(LegValue(ws, c, r)) : "null");
       }
     }
+    const std::string note = Note(ws, r);
+    j += ",\"note\":" + (note.empty() ? std::string("null") : JsonString(note));
     j += '}';
   }
   j += "],\"totals\":{\"leg_dist_nm\":" + PlainValue(ws, kLegDist, 0) +

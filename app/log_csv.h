@@ -1,7 +1,8 @@
 // The navigation log for spreadsheets and scripts: CSV (RFC 4180) with a header naming every
 // column and its unit, a row for each leg and the totals row; and one JSON object for each
 // worksheet. Both give plain numbers: the value the worksheet shows, rounded as it shows it,
-// with its sign and without the screen's units or marks.
+// with its sign and without the screen's units or marks; a leg the wind will not let the
+// aircraft fly has no correction angle or heading, and says why in its note.
 #pragma once
 
 #include <cstdint>

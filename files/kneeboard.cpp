@@ -193,9 +193,7 @@ KneeboardContent ComposeKneeboard(const ws_::Worksheet& ws,
     leg.leg = r;
     leg.to = NameText(ws, r + 1);
     leg.climb = r == 1 && climbMarked;
-    // The worksheet gives a leg the wind will not let the aircraft fly a ground speed of 0.
-    leg.cannotBeFlown =
-        ws.Cell(ws_::kLegDist, r) > 0 && ws.Cell(ws_::kTas, r) > 0 && ws.Cell(ws_::kEstGs, r) <= 0;
+    leg.cannotBeFlown = ws.CannotBeFlown(r);
     for (std::size_t f = 0; f < kFigures; ++f) {
       leg.figures[f] = FigureText(ws, static_cast<Figure>(f), r);
     }

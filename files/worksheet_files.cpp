@@ -149,6 +149,9 @@ LoadResult TakeNamedWorksheet(platform::FileStore& files, worksheet::Worksheet& 
   // Kept on purpose: TasEntered is not in the files; a new session works TAS out from CAS.
   ws.CheckpointNames = loaded.CheckpointNames;
   ws.WorksheetGrid = loaded.WorksheetGrid;
+  // Kept on purpose: which legs cannot be flown is the calculation's finding, not the file's;
+  // the recalculation after the load finds it again (with Calc on).
+  ws.WindExceedsTas.fill(false);
   return LoadResult::kLoaded;
 }
 

@@ -478,10 +478,30 @@ void ShowInfo(presentation::Display& p, worksheet::Worksheet& ws) {
 // Text cells are opaque, so each write covers the last one; the pointer stays shown for them.
 // Kept on purpose: after Load and Info the status stays blank until the pointer cell changes.
 void ShowStatus(platform::Machine& m, const worksheet::Worksheet& ws, std::string_view label) {
+  // A text longer than a line goes on at the line below from its last blank that fits.
+  constexpr std::size_t kWidth = 11;
+  std::string_view first = label, second;
+  if (label.size() > kWidth) {
+    const std::size_t blank = label.rfind(' ', kWidth);
+    if (blank != std::string_view::npos) {
+      first = label.substr(0, blank);
+      second = label.substr(blank + 1);
+    }
+  }
   platform::SetPrintColor(m, 15);
   platform::LocateCursor(m, 6, 70);
-  platform::PrintText(m, Fitted(label, 11), false);
+  platform::PrintText(m, Fitted(first, kWidth), false);
+  platform::LocateCursor(m, 7, 70);
+  platform::PrintText(m, Fitted(second, kWidth), false);
   files::ShowFileName(m, ws);
+}
+
+std::string PointerStatus(const worksheet::Worksheet& ws, std::int16_t column, std::int16_t row,
+                          std::string_view label) {
+  std::int16_t id = 0, r = 0;
+  if (ComputedCellAt(column, row, id, r) && worksheet::IsWindResult(id) && ws.CannotBeFlown(r))
+    return std::string(presentation::kCannotBeFlownReason);
+  return std::string(label);
 }
 
 bool RightClickAlone(platform::MouseState& mouse, platform::Host& host, std::int16_t& left,
@@ -517,7 +537,7 @@ void MainLoop(presentation::Display& p, platform::FileStore& files,
       previousRow = row;
       previousColumn = column;
       label = HoverLabel(column, row, ws.units);
-      ShowStatus(p.machine, ws, label);
+      ShowStatus(p.machine, ws, PointerStatus(ws, column, row, label));
     }
     if (left == 0 && right == 0) {
       const std::string key = platform::PollKey(p.machine);
@@ -564,7 +584,7 @@ void MainLoop(presentation::Display& p, platform::FileStore& files,
     if (id == kPressureHeading || id == kTemperatureHeading || id == kFuelHeading) {
       // The heading under the pointer now offers the way back.
       label = HoverLabel(column, row, ws.units);
-      ShowStatus(p.machine, ws, label);
+      ShowStatus(p.machine, ws, PointerStatus(ws, column, row, label));
     }
     // The cursor follows the mouse too, so that the keys go on from the cell last edited.
     if (done.edit) FollowEdit(ws, cursor, CellPlace{id, r}, done);

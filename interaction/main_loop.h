@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "files/settings.h"
@@ -32,9 +33,14 @@ void ShowInfo(presentation::Display& p, worksheet::Worksheet& ws);
 // on. Called with the right button down and the left up.
 bool RightClickAlone(platform::MouseState& mouse, platform::Host& host, std::int16_t& left,
                      std::int16_t& right);
-// The status area: the first 11 characters of `label` (the item under the pointer) and the
-// first 8 of CurrentFileName. Called by MainLoop when the pointer cell changes, and by the
-// batch print to show what a click on Print shows.
+// The status area: `label` (the item under the pointer) in two lines of 11 characters, the
+// second for what does not fit on the first, broken at a blank, and the first 8 characters of
+// CurrentFileName. Called by MainLoop when the pointer cell changes, and by the batch print
+// to show what a click on Print shows.
 void ShowStatus(platform::Machine& m, const worksheet::Worksheet& ws, std::string_view label);
+// What the status area says with the pointer on cell (column, row) whose item is `label`:
+// the label, or, on a wind result of a leg that cannot be flown, why it shows none.
+std::string PointerStatus(const worksheet::Worksheet& ws, std::int16_t column, std::int16_t row,
+                          std::string_view label);
 
 }  // namespace korvel::interaction

@@ -2,6 +2,7 @@
 // following, so that the worksheet and its screen are exactly what they were.
 #include "interaction/undo.h"
 
+#include <array>
 #include <utility>
 
 #include "files/worksheet_files.h"
@@ -21,6 +22,7 @@ WorksheetState Capture(const worksheet::Worksheet& ws, bool darkCalc) {
   s.tasEntered = ws.TasEntered;
   s.fileName = ws.CurrentFileName;
   s.darkCalc = darkCalc;
+  s.cannotBeFlown = ws.WindExceedsTas;
   return s;
 }
 
@@ -61,16 +63,37 @@ void Restore(presentation::Display& p, platform::FileStore& files, worksheet::Wo
              bool& darkCalc, const WorksheetState& from, const WorksheetState& to) {
   platform::MouseHide(p.mouse, p.machine.host);
   presentation::ScreenCells screen(p, ws);
+  // A leg that turns into one that cannot be flown, or back, shows its wind results in
+  // another way: they are taken off as shown now and drawn the new way once all is back.
+  std::array<bool, worksheet::kRows> turns{};
+  for (std::int16_t r = 1; r <= worksheet::kLegs; ++r) {
+    const auto k = static_cast<std::size_t>(r);
+    turns[k] =
+        from.cannotBeFlown[k] != to.cannotBeFlown[k] && ws.WindExceedsTas[k] != to.cannotBeFlown[k];
+    if (!turns[k]) continue;
+    for (const worksheet::ColumnId c : worksheet::kWindResults) {
+      screen.EraseCell(c, r, ws.Cell(c, r));
+    }
+  }
   for (int i = 0; i < worksheet::kCells; ++i) {
     const auto k = static_cast<std::size_t>(i);
     float& cell = ws.WorksheetGrid[k];
     if (from.grid[k] == to.grid[k] || cell == to.grid[k]) continue;
     const auto c = static_cast<std::int16_t>(i % worksheet::kColumns);
     const auto r = static_cast<std::int16_t>(i / worksheet::kColumns);
-    const bool shown = c != worksheet::kName && worksheet::IsShownCell(c, r);
+    const bool shown = c != worksheet::kName && worksheet::IsShownCell(c, r) &&
+                       !(turns[static_cast<std::size_t>(r)] && worksheet::IsWindResult(c));
     if (shown) screen.EraseCell(c, r, cell);
     cell = to.grid[k];
     if (shown) screen.DrawCell(c, r, cell);
+  }
+  for (std::int16_t r = 1; r <= worksheet::kLegs; ++r) {
+    const auto k = static_cast<std::size_t>(r);
+    if (!turns[k]) continue;
+    ws.WindExceedsTas[k] = to.cannotBeFlown[k];
+    for (const worksheet::ColumnId c : worksheet::kWindResults) {
+      screen.DrawCell(c, r, ws.Cell(c, r));
+    }
   }
   for (std::int16_t n = 1; n <= worksheet::kNames; ++n) {
     const auto k = static_cast<std::size_t>(n - 1);

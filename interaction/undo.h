@@ -24,6 +24,7 @@ struct WorksheetState {
   std::int16_t tasEntered = 0;
   std::string fileName;
   bool darkCalc = false;
+  std::array<bool, worksheet::kRows> cannotBeFlown{};
   friend bool operator==(const WorksheetState&, const WorksheetState&) = default;
 };
 WorksheetState Capture(const worksheet::Worksheet& ws, bool darkCalc);

@@ -167,10 +167,25 @@ CellForm ComputeCellForm(std::int16_t c, std::int16_t r, float cell,
   return f;
 }
 
+CellForm ComputeCellForm(const worksheet::Worksheet& ws, std::int16_t c, std::int16_t r,
+                         float cell) {
+  CellForm f = ComputeCellForm(c, r, cell, ws.units);
+  if (!ws.CannotBeFlown(r)) return f;
+  if (c == worksheet::kEstGs) {
+    // The ground speed the worksheet gives such a leg, 0, with the mark that it is none.
+    f.text += std::string(kCannotBeFlownMark);
+  } else if (worksheet::IsWindResult(c)) {
+    // No heading flies the leg: the figure the cell holds (the course, correction 0) is not
+    // one to steer.
+    f.text = worksheet::Pad(kNoFigure, 3);
+  }
+  return f;
+}
+
 std::string CellText(const worksheet::Worksheet& ws, std::int16_t c, std::int16_t r) {
   if (c < worksheet::kIndAlt || c >= worksheet::kColumns || r < 0 || r >= worksheet::kRows)
     return {};
-  return worksheet::TrimBlanks(ComputeCellForm(c, r, ws.Cell(c, r), ws.units).text);
+  return worksheet::TrimBlanks(ComputeCellForm(ws, c, r, ws.Cell(c, r)).text);
 }
 
 std::int16_t CellEraseColour(std::int16_t c, std::int16_t r) {
@@ -215,7 +230,7 @@ void ShowCellValue(Display& p, const worksheet::Worksheet& ws, std::int16_t c, s
   } else if (c >= worksheet::kIndAlt && c < worksheet::kColumns && r >= 0 && r < worksheet::kRows) {
     // Indices outside the grid are never formed by a caller; they draw nothing here rather
     // than reach outside the grid.
-    const CellForm form = ComputeCellForm(c, r, value, ws.units);
+    const CellForm form = ComputeCellForm(ws, c, r, value);
     SelectFace(p, 1, 8);
     SetTextColor(p, ink == Ink::kDraw ? 8 : CellEraseColour(c, r));
     SetPen(p, form.x, form.y);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "presentation/text.h"
 #include "worksheet/model.h"
@@ -31,6 +32,16 @@ std::string ShownText(std::int16_t c, std::int16_t r, float cell);
 // that unit and the converted figure's text at the same pen ("1013", " 15\xF8C", " 40.0"), or
 // its out-of-range form ("---") for a value without a sensible figure in that unit.
 CellForm ComputeCellForm(std::int16_t c, std::int16_t r, float cell, const worksheet::Units& units);
+// What a cell of a leg that cannot be flown carries beside its ground speed, as fuel
+// remaining below zero carries " **"; its headings show "---".
+inline constexpr std::string_view kCannotBeFlownMark = "**";
+// Why such a leg shows no ground speed or heading, as the status area and the log say it.
+inline constexpr std::string_view kCannotBeFlownReason = "wind exceeds TAS";
+// The same for cell (c, r) of `ws` holding `cell`: in its units, and with the mark of a leg
+// the wind will not let the aircraft fly (worksheet::Worksheet::CannotBeFlown). What the
+// worksheet shows and what ShowCell draws.
+CellForm ComputeCellForm(const worksheet::Worksheet& ws, std::int16_t c, std::int16_t r,
+                         float cell);
 // What cell (c, r) shows in the worksheet's chosen units, without the blanks that place it
 // in its box (code page 437): the one text for every output that shows a cell's value (the
 // CSV, the plan check, a printed log, the browser page). Name it with UnitSymbol.

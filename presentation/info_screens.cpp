@@ -222,6 +222,7 @@ void ShowInfoPage(Display& p, const worksheet::Worksheet& ws) {
   // The warnings are those of the worksheet worked out, as the caller leaves it afterwards,
   // even while calculation is off and the figures shown are older than the entries.
   worksheet::Worksheet worked = ws;
+  worked.CalcMode = -1;
   worksheet::NoCellChanges unseen;
   worksheet::RecalcAll(unseen, worked);
   platform::MouseHide(p.mouse, p.machine.host);

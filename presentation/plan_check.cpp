@@ -90,10 +90,10 @@ void CheckLeg(const Worksheet& ws, std::int16_t r, std::vector<std::string>& out
   const double distance = ws.Cell(ws_::kLegDist, r);
   const bool flown = distance > 0;
 
-  const double windSpeed = ws.Cell(ws_::kWindVel, r);
-  bool windTold = false;
-  if (tas > 0 && windSpeed > 0) {
-    // The wind blows from its direction; the angle is taken from the true course.
+  if (ws.CannotBeFlown(r)) {
+    // The worksheet's own finding; the lines say which way the wind is too strong. The wind
+    // blows from its direction; the angle is taken from the true course.
+    const double windSpeed = ws.Cell(ws_::kWindVel, r);
     const double angle = (static_cast<double>(ws.Cell(ws_::kWindDir, r)) - ws.Cell(ws_::kTc, r)) *
                          std::numbers::pi / 180.0;
     const double head = windSpeed * std::cos(angle);
@@ -102,13 +102,12 @@ void CheckLeg(const Worksheet& ws, std::int16_t r, std::vector<std::string>& out
         " kt is at or above the true airspeed of " + Shown(ws, ws_::kTas, r) + " kt";
     if (head >= tas) out.push_back(leg + "head wind of " + WholeNumber(head) + against);
     if (cross >= tas) out.push_back(leg + "cross wind of " + WholeNumber(cross) + against);
-    windTold = head >= tas || cross >= tas;
-  }
-  // A wind that is not stronger than the airspeed either way can still leave nothing along
-  // the course (a strong quartering head wind).
-  if (flown && tas > 0 && ws.Cell(ws_::kEstGs, r) <= 0 && !windTold) {
-    out.push_back(leg + "ground speed " + Shown(ws, ws_::kEstGs, r) +
-                  " kt: the wind stops the aircraft, the leg cannot be flown");
+    // Neither stronger than the airspeed, and still nothing along the course (a strong
+    // quartering head wind).
+    if (head < tas && cross < tas) {
+      out.push_back(leg +
+                    "ground speed 0 kt: the wind stops the aircraft, the leg cannot be flown");
+    }
   }
   const double gs = ws.Cell(ws_::kEstGs, r);
   if (flown && gs > 0 && gs < kSlowestGroundSpeed) {

@@ -222,7 +222,8 @@ void WindTriangle(Page& page, const LegWorking& w) {
   if (t.solution == WindWorking::Solution::kWindExceedsTas) {
     page.Add("The wind exceeds the TAS: a cross wind of " + N(t.crosswind, "kt") +
              " (A = " + N(t.ratio) + ") or a head wind");
-    page.Add("that leaves no ground speed along the course. No triangle: WCA 0, TH = TC, GS 0.");
+    page.Add("that leaves under half a knot along the course. The leg cannot be flown: GS 0");
+    page.Add("and no heading (\"---\"; the cells keep WCA 0 and TH = TC).");
     return;
   }
   if (t.solution == WindWorking::Solution::kNoWind) {

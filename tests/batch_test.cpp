@@ -86,22 +86,22 @@ TEST(BatchCsv, SampleIsTheLogAsTheWorksheetShowsItInPlainNumbers) {
       "TAS [kt],TC [deg true],WCA [deg],TH [deg true],MAG VAR [deg],MH [deg magnetic],"
       "MAG DEV [deg],HDG [deg compass],LEG DIST [nm],DIST REM [nm],EST GS [kt],ETE [h:mm],"
       "ETE [min],FUEL [gal],FUEL REM [gal],PRES ALT [ft],DENS ALT [ft],CAS [kt],ALT SET [inHg],"
-      "FUEL FLOW [gal/h],FUEL ON BOARD [gal]\r\n"
+      "FUEL FLOW [gal/h],FUEL ON BOARD [gal],NOTE\r\n"
       "SAMPLE,1,/1200,Lake Ridge,5500,270,15,50,78,85,-1,84,3,87,-2,85,10,111,85,0:09,9,2.4,7.6,"
-      "5500,6190,74,29.92,,\r\n"
+      "5500,6190,74,29.92,,,\r\n"
       "SAMPLE,2,Lake Ridge,Highway 40 bridge,5500,270,15,48,112,110,3,113,3,116,1,117,31,80,126,"
-      "0:15,15,2.1,5.5,5500,6061,102,29.92,,\r\n"
+      "0:15,15,2.1,5.5,5500,6061,102,29.92,,,\r\n"
       "SAMPLE,3,Highway 40 bridge,Millbrook VOR,5500,280,20,46,111,60,-7,53,3,56,0,56,42,38,126,"
-      "0:20,20,2.8,2.7,5500,5931,102,29.92,,\r\n"
+      "0:20,20,2.8,2.7,5500,5931,102,29.92,,,\r\n"
       "SAMPLE,4,Millbrook VOR,Cedar Falls (CDF),4500,290,12,52,110,15,-6,9,4,13,-1,12,38,0,108,"
-      "0:21,21,3.0,-0.3,4500,5089,102,29.92,,\r\n"
+      "0:21,21,3.0,-0.3,4500,5089,102,29.92,,,\r\n"
       // A leg with nothing typed into it has its check points and no figures at all.
-      "SAMPLE,5,Cedar Falls (CDF),,,,,,,,,,,,,,,,,,,,,,,,,,\r\n";
+      "SAMPLE,5,Cedar Falls (CDF),,,,,,,,,,,,,,,,,,,,,,,,,,,\r\n";
   const std::string csv = run.out.str();
   EXPECT_EQ(csv.substr(0, expected.size()), expected);
   // The totals row: total distance, time and the fuel the four legs use (2.4 + 2.1 + 2.8 +
   // 3.0), and in columns of their own the fuel flow and the fuel on board.
-  const std::string last = "SAMPLE,TOTAL,,,,,,,,,,,,,,,121,,,1:04,64,10.3,,,,,,8.5,10.0\r\n";
+  const std::string last = "SAMPLE,TOTAL,,,,,,,,,,,,,,,121,,,1:04,64,10.3,,,,,,8.5,10.0,\r\n";
   ASSERT_GE(csv.size(), last.size());
   EXPECT_EQ(csv.substr(csv.size() - last.size()), last);
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 13);
@@ -140,18 +140,26 @@ TEST(BatchCsv, NamesAreQuotedWhenTheyMustBeAndWrittenInUtf8) {
   EXPECT_NE(csv.find("\r\nNAMES,2,Lac L\u00E9man \u00B0,,"), std::string::npos);
 }
 
-TEST(BatchCsv, FuelRemainingOfMinus100OrLessKeepsItsMinus) {
-  // Given a leg into a 99 kt head wind at TAS 100 (sea level, so the CAS is the TAS): 20 nm at
-  // 1 kt take 20 hours, 160 gal at 8 gal/h from the 20 on board, which leaves -140.0 gal,
+// Leg 1 of 20 nm on course 090 at TAS 100 (sea level, so the CAS is the TAS) in the wind
+// from `windDir` at `windVel`, with 8 gal/h and 40 gal on board.
+worksheet::Worksheet LegOnCourse090(float windDir, float windVel) {
   worksheet::Worksheet ws;
   worksheet::SetInitialCells(ws);
   ws.Cell(worksheet::kTemp, 1) = 59;
-  ws.Cell(worksheet::kWindDir, 1) = 90;
-  ws.Cell(worksheet::kWindVel, 1) = 99;
+  ws.Cell(worksheet::kWindDir, 1) = windDir;
+  ws.Cell(worksheet::kWindVel, 1) = windVel;
   ws.Cell(worksheet::kTc, 1) = 90;
   ws.Cell(worksheet::kCas, 1) = 100;
   ws.Cell(worksheet::kLegDist, 1) = 20;
   ws.Cell(worksheet::kFuel, 0) = 8;
+  ws.Cell(worksheet::kFuelRem, 0) = 40;
+  return ws;
+}
+
+TEST(BatchCsv, FuelRemainingOfMinus100OrLessKeepsItsMinus) {
+  // Given a leg into a 99 kt head wind at TAS 100 (sea level, so the CAS is the TAS): 20 nm at
+  // 1 kt take 20 hours, 160 gal at 8 gal/h from the 20 on board, which leaves -140.0 gal,
+  worksheet::Worksheet ws = LegOnCourse090(90, 99);
   ws.Cell(worksheet::kFuelRem, 0) = 20;
   BatchRun run;
   run.WithWorksheet("HEADWIND", ws).Run({"--csv", "HEADWIND"});
@@ -162,8 +170,17 @@ TEST(BatchCsv, FuelRemainingOfMinus100OrLessKeepsItsMinus) {
   const std::string csv = run.out.str();
   const std::string row1 =
       "\r\nHEADWIND,1,,,0,90,99,59,100,90,0,90,0,90,0,90,20,0,1,20:00,1200,160.0,-140.0,0,0,100,"
-      "29.92,,\r\n";
+      "29.92,,,\r\n";
   EXPECT_NE(csv.find(row1), std::string::npos) << csv.substr(0, 800);
+}
+
+// The fields of the first line of `csv`, none of them quoted.
+std::vector<std::string> Fields(const std::string& csv) {
+  std::vector<std::string> fields;
+  std::stringstream line(csv.substr(0, csv.find("\r\n")));
+  for (std::string f; std::getline(line, f, ',');) fields.push_back(f);
+  if (!csv.empty() && csv[csv.find("\r\n") - 1] == ',') fields.emplace_back();
+  return fields;
 }
 
 TEST(BatchCsv, AltitudesBelowTheDatumKeepTheirSignOnScreenAndInTheLog) {
@@ -194,6 +211,84 @@ TEST(BatchCsv, AltitudesBelowTheDatumKeepTheirSignOnScreenAndInTheLog) {
   worksheet::NoCellChanges none;
   worksheet::RecalcAll(none, ws);
   EXPECT_EQ(presentation::CellText(ws, worksheet::kDensAlt, 1), fields[24]);
+}
+
+TEST(WindAgainstTas, HeadTailAndCrossWindsAroundTheTasOnScreenAndInTheLog) {
+  // Given a 20 nm leg on course 090 at TAS 100 (sea level, so the CAS is the TAS) and
+  // 8 gal/h, with a head, tail or cross wind just below, at and just above the TAS,
+  struct Case {
+    const char* what;
+    float windDir, windVel;
+    bool flyable;
+    const char *wca, *th, *gs, *ete;  // the CSV's plain figures
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"head, below",  90,  99, true,  "0",  "90",  "1",   "20:00"},
+      {"head, at",     90, 100, false, "",   "",    "0",   "0:00"},
+      {"head, above",  90, 101, false, "",   "",    "0",   "0:00"},
+      {"tail, below", 270,  99, true,  "0",  "90",  "199", "0:06"},
+      {"tail, at",    270, 100, true,  "0",  "90",  "200", "0:06"},
+      {"tail, above", 270, 101, true,  "0",  "90",  "201", "0:06"},
+      // From the right: asin(0.99) = 81.9 degrees, and sqrt(100^2 - 99^2) = 14 kt along.
+      {"cross, below", 180,  99, true,  "82", "172", "14",  "1:26"},
+      {"cross, at",    180, 100, false, "",   "",    "0",   "0:00"},
+      {"cross, above", 180, 101, false, "",   "",    "0",   "0:00"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    worksheet::Worksheet ws = LegOnCourse090(c.windDir, c.windVel);
+    worksheet::NoCellChanges none;
+    worksheet::RecalcAll(none, ws);
+    // When the worksheet works the leg out, Then it is marked as one that cannot be flown
+    // exactly when the wind leaves nothing along the course or across it
+    EXPECT_EQ(ws.CannotBeFlown(1), !c.flyable);
+    // and the screen (and so the print) shows no heading for it and its GS 0 with the mark,
+    using presentation::CellText;
+    const std::string heading = c.flyable ? c.th : "---";
+    EXPECT_EQ(CellText(ws, worksheet::kTh, 1), heading);
+    EXPECT_EQ(CellText(ws, worksheet::kMh, 1), heading);
+    EXPECT_EQ(CellText(ws, worksheet::kHdg, 1), heading);
+    EXPECT_EQ(CellText(ws, worksheet::kWca, 1), c.flyable ? c.wca : "---");
+    EXPECT_EQ(CellText(ws, worksheet::kEstGs, 1), std::string(c.gs) + (c.flyable ? "" : "**"));
+    EXPECT_EQ(CellText(ws, worksheet::kEte, 1), c.ete);
+    // and the CSV leaves its correction and headings empty and says why in NOTE.
+    const std::vector<std::string> head = Fields(app::LogCsvHeader(false, ws.units));
+    const std::vector<std::string> row = Fields(app::LogCsvRows(ws, "WIND"));
+    const auto field = [&](const std::string& name) {
+      for (std::size_t i = 0; i < head.size(); ++i)
+        if (head[i] == name || head[i].starts_with(name + " [")) return row.at(i);
+      ADD_FAILURE() << "no column " << name;
+      return std::string();
+    };
+    EXPECT_EQ(field("WCA"), c.wca);
+    EXPECT_EQ(field("TH"), c.th);
+    EXPECT_EQ(field("MH"), c.flyable ? std::string(c.th) : "");
+    EXPECT_EQ(field("HDG"), c.flyable ? std::string(c.th) : "");
+    EXPECT_EQ(field("EST GS"), c.gs);
+    EXPECT_EQ(field("ETE"), c.ete);
+    EXPECT_EQ(field("NOTE"), c.flyable ? "" : "wind exceeds TAS");
+  }
+}
+
+TEST(WindAgainstTas, ALoadWithCalcOffMarksNoLegUntilCalcIsOn) {
+  // Given a saved worksheet whose leg 1 flies into a wind stronger than its TAS
+  BatchRun run;
+  run.WithWorksheet("WINDY", LegOnCourse090(90, 150));
+  // When it is loaded into a session with Calc off, over a worksheet that marked leg 1
+  worksheet::Worksheet ws;
+  worksheet::SetInitialCells(ws);
+  ws.WindExceedsTas[1] = true;
+  ws.CalcMode = 0;
+  ASSERT_EQ(files::ReadNamedWorksheet(run.files, ws, "WINDY"), files::LoadResult::kLoaded);
+  // Then no leg is marked: the mark is the calculation's finding, and nothing was worked out
+  EXPECT_FALSE(ws.CannotBeFlown(1));
+  // And Calc on finds it
+  ws.CalcMode = -1;
+  worksheet::NoCellChanges none;
+  worksheet::RecalcAll(none, ws);
+  EXPECT_TRUE(ws.CannotBeFlown(1));
 }
 
 TEST(BatchCsv, Cp437HasOneCharacterForEveryCode) {
@@ -312,12 +407,13 @@ TEST(BatchJson, InTheMetricUnitsTheKeysAndTheUnitsNameThem) {
   ASSERT_EQ(run.status, 0) << run.err.str();
   // Then each converted figure stands under a key that names its unit, and the units say so
   const std::string json = run.out.str();
-  for (const char* part : {"\"fuel_flow_lph\":32.2,\"fuel_on_board_l\":37.9,", "\"temp_c\":9,",
-                           "\"alt_set_hpa\":1013}", "\"fuel_l\":7.9,\"fuel_rem_l\":20.9,",
-                           "\"totals\":{\"leg_dist_nm\":121,\"ete\":\"1:04\","
-                           "\"ete_min\":64,\"fuel_l\":38.9}",
-                           "\"temp_c\":\"degC\"", "\"alt_set_hpa\":\"hPa\"",
-                           "\"fuel_flow_lph\":\"L/h\",\"fuel_on_board_l\":\"L\"}}"}) {
+  for (const char* part :
+       {"\"fuel_flow_lph\":32.2,\"fuel_on_board_l\":37.9,", "\"temp_c\":9,",
+        "\"alt_set_hpa\":1013,\"note\":null}", "\"fuel_l\":7.9,\"fuel_rem_l\":20.9,",
+        "\"totals\":{\"leg_dist_nm\":121,\"ete\":\"1:04\","
+        "\"ete_min\":64,\"fuel_l\":38.9}",
+        "\"temp_c\":\"degC\"", "\"alt_set_hpa\":\"hPa\"",
+        "\"fuel_flow_lph\":\"L/h\",\"fuel_on_board_l\":\"L\"}}"}) {
     EXPECT_NE(json.find(part), std::string::npos) << part << "\n" << json;
   }
   EXPECT_EQ(json.find("gal"), std::string::npos);
@@ -332,14 +428,14 @@ TEST(BatchCsv, InTheMetricUnitsTheHeaderNamesThemAndTheFiguresAreInThem) {
   // worksheet: the QNH in hectopascals, whole degrees Celsius, litres and litres per hour
   const std::string csv = run.out.str();
   for (const char* name : {",TEMP [degC],", ",FUEL [L],FUEL REM [L],", ",ALT SET [hPa],",
-                           ",FUEL FLOW [L/h],FUEL ON BOARD [L]\r\n"}) {
+                           ",FUEL FLOW [L/h],FUEL ON BOARD [L],NOTE\r\n"}) {
     EXPECT_NE(csv.find(name), std::string::npos) << name;
   }
   EXPECT_NE(csv.find("\r\nSAMPLE,2,Lake Ridge,Highway 40 bridge,5500,270,15,9,112,110,3,113,3,116,"
-                     "1,117,31,80,126,0:15,15,7.9,20.9,5506,6081,102,1013,,\r\n"),
+                     "1,117,31,80,126,0:15,15,7.9,20.9,5506,6081,102,1013,,,\r\n"),
             std::string::npos)
       << csv;
-  const std::string last = ",121,,,1:04,64,38.9,,,,,,32.2,37.9\r\n";
+  const std::string last = ",121,,,1:04,64,38.9,,,,,,32.2,37.9,\r\n";
   ASSERT_GE(csv.size(), last.size());
   EXPECT_EQ(csv.substr(csv.size() - last.size()), last);
 }

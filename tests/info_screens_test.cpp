@@ -433,7 +433,11 @@ TEST(PlanCheckPage, WOnTheInfoPageListsTheWarningsOfTheWorksheetAsWorkedOut) {
   ASSERT_EQ(s.host.pages.size(), 2u);
   KORVEL_EXPECT_MATCHES_GOLDEN(s.host.pages[0], "info_page");
   // And that page lists the head wind of leg 2, which only the worked-out leg shows
-  const std::vector<std::string> warnings = presentation::PlanWarnings(s.p.ws);
+  worksheet::Worksheet worked = s.p.ws;
+  worked.CalcMode = -1;
+  worksheet::NoCellChanges unseen;
+  worksheet::RecalcAll(unseen, worked);
+  const std::vector<std::string> warnings = presentation::PlanWarnings(worked);
   ASSERT_FALSE(warnings.empty());
   EXPECT_TRUE(warnings[0].starts_with("Leg 2: head wind of 150 kt")) << warnings[0];
   PagesProgram reference;

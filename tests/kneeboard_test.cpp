@@ -196,10 +196,12 @@ TEST(Kneeboard, EveryLegReadsBackWithTheFiguresOfTheCsv) {
     const std::vector<std::string> head = CsvFields(csv[0]);
     // A column by its name; the header gives each its unit in brackets.
     const auto column = [&](const std::string& name) {
-      return static_cast<std::size_t>(
-          std::find_if(head.begin(), head.end(),
-                       [&](const std::string& h) { return h.rfind(name + " [", 0) == 0; }) -
-          head.begin());
+      return static_cast<std::size_t>(std::find_if(head.begin(), head.end(),
+                                                   [&](const std::string& h) {
+                                                     return h == name ||
+                                                            h.rfind(name + " [", 0) == 0;
+                                                   }) -
+                                      head.begin());
     };
     // When its kneeboard is made and read back as text,
     const std::string file = TempPath(std::string(flight.name) + ".pdf");
@@ -221,8 +223,14 @@ TEST(Kneeboard, EveryLegReadsBackWithTheFiguresOfTheCsv) {
       std::string expected;
       for (const char* c : {"IND ALT", "WIND DIR", "TC", "TH", "MH", "HDG", "TAS", "EST GS",
                             "LEG DIST", "DIST REM", "ETE", "FUEL"}) {
-        // The CSV gives plain numbers; the page shows the wind direction in three digits.
-        const std::string value = f[column(c)];
+        // The CSV gives plain numbers; the page shows the wind direction in three digits, and
+        // for a leg that cannot be flown the worksheet's "---" for the headings the CSV leaves
+        // empty and its mark beside the ground speed.
+        std::string value = f[column(c)];
+        if (!f[column("NOTE")].empty()) {
+          if (value.empty()) value = "---";
+          if (std::string(c) == "EST GS") value += "**";
+        }
         expected +=
             " " + (std::string(c) == "WIND DIR"
                        ? std::string(3 - std::min<std::size_t>(3, value.size()), '0') + value

@@ -680,6 +680,51 @@ TEST(MainLoop, StatusAreaNamesTheItemAndIsWrittenOnlyOnAMove) {
   }
 }
 
+TEST(MainLoop, ALegTheWindWillNotLetTheAircraftFlySaysWhyUnderThePointer) {
+  // Given leg 1 typed in with a 150 kt wind on the nose of TAS 100
+  LiveProgram live;
+  Enter(live.host, Tas(1), "100");
+  Enter(live.host, UpperHalf(39, 1), "90");  // TC
+  Enter(live.host, UpperHalf(27, 1), "90");  // wind direction
+  Enter(live.host, WindVel(1), "150");
+  Enter(live.host, LegDist(1), "20");
+  // and the pointer then on its compass heading, its correction angle (in the TC box), its
+  // ground speed and its altimeter setting (both in the Alt Set box)
+  const auto moveTo = [&](Spot s) {
+    live.host.Move(ScriptedHost::CellX(s.column), ScriptedHost::CellY(s.row)).Wait(0.3);
+  };
+  for (const Spot s : {UpperHalf(50, 1), LowerHalf(39, 1), UpperHalf(57, 1), LowerHalf(57, 1)})
+    moveTo(s);
+  // then the wind taken down to 10 kt, and the pointer on the compass heading again
+  Enter(live.host, WindVel(1), "10");
+  moveTo(UpperHalf(50, 2));
+  moveTo(UpperHalf(50, 1));
+  std::vector<std::string> shown;
+  bool markedAtTheEnd = true;
+  live.host.probe = [&] {
+    const std::string status =
+        ReadText(live.p.machine.fb, 6, 70, 11) + "|" + ReadText(live.p.machine.fb, 7, 70, 11);
+    if (shown.empty() || shown.back() != status) shown.push_back(status);
+    markedAtTheEnd = live.p.ws.CannotBeFlown(1);
+  };
+  // When the loop runs
+  RunUntilQuit(live);
+  // Then on each result of the leg the status area says why it shows none, over its two
+  // lines, and on the entry boxes it names them as ever
+  const std::string reason = "wind       |exceeds TAS";
+  const std::vector<std::string> expected = {reason, "Alt Set 1  |           "};
+  const auto at = std::search(shown.begin(), shown.end(), expected.begin(), expected.end());
+  EXPECT_NE(at, shown.end()) << ::testing::PrintToString(shown);
+  // (the heading, the correction angle and the ground speed all give the reason, so the
+  // status does not change between them)
+  // And once the wind lets the leg be flown, its heading says nothing and the screen is a
+  // fresh drawing of the worksheet, with no trace of the mark or the "---"
+  EXPECT_FALSE(markedAtTheEnd);
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), reason), 1);
+  EXPECT_NEAR(live.p.ws.Cell(worksheet::kEstGs, 1), 90, 0.5);
+  ExpectScreenIsFreshDrawing(live);
+}
+
 // The headings that switch a unit, and the fuel flow's own heading.
 constexpr Spot kTemperatureHeading{30, 13};
 constexpr Spot kPressureHeading{58, 13};

@@ -175,6 +175,53 @@ TEST(Undo, AFlightUndoneStepByStepToTheFreshWorksheetAndRedoneToTheEnd) {
   }
 }
 
+TEST(Undo, AWindThatStopsTheLegUndoneAndRedoneTakesTheMarkOffAndBack) {
+  LiveProgram live;
+  Script script{live.host};
+  constexpr double kSlot = 3;
+  std::vector<Seen> seen;
+  std::vector<bool> marked;
+  double nextLook = kSlot - 0.5;
+  live.host.probe = [&] {
+    if (live.host.Elapsed() >= nextLook) {
+      seen.push_back(Look(live.p));
+      marked.push_back(live.p.ws.CannotBeFlown(1));
+      nextLook += kSlot;
+    }
+  };
+  // Given leg 1 at TAS 100 on course 090 with a wind from 090, then that wind at 150 kt
+  const std::vector<std::function<void()>> actions = {
+      [&] { script.Edit(35, 17, "100", "\r"); },  // TAS 1
+      [&] { script.Edit(39, 15, "90", "\r"); },   // TC 1
+      [&] { script.Edit(27, 15, "90", "\r"); },   // wind direction 1
+      [&] { script.Edit(31, 15, "150", "\r"); },  // wind speed 1: the leg cannot be flown
+      [&] { script.Key(kCtrlZ); },
+      [&] { script.Key(kCtrlY); },
+  };
+  int slot = 1;
+  for (const auto& action : actions) {
+    script.Until(kSlot * slot++);
+    action();
+  }
+  script.Until(kSlot * slot);
+  live.host.ClickBoth(ScriptedHost::CellX(75), ScriptedHost::CellY(57));
+  interaction::MainLoop(live.p.display, live.p.files, live.p.printer, live.p.ws, live.p.settings);
+  live.host.probe = nullptr;
+  ASSERT_EQ(seen.size(), 1u + actions.size());
+  // Then the wind marked the leg, the undo took the mark and the "---" off again, to the
+  // pixel, and the redo put them back
+  EXPECT_EQ(marked, std::vector<bool>({false, false, false, false, true, false, true}));
+  ExpectSame(seen[5], seen[3], "undo");
+  ExpectSame(seen[6], seen[4], "redo");
+  // and the leg as undone is a fresh drawing of itself, with nothing left of the mark.
+  LiveProgram fresh(false);
+  fresh.p.ws = live.p.ws;
+  fresh.p.ws.WindExceedsTas[1] = false;
+  fresh.p.ws.WorksheetGrid = seen[5].grid;
+  presentation::DrawWorksheet(fresh.p.display, fresh.p.ws);
+  ExpectSame(Look(fresh.p), seen[5], "a fresh drawing");
+}
+
 TEST(UndoHistory, KeepsTwoHundredStepsAndANewStepClearsTheRedos) {
   interaction::UndoHistory history;
   interaction::WorksheetState a, b;

@@ -17,6 +17,7 @@
 #include "tests/support/golden.h"
 #include "tests/support/test_program.h"
 #include "worksheet/aircraft.h"
+#include "worksheet/totals.h"
 
 namespace korvel {
 namespace {
@@ -70,6 +71,49 @@ TEST_F(WorksheetLayout, FilledWorksheetMatchesItsReferenceImage) {
   presentation::DrawWorksheet(p().display, p().ws);
   // Then the screen is the reference image
   KORVEL_EXPECT_MATCHES_GOLDEN(fb(), "worksheet_filled");
+}
+
+TEST_F(WorksheetLayout, LegsTheWindWillNotLetTheAircraftFlyCarryTheMarkAndNoHeadings) {
+  // Given the filled worksheet on the screen
+  FillSampleWorksheet(p());
+  platform::ClearTextWindow(p().machine);
+  presentation::DrawWorksheet(p().display, p().ws);
+  const auto filled = fb().pixels;
+  // When leg 2 gets a 200 kt wind on the nose and leg 3 a 150 kt wind straight across, both
+  // above their TAS of 112 kt, and the worksheet follows as after an edit
+  auto& ws = p().ws;
+  presentation::ScreenCells screen(p().display, ws);
+  const auto edit = [&](worksheet::ColumnId c, std::int16_t r, float v) {
+    worksheet::OpenForEdit(screen, ws, c, r);
+    worksheet::StoreTyped(screen, ws, c, r, v);
+  };
+  edit(worksheet::kWindDir, 2, 110);
+  edit(worksheet::kWindVel, 2, 200);
+  edit(worksheet::kWindDir, 3, 330);
+  edit(worksheet::kWindVel, 3, 150);
+  interaction::RecalcAllShown(p().display, ws);
+  // Then those legs show GS 0 with the mark, "---" for every heading, and ETE 0:00 and no
+  // fuel; the other legs are as they were
+  EXPECT_TRUE(ws.CannotBeFlown(2) && ws.CannotBeFlown(3));
+  EXPECT_FALSE(ws.CannotBeFlown(1) || ws.CannotBeFlown(4));
+  KORVEL_EXPECT_MATCHES_GOLDEN(fb(), "worksheet_cannot_be_flown");
+  // and the screen is what a fresh drawing of the worksheet gives: every text taken off
+  // was taken off as it had been drawn.
+  {
+    testing::TestProgram fresh{"layout-fresh"};
+    ASSERT_TRUE(PrepareWorksheetScreen(fresh.p()));
+    fresh.p().ws = ws;
+    presentation::DrawWorksheet(fresh.p().display, fresh.p().ws);
+    EXPECT_TRUE(fb().pixels == fresh.p().machine.fb.pixels);
+  }
+  // When the winds are put back, Then the screen is the filled worksheet again, to the pixel
+  edit(worksheet::kWindDir, 2, 270);
+  edit(worksheet::kWindVel, 2, 15);
+  edit(worksheet::kWindDir, 3, 280);
+  edit(worksheet::kWindVel, 3, 20);
+  interaction::RecalcAllShown(p().display, ws);
+  EXPECT_FALSE(ws.CannotBeFlown(2) || ws.CannotBeFlown(3));
+  EXPECT_TRUE(fb().pixels == filled);
 }
 
 TEST_F(WorksheetLayout, FreshMetricWorksheetMatchesItsReferenceImage) {

@@ -100,12 +100,16 @@ void WindTriangle(float wd, float wv, float tc, float tas, float& gs, float& th,
   WindWorking unused;
   WindWorking& w = working != nullptr ? *working : unused;
   w = WindWorking{};
-  if (tas == 0) {
+  // No ground speed and the still-air heading, and why.
+  const auto noGround = [&](WindWorking::Solution why) {
     gs = 0.0f;
     th = tc;
     wca = 0.0f;
-    w.solution = WindWorking::Solution::kNoAirspeed;
+    w.solution = why;
     w.heading = th;
+  };
+  if (tas == 0) {
+    noGround(WindWorking::Solution::kNoAirspeed);
     return;
   }
   if (wv == 0) {
@@ -128,14 +132,10 @@ void WindTriangle(float wd, float wv, float tc, float tas, float& gs, float& th,
     const double tail = std::cos(D(a) / D(57.3f)) * D(wv);
     const bool noCorrection = !std::isfinite(A) || std::fabs(D(A)) >= 1.0;
     if (noCorrection || std::sqrt(D(tas) * D(tas) - cross * cross) + tail <= 0) {
-      gs = 0.0f;
-      th = tc;
-      wca = 0.0f;
-      w.solution = WindWorking::Solution::kWindExceedsTas;
+      noGround(WindWorking::Solution::kWindExceedsTas);
       w.angle = a;
       w.crosswind = F(cross);
       w.ratio = A;
-      w.heading = th;
       return;
     }
   }
@@ -176,6 +176,13 @@ void WindTriangle(float wd, float wv, float tc, float tas, float& gs, float& th,
   w.groundY = y;
   w.groundUnrounded = groundSpeed;
   groundSpeed = F(std::floor(D(groundSpeed) + 0.5));
+  if (groundSpeed <= 0) {
+    // Less than half a knot along the course (a cross wind at the TAS, which 57.3 degrees
+    // to the radian puts a hair below it): no more a leg to fly than one into a stronger
+    // wind, and a heading some 90 degrees off the course with no time for the leg.
+    noGround(WindWorking::Solution::kWindExceedsTas);
+    return;
+  }
   trueHeading = F(std::floor(D(trueHeading) + 0.5));
   w.ground = groundSpeed;
   w.heading = trueHeading;
@@ -232,18 +239,32 @@ void RecalcRow(CellChanges& changes, Worksheet& ws, std::int16_t row, LegWorking
   }
 
   // The wind triangle's results, then the magnetic and compass headings from the true one.
+  // A leg that can no longer be flown, or can again, shows those cells in another way: each
+  // is taken off as it was shown, the new figures are stored, and all are drawn the new way.
   const auto headings = [&](float gs, float th, float wca) {
-    SetCell(changes, ws, kTh, r, th);
-    SetCell(changes, ws, kEstGs, r, gs);
-    SetCell(changes, ws, kWca, r, wca);
+    const bool cannot = w.wind.solution == WindWorking::Solution::kWindExceedsTas;
+    bool& marked = ws.WindExceedsTas[static_cast<std::size_t>(r)];
+    const bool turns = marked != cannot;
+    NoCellChanges unseen;
+    CellChanges& follow = turns ? static_cast<CellChanges&>(unseen) : changes;
+    if (turns) {
+      for (const ColumnId c : kWindResults) changes.EraseCell(c, r, ws.Cell(c, r));
+    }
+    SetCell(follow, ws, kTh, r, th);
+    SetCell(follow, ws, kEstGs, r, gs);
+    SetCell(follow, ws, kWca, r, wca);
     w.th = ws.Cell(kTh, r);
     w.magVar = ws.Cell(kMagVar, r);
     w.mhRaw = F(cell(kTh) + cell(kMagVar));
-    SetCell(changes, ws, kMh, r, w.mhRaw);
+    SetCell(follow, ws, kMh, r, w.mhRaw);
     w.mh = ws.Cell(kMh, r);
     w.magDev = ws.Cell(kMagDev, r);
     w.hdgRaw = F(cell(kMh) + cell(kMagDev));
-    SetCell(changes, ws, kHdg, r, w.hdgRaw);
+    SetCell(follow, ws, kHdg, r, w.hdgRaw);
+    if (turns) {
+      marked = cannot;
+      for (const ColumnId c : kWindResults) changes.DrawCell(c, r, ws.Cell(c, r));
+    }
   };
   w.windDir = ws.Cell(kWindDir, r);
   w.windVel = ws.Cell(kWindVel, r);

@@ -16,6 +16,7 @@ void SetInitialCells(Worksheet& ws) {
 void ResetWorksheet(Worksheet& ws) {
   ws.ClearNames();
   ws.WorksheetGrid.fill(0.0f);
+  ws.WindExceedsTas.fill(false);
   SetInitialCells(ws);
 }
 

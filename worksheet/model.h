@@ -50,6 +50,16 @@ constexpr bool IsShownCell(int c, int r) {
   return false;
 }
 
+// The cells the wind triangle gives a leg: the ground speed, the correction angle and the
+// three headings that follow from the true heading. A leg the wind will not let the aircraft
+// fly shows none of them as a solution.
+inline constexpr std::array<ColumnId, 5> kWindResults = {kEstGs, kWca, kTh, kMh, kHdg};
+constexpr bool IsWindResult(int c) {
+  for (const ColumnId w : kWindResults)
+    if (w == c) return true;
+  return false;
+}
+
 struct Worksheet {
   // WorksheetGrid: cell (c, r) is element 23 * r + c.
   std::array<float, kCells> WorksheetGrid{};
@@ -62,6 +72,12 @@ struct Worksheet {
   std::string CurrentFileName;
   // The units cells are shown and typed in; the cells themselves keep the files' units.
   Units units;
+  // Leg r (1..11) cannot be flown: when it was last worked out, the wind triangle had no
+  // solution (a cross wind at or above the TAS, or a head wind that leaves nothing along
+  // the course), so its ground speed is 0 and it has no heading. Only the leg calculation
+  // sets it; the files do not hold it (their layout stays), a loaded worksheet works it out
+  // again, and with Calc off it stays as the cells do.
+  std::array<bool, kRows> WindExceedsTas{};
 
   Worksheet() { ClearNames(); }
 
@@ -79,6 +95,9 @@ struct Worksheet {
     auto& n = CheckpointNames[static_cast<std::size_t>(k - 1)];
     for (std::size_t i = 0; i < n.size(); ++i) n[i] = i < text.size() ? text[i] : ' ';
   }
+  bool CannotBeFlown(int r) const {
+    return r >= 1 && r <= kLegs && WindExceedsTas[static_cast<std::size_t>(r)];
+  }
   void ClearNames() {
     for (int k = 1; k <= kNames; ++k) SetName(k, "");
   }
@@ -88,7 +107,8 @@ struct Worksheet {
 // unit (0 F, or 32 F when it is shown in Celsius), and CalcMode on.
 void SetInitialCells(Worksheet& ws);
 // A fresh worksheet, as the program starts with: blank names, every cell 0, then the initial
-// cells. The aircraft type, the flags and the file name are left as they are.
+// cells, and no leg marked as one that cannot be flown. The aircraft type, the flags and the
+// file name are left as they are.
 void ResetWorksheet(Worksheet& ws);
 
 }  // namespace korvel::worksheet

@@ -43,14 +43,19 @@ expect(all(isinstance(w, str) for w in doc["warnings"]), "warnings are not all t
 expect(set(COLUMNS) | {"ete"} <= set(doc["units"]), "units lacks a member")
 
 for leg, row in zip(doc["legs"], rows):
-    expect(set(leg) == {"leg", "from", "to", "used", "ete"} | set(COLUMNS),
+    expect(set(leg) == {"leg", "from", "to", "used", "ete", "note"} | set(COLUMNS),
            f"leg {leg.get('leg')} members {sorted(leg)}")
+    expect(leg["note"] == (row["NOTE"] or None), f"leg {leg['leg']} note")
     expect(str(leg["leg"]) == row["LEG"] and leg["from"] == row["FROM"] and leg["to"] == row["TO"],
            f"leg {leg['leg']} is not the CSV's {row['LEG']}")
     for key, column in COLUMNS.items():
         value = leg[key]
         if not leg["used"]:
             expect(value is None and row[column] == "", f"leg {leg['leg']} {key} is not empty")
+            continue
+        if value is None and leg["note"] is not None:
+            # A leg that cannot be flown has no correction angle or heading.
+            expect(row[column] == "", f"leg {leg['leg']} {key} is null, CSV {row[column]}")
             continue
         expect(isinstance(value, (int, float)) and not isinstance(value, bool),
                f"leg {leg['leg']} {key} is not a number")
