@@ -230,6 +230,7 @@ void ReadRememberedChoices(Program& p) {
   files::ReadAircraftTypeFile(p.files, p.ws);
   p.settings = files::ReadSettingsFile(p.files);
   p.ws.units = files::SettingsUnits(p.settings);
+  platform::SetNightPalette(p.machine, files::SettingsNightPalette(p.settings));
 }
 
 }  // namespace korvel::app

@@ -2,6 +2,7 @@
 #include "files/settings.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 
 namespace korvel::files {
@@ -113,6 +114,8 @@ namespace {
 constexpr std::string_view kPressureKey = "units.pressure";
 constexpr std::string_view kTemperatureKey = "units.temperature";
 constexpr std::string_view kFuelKey = "units.fuel";
+constexpr std::string_view kPaletteKey = "screen.palette";
+constexpr std::array<std::string_view, 2> kPalettes = {"normal", "night"};
 
 }  // namespace
 
@@ -133,6 +136,14 @@ void SetSettingsUnits(Settings& settings, const worksheet::Units& units) {
   (void)settings.Set(kPressureKey, worksheet::NameOf(units.pressure));
   (void)settings.Set(kTemperatureKey, worksheet::NameOf(units.temperature));
   (void)settings.Set(kFuelKey, worksheet::NameOf(units.fuel));
+}
+
+bool SettingsNightPalette(const Settings& settings) {
+  return settings.GetChoice(kPaletteKey, kPalettes) == std::size_t{1};
+}
+
+void SetSettingsNightPalette(Settings& settings, bool night) {
+  (void)settings.Set(kPaletteKey, kPalettes[night ? 1 : 0]);
 }
 
 }  // namespace korvel::files

@@ -61,4 +61,9 @@ Settings ReadSettingsFile(platform::FileStore& files);
 worksheet::Units SettingsUnits(const Settings& settings);
 void SetSettingsUnits(Settings& settings, const worksheet::Units& units);
 
+// The screen's palette, under "screen.palette" (normal, night): true for the night palette.
+// Unset or not understood is the normal one.
+bool SettingsNightPalette(const Settings& settings);
+void SetSettingsNightPalette(Settings& settings, bool night);
+
 }  // namespace korvel::files

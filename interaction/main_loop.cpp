@@ -99,10 +99,20 @@ void ShowChoiceCells(presentation::Display& p, const worksheet::Worksheet& ws,
   }
 }
 
+// Writes the remembered choices after one changed; a settings file that cannot be written
+// says so, as the Type box does.
+void KeepSettings(presentation::Display& p, platform::FileStore& files,
+                  const files::Settings& settings) {
+  if (!files::WriteSettingsFile(files, settings)) {
+    MouseHide(p.mouse, p.machine.host);
+    files::ShowFileMessage(p, "Not saved");
+    MouseShow(p.mouse, p.machine.host);
+  }
+}
+
 // A click on a unit heading: the heading and the cells of that choice are shown in the other
 // unit. Only what they show changes: every cell keeps its value, so nothing is recalculated.
-// The choice is remembered for the next run; a settings file that cannot be written says so,
-// as the Type box does.
+// The choice is remembered for the next run.
 void SwitchUnit(presentation::Display& p, platform::FileStore& files, worksheet::Worksheet& ws,
                 files::Settings& settings, worksheet::UnitChoice choice) {
   WaitButtonsUp(p.mouse, p.machine.host);
@@ -114,11 +124,16 @@ void SwitchUnit(presentation::Display& p, platform::FileStore& files, worksheet:
   ShowChoiceCells(p, ws, choice, presentation::Ink::kDraw);
   MouseShow(p.mouse, p.machine.host);
   files::SetSettingsUnits(settings, ws.units);
-  if (!files::WriteSettingsFile(files, settings)) {
-    MouseHide(p.mouse, p.machine.host);
-    files::ShowFileMessage(p, "Not saved");
-    MouseShow(p.mouse, p.machine.host);
-  }
+  KeepSettings(p, files, settings);
+}
+
+// F2 switches the palette wherever the pilot is (the keyboard does it); back at the worksheet,
+// the choice is remembered for the next run.
+void RememberPalette(presentation::Display& p, platform::FileStore& files,
+                     files::Settings& settings) {
+  if (p.machine.screen.nightPalette == files::SettingsNightPalette(settings)) return;
+  files::SetSettingsNightPalette(settings, p.machine.screen.nightPalette);
+  KeepSettings(p, files, settings);
 }
 
 void ToggleCalc(presentation::Display& p, worksheet::Worksheet& ws) {
@@ -532,6 +547,7 @@ void MainLoop(presentation::Display& p, platform::FileStore& files,
   // changes, and the status texts are written only when the pointer cell changes, so an
   // idle loop neither draws nor spins.
   for (;;) {
+    RememberPalette(p, files, settings);
     MouseStatus(p.mouse, p.machine.host, row, column, left, right);
     if (row != previousRow || column != previousColumn) {
       previousRow = row;

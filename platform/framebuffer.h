@@ -20,6 +20,16 @@ struct Rgb6 {
 // The standard VGA default palette of the 16-colour mode.
 std::array<Rgb6, 16> DefaultVgaPalette();
 
+// The palette shown in place of `day` at night: every colour dim, red to amber, without blue,
+// so that the screen can be read in a dark cockpit without spoiling the eyes' adaptation to
+// the dark. The large areas (the screen, the cells, the check point column) turn dark and
+// the inks light, each pair of ink and ground the screens draw keeping a contrast of at least
+// 3 to 1. Each entry has a night colour for the colour the worksheet gives it; an entry the
+// program dims (the title's fade, the introduction's) is dimmed as far at night.
+std::array<Rgb6, 16> NightPalette(const std::array<Rgb6, 16>& day);
+// The pointer arrow's fill at night (its outline stays black), the amber of the values.
+inline constexpr Rgb6 kNightArrow{63, 41, 0};
+
 // The screen memory. Every write bumps `version`, so a host can tell when to present.
 struct Framebuffer {
   std::array<std::uint8_t, kScreenWidth * kScreenHeight> pixels{};

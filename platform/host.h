@@ -107,6 +107,9 @@ class Host : public ErrorLines {
   // An editor has opened `field` (kind kNone: the editor has closed). Called by the editors
   // through EditingField; a host without an on-screen keyboard has nothing to do.
   virtual void EditField(const FieldBox& field) { static_cast<void>(field); }
+  // The screen is shown with the night palette (NightPalette of the framebuffer's) from the
+  // next present on, or with its own again. The framebuffer itself never changes for it.
+  virtual void SetNightPalette(bool night) { static_cast<void>(night); }
 };
 
 // The field of an editor while it runs: the host hears of it when the editor opens it and

@@ -67,8 +67,9 @@ WindowPicture::WindowPicture() : pixels_(kPixels), shown_(kPixels) {}
 
 PictureDamage WindowPicture::Update(const Framebuffer& fb, const PointerVisual& arrow, bool whole) {
   PictureDamage damage;
-  if (whole || !valid_ || fb.palette != palette_) {
-    ConvertAll(fb);
+  const std::array<Rgb6, 16> palette = night_ ? NightPalette(fb.palette) : fb.palette;
+  if (whole || !valid_ || palette != palette_) {
+    ConvertAll(fb, palette);
     DrawArrow(arrow);
     damage.Add(kWholeScreen);
     return damage;
@@ -116,8 +117,8 @@ ScreenRect WindowPicture::ConvertChanges(const Framebuffer& fb) {
   return box;
 }
 
-void WindowPicture::ConvertAll(const Framebuffer& fb) {
-  palette_ = fb.palette;
+void WindowPicture::ConvertAll(const Framebuffer& fb, const std::array<Rgb6, 16>& palette) {
+  palette_ = palette;
   for (std::size_t i = 0; i < lut_.size(); ++i) lut_[i] = ToXrgb8888(palette_[i]);
   for (std::size_t i = 0; i < kPixels; ++i) {
     shown_[i] = fb.pixels[i] & 0x0Fu;
@@ -137,7 +138,9 @@ ScreenRect WindowPicture::DrawArrow(const PointerVisual& arrow) {
       const char m = kArrow[static_cast<std::size_t>(ay)][static_cast<std::size_t>(ax)];
       if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight || m == '.') continue;
       pixels_[static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x)] =
-          m == 'X' ? 0x000000u : 0xFFFFFFu;
+          m == 'X' ? 0x000000u
+          : night_ ? ToXrgb8888(kNightArrow)
+                   : 0xFFFFFFu;
     }
   }
   return ArrowRect(arrow);

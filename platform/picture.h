@@ -44,6 +44,8 @@ class WindowPicture {
   // Brings the picture to `fb` with `arrow` over it and returns what changed. The first
   // update, one after a palette change, and one with `whole` redo the whole screen.
   PictureDamage Update(const Framebuffer& fb, const PointerVisual& arrow, bool whole = false);
+  // The picture shows the framebuffer through its night palette from the next update on.
+  void SetNight(bool night) { night_ = night; }
 
   // The picture, kScreenWidth pixels a row, and one row of it.
   const std::uint32_t* Pixels() const { return pixels_.data(); }
@@ -57,7 +59,7 @@ class WindowPicture {
   void Restore(const ScreenRect& r);
   // Converts what differs between `fb` and the screen as last converted; returns the box.
   ScreenRect ConvertChanges(const Framebuffer& fb);
-  void ConvertAll(const Framebuffer& fb);
+  void ConvertAll(const Framebuffer& fb, const std::array<Rgb6, 16>& palette);
   ScreenRect DrawArrow(const PointerVisual& arrow);
 
   std::vector<std::uint32_t> pixels_;
@@ -68,6 +70,7 @@ class WindowPicture {
   std::uint64_t version_ = 0;
   PointerVisual arrow_;
   bool valid_ = false;
+  bool night_ = false;
 };
 
 // Where the arrow covers the screen when drawn as `arrow` says; empty when it is hidden.

@@ -381,7 +381,18 @@ std::string PollKey(Machine& p) {
     p.screen.unreadKeys.pop_front();
     return k;
   }
-  return p.host.NextKey();
+  static constexpr std::string_view kNightKey("\0<", 2);  // F2
+  std::string k = p.host.NextKey();
+  if (k == kNightKey) {
+    SetNightPalette(p, !p.screen.nightPalette);
+    return {};
+  }
+  return k;
+}
+
+void SetNightPalette(Machine& p, bool night) {
+  p.screen.nightPalette = night;
+  p.host.SetNightPalette(night);
 }
 
 void UnreadKeys(Machine& p, std::span<const std::string> keys) {

@@ -29,6 +29,8 @@ struct ScreenState {
   std::string textLine;  // the text screen's unfinished line
   // Keys given back by the program (UnreadKeys), read before the host's.
   std::deque<std::string> unreadKeys;
+  // The screen is shown with the night palette (F2 switches it).
+  bool nightPalette = false;
 };
 
 // One PC clock tick in seconds: the clock runs at 1193180 / 65536 ticks per second.
@@ -53,8 +55,12 @@ void ClearScreen(Machine& p);
 void LocateCursor(Machine& p, int row, int column, bool cursorOn = true);
 void SetPrintColor(Machine& p, int attribute);
 void PrintText(Machine& p, std::string_view text, bool lineEnd);
-// Never waits: "" when no key, one character, or character 0 and the scan code.
+// Never waits: "" when no key, one character, or character 0 and the scan code. F2 never
+// reaches the caller: it switches between the normal and the night palette, wherever the
+// pilot is (worksheet, editor, page or prompt).
 std::string PollKey(Machine& p);
+// Shows the screen with the night palette or the normal one; the framebuffer is unchanged.
+void SetNightPalette(Machine& p, bool night);
 // Puts `keys` back in front of the keyboard, in order, for the next PollKey calls. The main
 // loop gives back the keys that mean nothing at the worksheet, so that they reach whatever
 // reads the keyboard next (an editor's start, the farewell), as they did before the loop

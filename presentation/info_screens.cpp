@@ -67,8 +67,8 @@ constexpr auto kInfoText = std::to_array<std::string_view>({
     "     Please read the documentation that comes with Korvel (the README file) before",
     "you plan a flight with it. A few hints: the arrow keys and Tab move a yellow cursor;",
     "type a value or press Enter to edit the cell under it. Ctrl+S saves, Ctrl+O loads,",
-    "Ctrl+P prints, F1 shows this page, Ctrl+Z undoes and Ctrl+Y redoes. The right button alone on "
-    "a computed value (or",
+    "Ctrl+P prints, F1 shows this page, Ctrl+Z undoes and Ctrl+Y redoes; F2 switches to a "
+    "dim night palette for a dark cockpit and back. The right button alone on a computed value (or",
     "? on it) shows how it was worked out; on the Print box it makes the kneeboard log,",
     "NAME-kneeboard.pdf, after asking for the fuel reserve. To leave, press both mouse",
     "buttons together on the Quit box; one button alone does nothing there.~",

@@ -504,18 +504,18 @@
     present(rgba) {
       picture.data.set(rgba);
       screenContext.putImageData(picture, 0, 0);
-      // The title is on the screen once its band's bottom line (pixel row 46) is drawn.
-      if (page.titleMs === null && rgba[4 * (46 * W + 320) + 1] > 200) {
+      // The title is on the screen once its band's bottom line (pixel row 46) is drawn: bright
+      // green, or the night palette's amber.
+      if (page.titleMs === null && rgba[4 * (46 * W + 320) + 1] > 150) {
         page.titleMs = performance.now();
         if (performance.mark) performance.mark('korvel-title');
       }
     },
-    setArrow(rows, width, height) {
+    setArrow(rows, width, height, fill) {
       arrow = pointerContext.createImageData(width, height);
       for (let k = 0; k < width * height; ++k) {
         const m = rows[k];
-        const v = m === 'X' ? 0 : 255;
-        arrow.data[4 * k] = v; arrow.data[4 * k + 1] = v; arrow.data[4 * k + 2] = v;
+        for (let c = 0; c < 3; ++c) arrow.data[4 * k + c] = m === 'X' ? 0 : fill[c];
         arrow.data[4 * k + 3] = m === '.' ? 0 : 255;
       }
     },

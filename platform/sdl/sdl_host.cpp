@@ -157,6 +157,11 @@ class SdlHost : public Host {
   void SetPointerVisual(const PointerVisual& visual) override { visual_ = visual; }
   std::string NextKey() override;
   double SecondsSinceMidnight() override;
+  void SetNightPalette(bool night) override {
+    picture_.SetNight(night);
+    dirty_ = true;
+    answerPending_ = true;  // the pilot asked for it: shown at once
+  }
 
  private:
   bool Open() const { return window_ != nullptr; }

@@ -25,8 +25,8 @@
 EM_JS(void, korvel_web_present, (const std::uint8_t* rgba), {
   Module.korvelPage.present(HEAPU8.subarray(rgba, rgba + 640 * 480 * 4));
 });
-EM_JS(void, korvel_web_arrow, (const char* rows, int width, int height), {
-  Module.korvelPage.setArrow(UTF8ToString(rows), width, height);
+EM_JS(void, korvel_web_arrow, (const char* rows, int width, int height, int r, int g, int b), {
+  Module.korvelPage.setArrow(UTF8ToString(rows), width, height, [r, g, b]);
 });
 EM_JS(void, korvel_web_pointer, (int visible, int x, int y), {
   Module.korvelPage.pointer(visible !== 0, x, y);
@@ -162,6 +162,11 @@ class WebHostImpl : public Host {
     korvel_web_field(static_cast<int>(field.kind), field.x, field.y, field.width, field.height);
   }
   void Ended(int status) override { korvel_web_ended(status); }
+  void SetNightPalette(bool night) override {
+    night_ = night;
+    dirty_ = true;
+    if (callbacksSet_) SendArrow();
+  }
 
  private:
   static EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void* self);
@@ -171,6 +176,8 @@ class WebHostImpl : public Host {
   static const char* OnBeforeUnload(int, const void*, void* self);
 
   bool Open() const { return fb_ != nullptr; }
+  // The arrow's picture to the page, filled white, or amber at night; drawn again where it is.
+  void SendArrow();
   void MapPointer(long targetX, long targetY);
   int IdleWaitMs() const {
     return emscripten_get_now() - lastEventMs_ > kLongIdleAfterMs ? kLongIdleWaitMs : kIdleWaitMs;
@@ -187,6 +194,7 @@ class WebHostImpl : public Host {
   const Framebuffer* fb_ = nullptr;
   bool callbacksSet_ = false;
   bool dirty_ = true;
+  bool night_ = false;
   PointerVisual visual_;
   PresentedFrame presented_;
   // The screen as the canvas takes it: 4 bytes (red, green, blue, opaque) a pixel.
@@ -223,9 +231,7 @@ bool WebHostImpl::OpenDisplay(const Framebuffer& fb) {
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE,
                                  &WebHostImpl::OnBlur);
     emscripten_set_beforeunload_callback(this, &WebHostImpl::OnBeforeUnload);
-    std::string rows;
-    for (std::string_view row : kArrow) rows.append(row);
-    korvel_web_arrow(rows.c_str(), kArrowWidth, kArrowHeight);
+    SendArrow();
     callbacksSet_ = true;
   }
   fb_ = &fb;
@@ -233,6 +239,15 @@ bool WebHostImpl::OpenDisplay(const Framebuffer& fb) {
   korvel_web_display(1);
   Present();
   return true;
+}
+
+void WebHostImpl::SendArrow() {
+  std::string rows;
+  for (std::string_view row : kArrow) rows.append(row);
+  const Rgb6 fill = night_ ? kNightArrow : Rgb6{63, 63, 63};
+  korvel_web_arrow(rows.c_str(), kArrowWidth, kArrowHeight, Level6To8(fill.r), Level6To8(fill.g),
+                   Level6To8(fill.b));
+  presented_.visual = PointerVisual{};
 }
 
 void WebHostImpl::CloseDisplay() {
@@ -307,8 +322,9 @@ void WebHostImpl::Present() {
   if (fb_ == nullptr) return;
   if (dirty_ || presented_.ScreenDiffers(*fb_)) {
     std::array<std::array<std::uint8_t, 4>, 16> colours{};
+    const std::array<Rgb6, 16> palette = night_ ? NightPalette(fb_->palette) : fb_->palette;
     for (std::size_t a = 0; a < colours.size(); ++a) {
-      const Rgb6 c = fb_->palette[a];
+      const Rgb6 c = palette[a];
       colours[a] = {Level6To8(c.r), Level6To8(c.g), Level6To8(c.b), 255};
     }
     std::uint8_t* out = rgba_.data();

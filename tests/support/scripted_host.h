@@ -52,6 +52,7 @@ class ScriptedHost : public platform::Host {
   std::vector<std::string> textLines;
   std::vector<std::string> errorLines;
   platform::PointerVisual pointerVisual;
+  std::vector<bool> nightPalettes;  // each palette the program asked the screen to show
   double Elapsed() const { return elapsed_; }
   bool ScriptDone() const { return pending_.empty(); }
   std::size_t PendingEvents() const { return pending_.size(); }
@@ -66,6 +67,7 @@ class ScriptedHost : public platform::Host {
   void SetPointerVisual(const platform::PointerVisual& visual) override;
   std::string NextKey() override;
   double SecondsSinceMidnight() override;
+  void SetNightPalette(bool night) override { nightPalettes.push_back(night); }
 
  private:
   void Tick();

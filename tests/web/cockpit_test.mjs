@@ -389,6 +389,35 @@ const parts = {
     await page.close();
   },
 
+  // F2 shows the screen in the night palette's dim red and amber, with no colour of the day
+  // palette left, and the page after a reload starts in it, until F2 brings the day back.
+  async night(context, problems) {
+    const page = await newPage(context, problems);
+    await loadPage(page, origin, false);
+    await toWorksheet(page);
+    const NIGHT_GRID = 0x790000, NIGHT_CELLS = 0xB22000, NIGHT_YELLOW = 0xFFD700;
+    const count = (rgb) => countColour(page, 0, 48, 630, 424, rgb);
+    await move(page, 639, 479);
+    await page.keyboard.press('F2');
+    await waitUntil(5, 'the night grid', async () => (await count(NIGHT_GRID)) > 4000);
+    if ((await count(NIGHT_CELLS)) < 10000) fail('few night cells after F2');
+    for (const day of [0xCB0000, 0x55FFFF, 0xFFFFFF, 0x515151]) {
+      if (await count(day)) fail('the day colour ' + day.toString(16) + ' is left after F2');
+    }
+    await waitUntil(5, 'the choice in the storage',
+      async () => (await storedFile(page, 'korvel.cfg')) === Array.from(Buffer.from('screen.palette=night\n')).join(','));
+    await loadPage(page, origin, true);
+    await waitUntil(15, 'the introduction in the night palette', async () => (await count(NIGHT_YELLOW)) > 2000);
+    if (await count(0xFFFF00)) fail('day yellow on the introduction after the reload');
+    await click(page, 320, 300);
+    await waitUntil(15, 'the night worksheet after the reload', async () => (await count(NIGHT_GRID)) > 4000);
+    await move(page, 639, 479);
+    await page.keyboard.press('F2');
+    await waitUntil(5, 'the day grid again', async () => (await count(0xCB0000)) > 4000);
+    if (await count(NIGHT_CELLS)) fail('night cells left after the second F2');
+    await page.close();
+  },
+
   // A new build deployed while the page runs: the page goes on with the build it started
   // with and says "a new version is ready; reload"; the reload brings the new build, and
   // the old build's cache goes.
