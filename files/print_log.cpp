@@ -21,7 +21,8 @@ std::int16_t PrintColumnByte(const platform::Machine& m, std::int16_t x, std::in
   int b = 0;
   for (int i = 0; i < 8; ++i) {
     // Pixel x is the top needle, bit 7; pixel x + 7 the bottom one, bit 0.
-    if (IsPrintedAttribute(platform::ReadPixel(m, x + i, y))) b |= 1 << (7 - i);
+    // Read straight from the screen memory: a page is 307,200 of these.
+    if (IsPrintedAttribute(m.fb.At(x + i, y))) b |= 1 << (7 - i);
   }
   return static_cast<std::int16_t>(b);
 }
