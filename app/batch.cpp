@@ -43,9 +43,11 @@ constexpr int kPrintBoxY = (kPrintBoxRow - 1) * 8 + 4;
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 
 // A batch output: standard output for "-", else the file at `path` (relative to the
-// working directory, or to the worksheet's folder for the print files Korvel names itself).
+// working directory, or to the worksheet's folder for the print files Korvel names itself),
+// its folder flushed with the others at the end of the run (`later`).
 bool WriteOutput(const platform::DirectoryFileStore& files, const std::string& path,
-                 std::span<const std::uint8_t> data, std::ostream& out, std::ostream& err) {
+                 std::span<const std::uint8_t> data, platform::FolderSyncs& later,
+                 std::ostream& out, std::ostream& err) {
   if (path == "-") {
     out.write(reinterpret_cast<const char*>(data.data()),
               static_cast<std::streamsize>(data.size()));
@@ -55,7 +57,7 @@ bool WriteOutput(const platform::DirectoryFileStore& files, const std::string& p
     return false;
   }
   std::string reason;
-  if (platform::WriteOutputFile(files, path, data, reason)) return true;
+  if (platform::WriteOutputFile(files, path, data, reason, &later)) return true;
   err << "korvel: cannot write " << Quoted(path) << ": " << reason << "\n";
   return false;
 }
@@ -65,7 +67,8 @@ bool WriteOutput(const platform::DirectoryFileStore& files, const std::string& p
 // NAME.pdf there when several worksheets are printed at once.
 int Print(const CommandLine& command, const WorksheetName& sheet, Program& p,
           platform::MemoryPrinter& printer, const platform::DirectoryFileStore& working,
-          const platform::DirectoryFileStore& files, std::ostream& out, std::ostream& err) {
+          const platform::DirectoryFileStore& files, platform::FolderSyncs& later,
+          std::ostream& out, std::ostream& err) {
   interaction::ShowStatus(p.machine, p.ws, interaction::HoverLabel(kPrintBoxColumn, kPrintBoxRow));
   files::PrintLog(p.display, p.printer);
   if (printer.jobs.empty()) {
@@ -85,8 +88,8 @@ int Print(const CommandLine& command, const WorksheetName& sheet, Program& p,
                                                          : "lpt1.pdf";
   if (command.prnPath.empty() || pdfPath == "-" || command.prnPath == "-") {
     const bool written =
-        WriteOutput(pdfFiles, pdfPath, pdf, out, err) &&
-        (command.prnPath.empty() || WriteOutput(working, command.prnPath, job, out, err));
+        WriteOutput(pdfFiles, pdfPath, pdf, later, out, err) &&
+        (command.prnPath.empty() || WriteOutput(working, command.prnPath, job, later, out, err));
     return written ? kExitOk : kExitTrouble;
   }
   // The page and its printer stream are one print, as they are for the Print box: both new
@@ -103,7 +106,8 @@ int Print(const CommandLine& command, const WorksheetName& sheet, Program& p,
 // The kneeboard log of the loaded worksheet, to NAME-kneeboard.pdf beside it, or to the file
 // of -o (relative to the working directory; "-" is standard output).
 int Kneeboard(const CommandLine& command, Program& p, const platform::DirectoryFileStore& working,
-              const platform::DirectoryFileStore& files, std::ostream& out, std::ostream& err) {
+              const platform::DirectoryFileStore& files, platform::FolderSyncs& later,
+              std::ostream& out, std::ostream& err) {
   const int reserve = command.reserveMinutes.value_or(files::RememberedReserveMinutes(p.settings));
   const files::KneeboardContent content = files::ComposeKneeboard(
       p.ws, presentation::PlanWarnings(p.ws), reserve, platform::LocalDateText());
@@ -114,9 +118,10 @@ int Kneeboard(const CommandLine& command, Program& p, const platform::DirectoryF
     err << "korvel: the kneeboard log could not be made: " << error << "\n";
     return kExitTrouble;
   }
-  const bool written = command.kneeboardPath.empty()
-                           ? WriteOutput(files, files::KneeboardFileName(p.ws), pdf, out, err)
-                           : WriteOutput(working, command.kneeboardPath, pdf, out, err);
+  const bool written =
+      command.kneeboardPath.empty()
+          ? WriteOutput(files, files::KneeboardFileName(p.ws), pdf, later, out, err)
+          : WriteOutput(working, command.kneeboardPath, pdf, later, out, err);
   return written ? kExitOk : kExitTrouble;
 }
 
@@ -183,8 +188,8 @@ std::string ExplainText(const worksheet::Worksheet& ws, std::int16_t c, std::int
 // One worksheet from its folder's start: the load as the Load box's (drawn only for the
 // print), then the mode's output. `first` is true for the first worksheet of the run.
 int RunOne(const CommandLine& command, const WorksheetName& sheet, Start& start,
-           platform::DirectoryFileStore& working, std::ostream& out, std::ostream& err,
-           bool first) {
+           platform::DirectoryFileStore& working, platform::FolderSyncs& later, std::ostream& out,
+           std::ostream& err, bool first) {
   if (start.status != kExitOk) return start.status;
   Program& p = *start.program;
   platform::DirectoryFileStore& files = start.own ? *start.own : working;
@@ -212,7 +217,7 @@ int RunOne(const CommandLine& command, const WorksheetName& sheet, Start& start,
   const bool several = command.names.size() > 1;
   switch (command.mode) {
     case Mode::kPrint:
-      return Print(command, sheet, p, *start.printer, working, files, out, err);
+      return Print(command, sheet, p, *start.printer, working, files, later, out, err);
     case Mode::kCsv:
       if (first) out << LogCsvHeader(command.bom, p.ws.units);
       out << LogCsvRows(p.ws, shownName);
@@ -229,7 +234,7 @@ int RunOne(const CommandLine& command, const WorksheetName& sheet, Start& start,
       return Finish(out, err, warnings.empty() ? kExitOk : kExitWarnings);
     }
     case Mode::kKneeboard:
-      return Kneeboard(command, p, working, files, out, err);
+      return Kneeboard(command, p, working, files, later, out, err);
     case Mode::kExplain:
       out << ExplainText(p.ws, command.explainColumn, command.explainRow);
       return Finish(out, err, kExitOk);
@@ -248,11 +253,18 @@ int RunBatch(const CommandLine& command, platform::DirectoryFileStore& files, st
   int status = kExitOk;
   bool first = true;
   std::map<std::string, std::unique_ptr<Start>> starts;
+  platform::FolderSyncs later;
   for (const WorksheetName& sheet : command.worksheets) {
     std::unique_ptr<Start>& start = starts[sheet.directory];
     if (start == nullptr) start = StartIn(command, files, sheet.directory, err);
-    status = std::max(status, RunOne(command, sheet, *start, files, out, err, first));
+    status = std::max(status, RunOne(command, sheet, *start, files, later, out, err, first));
     first = false;
+  }
+  // The outputs are only done when their folders hold them for good.
+  std::string failedDir, reason;
+  if (!later.SyncAll(failedDir, reason)) {
+    err << "korvel: cannot write " << Quoted(failedDir) << ": " << reason << "\n";
+    status = std::max(status, kExitTrouble);
   }
   return status;
 }

@@ -66,8 +66,33 @@ std::unique_ptr<DirectoryFileStore> FolderStore(const DirectoryFileStore& workin
   return std::make_unique<DirectoryFileStore>(dir, working.FontDirectory());
 }
 
+void FolderSyncs::Add(const std::filesystem::path& dir) {
+  for (const auto& d : dirs_) {
+    if (d == dir) return;
+  }
+  dirs_.push_back(dir);
+}
+
+bool FolderSyncs::SyncAll(std::string& failedDir, std::string& reason) {
+  bool ok = true;
+  for (const auto& dir : dirs_) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A file system that cannot flush a folder (EINVAL) keeps its entries as it can.
+    const bool synced = fd >= 0 && (::fsync(fd) == 0 || errno == EINVAL);
+    const int error = errno;
+    if (fd >= 0) ::close(fd);
+    if (!synced && ok) {
+      ok = false;
+      failedDir = dir.string();
+      reason = std::strerror(error);
+    }
+  }
+  dirs_.clear();
+  return ok;
+}
+
 bool WriteOutputFile(const DirectoryFileStore& files, const std::string& path,
-                     std::span<const std::uint8_t> data, std::string& reason) {
+                     std::span<const std::uint8_t> data, std::string& reason, FolderSyncs* later) {
   std::filesystem::path target(path);
   if (target.is_relative()) target = files.Directory() / target;
   if (!target.has_filename()) {
@@ -92,8 +117,12 @@ bool WriteOutputFile(const DirectoryFileStore& files, const std::string& path,
   }
   MemoryErrorLines lines;
   DirectoryFileStore there(target.parent_path(), {}, &lines);
+  if (later != nullptr) there.DeferFolderSync();
   const std::string name = target.filename().string();
-  if (there.WriteReplace(name, data)) return true;
+  if (there.WriteReplace(name, data)) {
+    if (later != nullptr) later->Add(target.parent_path());
+    return true;
+  }
   reason = lines.lines.empty() ? "not written" : ReasonOfLine(lines.lines.back(), name);
   return false;
 }

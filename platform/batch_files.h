@@ -9,9 +9,11 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/file_store.h"
 
@@ -22,11 +24,29 @@ namespace korvel::platform {
 std::unique_ptr<DirectoryFileStore> FolderStore(const DirectoryFileStore& working,
                                                 const std::string& folder);
 
+// The folders whose new entries a batch run has yet to make lasting. Each output file is
+// flushed to the disk before it takes its name, so after a crash it is the old file or the
+// new one whole; its folder is flushed once after all the outputs written into it, rather
+// than once for each (a thousand prints into one folder wait on one flush of it, not a
+// thousand).
+class FolderSyncs {
+ public:
+  void Add(const std::filesystem::path& dir);
+  // Flushes each folder added since the last call. False with the first folder that could
+  // not be flushed and the reason; the others are still flushed.
+  [[nodiscard]] bool SyncAll(std::string& failedDir, std::string& reason);
+
+ private:
+  std::vector<std::filesystem::path> dirs_;
+};
+
 // Writes `data` to `path`, relative to `files`' directory unless it is absolute. False, with
 // the reason in `reason` ("No such file or directory", "is a symbolic link"), when it was not
-// written; a regular file is then as it was.
+// written; a regular file is then as it was. With `later`, the folder of a replaced file is
+// left to `later` to flush.
 [[nodiscard]] bool WriteOutputFile(const DirectoryFileStore& files, const std::string& path,
-                                   std::span<const std::uint8_t> data, std::string& reason);
+                                   std::span<const std::uint8_t> data, std::string& reason,
+                                   FolderSyncs* later = nullptr);
 
 // Writes the two files of a print (`first` at `firstPath` relative to `firstFiles`, and
 // `second` likewise) as WriteOutputFile writes each, and as one unit, both new or both as

@@ -863,7 +863,7 @@ bool DirectoryFileStore::WriteOne(std::string_view name, std::span<const std::ui
     Remove(fd, temp);
     return false;
   }
-  if (!SyncDirectory(fd)) ReportError(name, errno);
+  if (!deferFolderSync_ && !SyncDirectory(fd)) ReportError(name, errno);
   return true;
 }
 

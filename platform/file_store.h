@@ -94,6 +94,10 @@ class DirectoryFileStore : public FileStore {
   const std::filesystem::path& Directory() const { return dir_; }
   const std::filesystem::path& FontDirectory() const { return fontDir_; }
   void SetErrorLines(ErrorLines* errorLines) { errorLines_ = errorLines; }
+  // A single file replaced from here on is flushed before it takes its name, as always, but
+  // the folder's new entry is left for the caller to flush, when it writes many files into
+  // one folder and flushes the folder once after them all (a pair save is never deferred).
+  void DeferFolderSync() { deferFolderSync_ = true; }
   // Puts right a pair save that a killed run left midway, from its record, when the record
   // proves itself; says on the report lines what it did or why it left things alone. Called
   // once at start-up for the worksheet folder (never for a folder named only for output); a
@@ -113,6 +117,7 @@ class DirectoryFileStore : public FileStore {
   std::filesystem::path fontDir_;
   ErrorLines* errorLines_ = nullptr;
   bool reportedBlockedRecord_ = false;
+  bool deferFolderSync_ = false;
 };
 
 // Makes `dir` the working directory; false, with the system's reason, when it cannot be.

@@ -12,6 +12,7 @@
 #include "app/log_csv.h"
 #include "app/startup.h"
 #include "files/worksheet_files.h"
+#include "platform/batch_files.h"
 #include "platform/cairo/job_pdf.h"
 #include "platform/cp437.h"
 #include "platform/printer.h"
@@ -630,6 +631,31 @@ TEST(BatchFailure, NotFoundBadFileAndUnwritableOutputAreOneLineAndStatusTwo) {
   prn.WithSample().Run({"--print", "SAMPLE", "--prn", "SAMPLE.cp/log.prn"});
   EXPECT_EQ(prn.status, 2);
   EXPECT_EQ(prn.err.str(), "korvel: cannot write 'SAMPLE.cp/log.prn': Not a directory\n");
+}
+
+TEST(BatchFolderSyncs, AFolderThatCannotBeFlushedIsNamedAndTheOthersAreStillFlushed) {
+  // Given outputs written into two folders, one of which is then gone,
+  BatchRun run;
+  const std::filesystem::path kept = run.dir / "kept", gone = run.dir / "gone";
+  std::filesystem::create_directories(kept);
+  std::filesystem::create_directories(gone);
+  platform::FolderSyncs later;
+  std::string reason;
+  const Bytes data = {'%', 'P', 'D', 'F'};
+  ASSERT_TRUE(platform::WriteOutputFile(run.files, "gone/a.pdf", data, reason, &later)) << reason;
+  ASSERT_TRUE(platform::WriteOutputFile(run.files, "kept/a.pdf", data, reason, &later)) << reason;
+  ASSERT_TRUE(platform::WriteOutputFile(run.files, "kept/b.pdf", data, reason, &later)) << reason;
+  std::filesystem::remove_all(gone);
+  // when the run flushes them, the gone one is named with the system's reason,
+  std::string failed;
+  EXPECT_FALSE(later.SyncAll(failed, reason));
+  EXPECT_EQ(failed, gone.string());
+  EXPECT_EQ(reason, "No such file or directory");
+  // the written files are whole, and nothing is left to flush afterwards.
+  EXPECT_EQ(testing::ReadBytes(kept / "b.pdf"), data);
+  failed.clear();
+  EXPECT_TRUE(later.SyncAll(failed, reason));
+  EXPECT_EQ(failed, "");
 }
 
 TEST(BatchFailure, MissingFontsEndThePrintWithTheirMessageAndTheFiguresNeedNone) {
