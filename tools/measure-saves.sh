@@ -11,6 +11,8 @@
 #   - each beside tools/save_reference.c, a bare C program making the same system calls on the
 #     same folder and nothing else: where Korvel's difference between the folders is the
 #     reference's, it is what those calls cost the file system, not Korvel's own work;
+#   - the window's start-up, exec to the title on the screen, from an installed tree under a
+#     private Xvfb, in both forms of both folders (left out without Xvfb and xdotool);
 #   - "spell": the reference's start-up trying every spelling by case in both folders (as
 #     Korvel does only in a large one), which tells the cost of the look-ups by case from the
 #     cost of the folder's size.
@@ -82,5 +84,36 @@ row "start-up, files kept" start-kept
 row "spell, bare C" spell-ref
 row "Save" save
 row "Save, bare C" save-ref
+# The window, as the pilot starts it: exec to the title on the screen (tools/startup_probe.c)
+# from an installed tree, so the fonts come from where they were installed and are looked for
+# by case in the folder first, under a private Xvfb; skipped without one.
+if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
+  (
+    source "$root/tests/xvfb/journey_lib.sh" "$build" "$root"
+    cc -O2 -o "$KV_TMP/startup_probe" "$root/tools/startup_probe.c" -lX11 ||
+      fail "cannot build startup_probe"
+    cmake --install "$build" --prefix "$KV_TMP/inst" >/dev/null || fail "cannot install"
+    start_xvfb
+    for ((i = 0; i < rounds; i++)); do
+      order=(empty crowd)
+      ((i % 2 == 0)) || order=(crowd empty)
+      for d in "${order[@]}"; do
+        for form in window window-kept; do
+          folder=$tmp/$d
+          [ "$form" = window ] || folder=$tmp/kept/$d
+          read -r pid ms < <("$KV_TMP/startup_probe" "$KV_TMP/inst/bin/korvel" "$folder" 10000) ||
+            fail "$folder: no title on the screen"
+          stop_pid "$pid"
+          rm -f "$folder/korvel.out" "$folder/korvel.err"
+          samples[$form.$d]+="$(awk -v m="$ms" 'BEGIN { printf "%d", m * 1000 }') "
+        done
+      done
+    done
+    row "window start-up" window
+    row "the same, files kept" window-kept
+  )
+else
+  echo "no Xvfb and xdotool: the window's start-up left out"
+fi
 echo "two-program rounds: $race_rounds"
 bash "$root/tests/save_two_windows_test.sh" "$driver" "$race_rounds" 2>/dev/null | tail -5
