@@ -19,12 +19,14 @@
 # Then the two-program rounds of tests/save_two_windows_test.sh (a save stopped between its
 # renames, then start-ups and Saves by four programs at once) for the given number of rounds.
 #
-# Usage: tools/measure-saves.sh [build dir] [rounds] [two-program rounds]   (defaults: build, 31, 2000)
+# Usage: tools/measure-saves.sh [build dir] [rounds] [two-program rounds] [window rounds]
+#        (defaults: build, 31, 2000, 11; a window start and its clean quit take about 2 s)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 rounds=${2:-31}
 race_rounds=${3:-2000}
+window_rounds=${4:-11}
 korvel=$build/korvel
 driver=$build/tests/korvel_save_driver
 [ -x "$korvel" ] && [ -x "$driver" ] || { echo "build $build first (with tests)" >&2; exit 1; }
@@ -94,7 +96,8 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
       fail "cannot build startup_probe"
     cmake --install "$build" --prefix "$KV_TMP/inst" >/dev/null || fail "cannot install"
     start_xvfb
-    for ((i = 0; i < rounds; i++)); do
+    echo "$window_rounds rounds of the window"
+    for ((i = 0; i < window_rounds; i++)); do
       order=(empty crowd)
       ((i % 2 == 0)) || order=(crowd empty)
       for d in "${order[@]}"; do
