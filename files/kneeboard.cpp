@@ -80,7 +80,8 @@ bool LegUsed(const ws_::Worksheet& ws, std::int16_t r) {
   return false;
 }
 
-// The leg a plan check line is about: "Leg N: ..." gives N; 0 for any other line.
+// The leg a plan check line is about: "Leg N: ..." or "Leg N (A to B): ..." gives N; 0 for
+// any other line.
 int WarningLeg(std::string_view line) {
   if (line.substr(0, 4) != "Leg ") return 0;
   int leg = 0;
@@ -89,7 +90,8 @@ int WarningLeg(std::string_view line) {
     leg = leg * 10 + (line[i] - '0');
     ++i;
   }
-  return i < line.size() && line[i] == ':' ? leg : 0;
+  // "Leg N: ", or "Leg N (" before the leg's check points.
+  return i < line.size() && (line[i] == ':' || line.substr(i, 2) == " (") ? leg : 0;
 }
 
 }  // namespace

@@ -43,9 +43,24 @@ constexpr double kLargestDeviation = 20;
 constexpr double kSlowestGroundSpeed = 30;
 constexpr double kLargestCorrection = 45;
 
-// "Leg N: ", the start of every line about leg N.
-std::string LegPrefix(const Worksheet& /*ws*/, std::int16_t r) {
-  return "Leg " + std::to_string(r) + ": ";
+// Check point name k as the worksheet shows it, without the blanks that pad it.
+std::string CheckpointName(const Worksheet& ws, int k) {
+  return platform::Utf8FromCp437Text(worksheet::TrimBlanks(ws.Name(k)));
+}
+
+// "Leg N (FROM to TO): ", the start of every line about leg N, with the check points it is
+// flown between as far as they are named: "Leg N (to TO): ", or "Leg N: " with neither.
+std::string LegPrefix(const Worksheet& ws, std::int16_t r) {
+  const std::string from = CheckpointName(ws, r), to = CheckpointName(ws, r + 1);
+  std::string between;
+  if (!from.empty() && !to.empty()) {
+    between = " (" + from + " to " + to + ")";
+  } else if (!from.empty()) {
+    between = " (from " + from + ")";
+  } else if (!to.empty()) {
+    between = " (to " + to + ")";
+  }
+  return "Leg " + std::to_string(r) + between + ": ";
 }
 
 // The leg holds a figure of its own plan: altitude, wind, course, airspeed, variation or

@@ -12,7 +12,8 @@ struct Worksheet;
 
 namespace korvel::presentation {
 
-// One line for each warning, "Leg N: ...", by leg and within a leg in a fixed order.
+// One line for each warning, "Leg N (FROM to TO): ..." with the leg's check points as far as
+// they are named ("Leg N: ..." with none), by leg and within a leg in a fixed order.
 // Called by the --check batch mode after the load and by the kneeboard log; empty when
 // nothing is wrong.
 std::vector<std::string> PlanWarnings(const worksheet::Worksheet& ws);

@@ -17,6 +17,7 @@
 #include "platform/cp437.h"
 #include "platform/printer.h"
 #include "presentation/cell_display.h"
+#include "presentation/plan_check.h"
 #include "tests/batch_run.h"
 #include "tests/files_test_support.h"
 #include "tests/screen_setup.h"
@@ -347,34 +348,34 @@ TEST(BatchCheck, EachKindOfMistakeIsOneLineWithItsLeg) {
   const CheckCase cases[] = {
       {"a leg that can be flown", 59, 270, 10, 90, 100, 20, 29.92f, 8, 20, {}},
       {"a leg with nothing planned for fuel", 59, 270, 10, 90, 100, 20, 29.92f, 0, 0,
-       {"Leg 1: ETE 0:11 but no fuel for it (no fuel flow, GPH, is entered)"}},
+       {"Leg 1 (Home to Away): ETE 0:11 but no fuel for it (no fuel flow, GPH, is entered)"}},
       {"a head wind stronger than the airspeed", 59, 90, 120, 90, 100, 20, 29.92f, 8,
-       20, {"Leg 1: head wind of 120 kt is at or above the true airspeed of 100 kt"}},
+       20, {"Leg 1 (Home to Away): head wind of 120 kt is at or above the true airspeed of 100 kt"}},
       {"a head wind that stops the aircraft", 59, 90, 100, 90, 100, 20, 29.92f, 8, 20,
-       {"Leg 1: head wind of 100 kt is at or above the true airspeed of 100 kt"}},
+       {"Leg 1 (Home to Away): head wind of 100 kt is at or above the true airspeed of 100 kt"}},
       {"a quartering head wind that leaves nothing along the course", 59, 45, 120, 0, 100, 20,
        29.92f, 8, 20,
-       {"Leg 1: ground speed 0 kt: the wind stops the aircraft, the leg cannot be flown"}},
+       {"Leg 1 (Home to Away): ground speed 0 kt: the wind stops the aircraft, the leg cannot be flown"}},
       {"a head wind that leaves 1 kt: 20 hours for 20 nm", 59, 90, 99, 90, 100, 20,
-       29.92f, 8, 20, {"Leg 1: ground speed 1 kt is below 30 kt",
-                       "Leg 1: fuel remaining -140.0 gal is below zero"}},
+       29.92f, 8, 20, {"Leg 1 (Home to Away): ground speed 1 kt is below 30 kt",
+                       "Leg 1 (Home to Away): fuel remaining -140.0 gal is below zero"}},
       {"a cross wind stronger than the airspeed", 59, 0, 110, 90, 100, 20, 29.92f, 8,
-       20, {"Leg 1: cross wind of 110 kt is at or above the true airspeed of 100 kt"}},
+       20, {"Leg 1 (Home to Away): cross wind of 110 kt is at or above the true airspeed of 100 kt"}},
       {"a distance without an airspeed", 59, 270, 10, 90, 0, 20, 29.92f, 8, 20,
-       {"Leg 1: a distance of 20 nm but no airspeed (TAS or CAS)"}},
+       {"Leg 1 (Home to Away): a distance of 20 nm but no airspeed (TAS or CAS)"}},
       {"an altimeter setting in hectopascals", 59, 270, 10, 90, 100, 20, 1013, 8, 20,
-       {"Leg 1: altimeter setting 23.00 is outside 27.50 to 31.50 inches of mercury (a "
+       {"Leg 1 (Home to Away): altimeter setting 23.00 is outside 27.50 to 31.50 inches of mercury (a "
         "setting in hectopascals has to be converted)"}},
       {"no altimeter setting", 59, 270, 10, 90, 100, 20, 0, 8, 20,
-       {"Leg 1: altimeter setting 0.00 is outside 27.50 to 31.50 inches of mercury"}},
+       {"Leg 1 (Home to Away): altimeter setting 0.00 is outside 27.50 to 31.50 inches of mercury"}},
       {"a temperature too hot", 150, 270, 10, 90, 100, 20, 29.92f, 8, 20,
-       {"Leg 1: temperature 150\u00B0F is outside -60 to 130\u00B0F"}},
+       {"Leg 1 (Home to Away): temperature 150\u00B0F is outside -60 to 130\u00B0F"}},
       {"a temperature too cold", -61, 270, 10, 90, 100, 20, 29.92f, 8, 20,
-       {"Leg 1: temperature -61\u00B0F is outside -60 to 130\u00B0F"}},
+       {"Leg 1 (Home to Away): temperature -61\u00B0F is outside -60 to 130\u00B0F"}},
       {"fuel that runs out", 59, 270, 10, 90, 100, 20, 29.92f, 8, 1,
-       {"Leg 1: fuel remaining -0.5 gal is below zero"}},
+       {"Leg 1 (Home to Away): fuel remaining -0.5 gal is below zero"}},
       {"fuel into the reserve", 59, 270, 10, 90, 100, 20, 29.92f, 8, 5,
-       {"Leg 1: fuel remaining 3.5 gal is less than 30 minutes at 8.0 gal/h, the day VFR "
+       {"Leg 1 (Home to Away): fuel remaining 3.5 gal is less than 30 minutes at 8.0 gal/h, the day VFR "
         "reserve"}},
   };
   // clang-format on
@@ -385,16 +386,16 @@ TEST(BatchCheck, InTheMetricUnitsTheFiguresAndRangesAreInThem) {
   // clang-format off
   const CheckCase cases[] = {
       {"an altimeter setting of nothing", 59, 270, 10, 90, 100, 20, 0, 8, 20,
-       {"Leg 1: altimeter setting 0 is outside 931 to 1067 hectopascals"}},
+       {"Leg 1 (Home to Away): altimeter setting 0 is outside 931 to 1067 hectopascals"}},
       {"1013 in the inches column: no pressure in hectopascals", 59, 270, 10, 90, 100, 20, 1013,
-       8, 20, {"Leg 1: altimeter setting --- is outside 931 to 1067 hectopascals"}},
+       8, 20, {"Leg 1 (Home to Away): altimeter setting --- is outside 931 to 1067 hectopascals"}},
       {"a temperature too hot", 150, 270, 10, 90, 100, 20, 29.92f, 8, 20,
-       {"Leg 1: temperature 66\u00B0C is outside -51 to 54\u00B0C"}},
+       {"Leg 1 (Home to Away): temperature 66\u00B0C is outside -51 to 54\u00B0C"}},
       // 1 gal on board shows 3.8 L, the leg's 5.5 L are worked out at 30.3 L/h: 3.8 - 5.5
       {"fuel that runs out", 59, 270, 10, 90, 100, 20, 29.92f, 8, 1,
-       {"Leg 1: fuel remaining -1.7 L is below zero"}},
+       {"Leg 1 (Home to Away): fuel remaining -1.7 L is below zero"}},
       {"fuel into the reserve", 59, 270, 10, 90, 100, 20, 29.92f, 8, 5,
-       {"Leg 1: fuel remaining 13.4 L is less than 30 minutes at 30.3 L/h, the day VFR "
+       {"Leg 1 (Home to Away): fuel remaining 13.4 L is less than 30 minutes at 30.3 L/h, the day VFR "
         "reserve"}},
   };
   // clang-format on
@@ -439,6 +440,37 @@ TEST(BatchCsv, InTheMetricUnitsTheHeaderNamesThemAndTheFiguresAreInThem) {
   const std::string last = ",121,,,1:04,64,38.9,,,,,,32.2,37.9,\r\n";
   ASSERT_GE(csv.size(), last.size());
   EXPECT_EQ(csv.substr(csv.size() - last.size()), last);
+}
+
+TEST(BatchCheck, EachLineNamesItsLegsCheckPointsAsFarAsTheyAreNamed) {
+  // Given leg 2 with a variation no chart has, between check points named or not
+  struct Case {
+    const char* from;
+    const char* to;
+    const char* prefix;
+  };
+  const Case cases[] = {
+      {"Lake Ridge", "Highway 40 bridge", "Leg 2 (Lake Ridge to Highway 40 bridge): "},
+      {"Lake Ridge", "", "Leg 2 (from Lake Ridge): "},
+      {"", "Highway 40 bridge", "Leg 2 (to Highway 40 bridge): "},
+      {"", "", "Leg 2: "},
+      // A name is the worksheet's own, in code page 437, and reads as UTF-8.
+      {"  Z\x81rich  ", "Gen\x8Ave", "Leg 2 (Z\u00FCrich to Gen\u00E8ve): "},
+  };
+  for (const Case& c : cases) {
+    worksheet::Worksheet ws;
+    worksheet::SetInitialCells(ws);
+    ws.SetName(2, c.from);
+    ws.SetName(3, c.to);
+    ws.Cell(worksheet::kMagVar, 2) = 90;
+    // When it is checked, Then each line starts with the leg and the names it has (the
+    // variation, and the leg's having figures but no distance)
+    const std::vector<std::string> lines = presentation::PlanWarnings(ws);
+    ASSERT_EQ(lines.size(), 2u) << c.prefix;
+    for (const std::string& line : lines) EXPECT_TRUE(line.starts_with(c.prefix)) << line;
+    EXPECT_EQ(lines[1].substr(std::string_view(c.prefix).size()),
+              "magnetic variation 90\u00B0 is more than 30\u00B0 either way");
+  }
 }
 
 TEST(BatchCheck, WhatTheAircraftOrThePlanCannotDo) {
@@ -501,8 +533,8 @@ TEST(BatchCheck, WhatTheAircraftOrThePlanCannotDo) {
       {"a climb leg with no aircraft type",
        [](Worksheet& ws) { ws.SetName(1, "/0"); },
        " 0 \r\n",
-       {"Leg 1: check point 1 marks a climb, but no aircraft type is chosen (the Type box): the "
-        "climb is not worked out"}},
+       {"Leg 1 (from /0): check point 1 marks a climb, but no aircraft type is chosen (the Type "
+        "box): the climb is not worked out"}},
       {"a ground speed of 24 kt at WCA -76",
        [](Worksheet& ws) {
          ws.Cell(w::kWindDir, 1) = 270;
@@ -541,10 +573,11 @@ TEST(BatchCheck, AColdDayClimbReadFromTheTablesFirstRowIsNoted) {
   BatchRun run;
   run.WithWorksheet("COLD", ws, " 3 \r\n").Run({"--check", "COLD"});
   // Then the climb has figures, and the check says where they were read.
-  EXPECT_NE(run.out.str().find("Leg 1: the climb figures are those of the same climb from the "
-                               "Arrow III table's first row (sea level): the field's density "
-                               "altitude, -"),
-            std::string::npos)
+  EXPECT_NE(
+      run.out.str().find("Leg 1 (from /0): the climb figures are those of the same climb from the "
+                         "Arrow III table's first row (sea level): the field's density "
+                         "altitude, -"),
+      std::string::npos)
       << run.out.str();
 }
 
@@ -560,9 +593,10 @@ TEST(BatchCheck, ClimbBeyondTheTablesAndTheSampleWorksheet) {
   BatchRun high;
   high.WithWorksheet("HIGH", ws).Run({"--check", "HIGH"});
   EXPECT_EQ(high.status, 1);
-  EXPECT_EQ(high.out.str(),
-            "Leg 1: the climb to 13000 ft pressure altitude is beyond the C172 climb table, "
-            "which ends at 12000 ft\n");
+  EXPECT_EQ(
+      high.out.str(),
+      "Leg 1 (from /0): the climb to 13000 ft pressure altitude is beyond the C172 climb table, "
+      "which ends at 12000 ft\n");
   // The same climb in a Seminole (--type 4), whose table goes to 17,000 ft, is fine;
   BatchRun seminole;
   seminole.WithWorksheet("HIGH", ws).Run({"--check", "HIGH", "--type", "4"});
@@ -573,9 +607,9 @@ TEST(BatchCheck, ClimbBeyondTheTablesAndTheSampleWorksheet) {
   sample.WithSample().Run({"--check", "SAMPLE"});
   EXPECT_EQ(sample.status, 1);
   EXPECT_EQ(sample.out.str(),
-            "Leg 3: fuel remaining 2.7 gal is less than 30 minutes at 8.5 gal/h, the day VFR "
-            "reserve\n"
-            "Leg 4: fuel remaining -0.3 gal is below zero\n");
+            "Leg 3 (Highway 40 bridge to Millbrook VOR): fuel remaining 2.7 gal is less than "
+            "30 minutes at 8.5 gal/h, the day VFR reserve\n"
+            "Leg 4 (Millbrook VOR to Cedar Falls (CDF)): fuel remaining -0.3 gal is below zero\n");
 }
 
 TEST(BatchType, TypeOptionRecalculatesWithoutTouchingTheTypeFile) {

@@ -652,7 +652,10 @@ TEST(KneeboardWindow, RightClickOnPrintAsksTheReserveAndWritesTheLogBesideTheWor
   // Then TRIP-kneeboard.pdf is the A5 log with that reserve, the screen was not printed,
   const std::string text = PdfText(live.t.dir / "TRIP-kneeboard.pdf");
   EXPECT_NE(text.find("Reserve 45 min = 6.4 gal at 8.5 gal/h"), std::string::npos) << text;
-  EXPECT_NE(text.find("Leg 3: fuel remaining -2.9 gal is below zero"), std::string::npos);
+  EXPECT_NE(text.find("Leg 3 (Highway 40 bridge to Cedar Falls (CDF)): fuel remaining -2.9 gal "
+                      "is below zero"),
+            std::string::npos)
+      << text;
   EXPECT_TRUE(live.t.printer.jobs.empty());
   // And the reserve is remembered for the next run.
   EXPECT_EQ(files::RememberedReserveMinutes(files::ReadSettingsFile(live.t.files)), 45);

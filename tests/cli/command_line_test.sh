@@ -103,7 +103,7 @@ wait "$reader"
 run "$TMP/elsewhere" --csv "$FLIGHTS/SAMPLE.cp" ../flights/sample.NVG
 [ "$STATUS" = 0 ] && [ "$(lines "$OUT")" = 25 ] || fail "--csv by paths: $STATUS '$ERR'"
 run "$TMP" --check flights/SAMPLE.nvg TRIP9
-[ "$STATUS" = 2 ] && [[ "$OUT" == "flights/SAMPLE: Leg 3: "* ]] && [[ "$ERR" == *TRIP9*"Not Found"* ]] ||
+[ "$STATUS" = 2 ] && [[ "$OUT" == "flights/SAMPLE: Leg 3 (Highway 40 bridge to Millbrook VOR): "* ]] && [[ "$ERR" == *TRIP9*"Not Found"* ]] ||
   fail "--check of two, one missing: $STATUS '$OUT' '$ERR'"
 
 # -C: a directory that is not there is one line and status 2; one that is there is where
@@ -138,7 +138,7 @@ cp "$FLIGHTS/SAMPLE.cp" "$FLIGHTS/SAMPLE.nvg" "$FLIGHTS/HELVE.FON" "$FLIGHTS/TMS
 STATUS=0
 (cd "$TMP" && HOME=$home XDG_CONFIG_HOME= XDG_DOCUMENTS_DIR= "$KORVEL" --own-folder --check SAMPLE \
   >"$TMP/out" 2>"$TMP/err") || STATUS=$?
-[ "$STATUS" = 1 ] && grep -q "^Leg 3: " "$TMP/out" || fail "--own-folder in the documents folder: $STATUS $(cat "$TMP/err")"
+[ "$STATUS" = 1 ] && grep -q "^Leg 3 (Highway 40 bridge to Millbrook VOR): " "$TMP/out" || fail "--own-folder in the documents folder: $STATUS $(cat "$TMP/err")"
 
 # --csv and --check on standard output; --check says 1 when it warns.
 run "$FLIGHTS" --csv sample
@@ -161,7 +161,7 @@ printf '%s' "$OUT" >"$TMP/sample.csv"
 python3 "$SOURCE/tests/cli/json_shape.py" "$TMP/sample.json" "$TMP/sample.csv" || fail "--json's shape"
 run "$FLIGHTS" --check SAMPLE
 [ "$STATUS" = 1 ] && [ "$(lines "$OUT")" = 2 ] && [ -z "$ERR" ] || fail "--check: $STATUS '$OUT' '$ERR'"
-[[ "$OUT" == "Leg 3: "* ]] || fail "--check: '$OUT'"
+[[ "$OUT" == "Leg 3 (Highway 40 bridge to Millbrook VOR): "* ]] || fail "--check: '$OUT'"
 
 # Not Found and a full standard output: one line, status 2.
 run "$FLIGHTS" --check TRIP9
