@@ -58,19 +58,21 @@ std::string FaceFault(const platform::FontState& s, std::size_t first, std::size
 }
 
 // The terminal's line about a font file, with the folders that were searched for it.
-void ReportFontFile(Program& p, std::string_view file, std::string_view fault) {
+void ReportFontFile(platform::FileStore& files, platform::Host& host, std::string_view file,
+                    std::string_view fault) {
   std::string folders;
-  for (const std::string& f : p.files.FontFolders()) folders += (folders.empty() ? "" : ", ") + f;
-  p.machine.host.ErrorLine(std::string(file) + ": " + std::string(fault) +
-                           " (folders searched: " + (folders.empty() ? "none" : folders) + ")");
+  for (const std::string& f : files.FontFolders()) folders += (folders.empty() ? "" : ", ") + f;
+  host.ErrorLine(std::string(file) + ": " + std::string(fault) +
+                 " (folders searched: " + (folders.empty() ? "none" : folders) + ")");
 }
 
-[[noreturn]] void FontFailure(Program& p, std::string_view message, std::string_view file) {
-  platform::SetTextMode(p.machine);
-  platform::ClearScreen(p.machine);
-  PrintLine(p.machine, std::string(message) + platform::UpperAscii(file));
-  PrintLine(p.machine, "Program execution is terminated.");
-  PrintLine(p.machine, "");
+[[noreturn]] void FontFailure(platform::Machine& m, std::string_view message,
+                              std::string_view file) {
+  platform::SetTextMode(m);
+  platform::ClearScreen(m);
+  PrintLine(m, std::string(message) + platform::UpperAscii(file));
+  PrintLine(m, "Program execution is terminated.");
+  PrintLine(m, "");
   throw platform::ProgramExit{kExitTrouble};
 }
 
@@ -107,6 +109,54 @@ void DrawTitle(presentation::Display& d) {
     presentation::SetPen(d, t.x, t.y);
     presentation::DrawTextAtPen(d, t.text);
   }
+}
+
+// Ends the program with its message when there is no mouse or no graphics mode.
+void CheckDevices(platform::Machine& m, const platform::MouseState& mouse) {
+  if (platform::MousePresent(mouse) == 0) {
+    platform::ClearScreen(m);
+    PrintLine(m, "Sorry, due to the extensive role it plays in manipulating data on the screen,");
+    PrintLine(m, "this program requires a Microsoft compatible mouse in order to run.");
+    PrintLine(m, "");
+    throw platform::ProgramExit{kExitTrouble};
+  }
+  if (!platform::SetGraphicsMode(m)) {
+    platform::ClearScreen(m);
+    PrintLine(m, "Sorry, due to the amount of information that is crammed on the screen, this");
+    PrintLine(m, "program requires a VGA card and monitor in order to run.");
+    PrintLine(m, "");
+    throw platform::ProgramExit{kExitTrouble};
+  }
+}
+
+// Registers the font files; fatal message when a font is missing or damaged.
+void RegisterFonts(platform::Machine& m, platform::FontState& fonts, platform::FileStore& files) {
+  platform::ClearScreen(m);
+  platform::FontInit(fonts, 12, 12);
+  for (std::string_view name : FontFileList) {
+    if (!files.FontExists(name)) {
+      ReportFontFile(files, m.host, name, "not found");
+      FontFailure(m, "A font file is missing: ", name);
+    }
+    const std::size_t first = fonts.registered.size();
+    const std::int16_t added = platform::FontRegister(fonts, files, name);
+    const std::string fault =
+        added == 0 ? fonts.registerFault : FaceFault(fonts, first, static_cast<std::size_t>(added));
+    if (!fault.empty()) {
+      ReportFontFile(files, m.host, name, "damaged font file: " + fault);
+      FontFailure(m, "A font file is corrupted: ", name);
+    }
+  }
+}
+
+// The aircraft type (actyp.nav) and the other remembered choices (korvel.cfg: the units, the
+// palette), read right after the fonts are registered.
+void ReadRememberedChoices(platform::FileStore& store, platform::Machine& m,
+                           worksheet::Worksheet& ws, files::Settings& settings) {
+  files::ReadAircraftTypeFile(store, ws);
+  settings = files::ReadSettingsFile(store);
+  ws.units = files::SettingsUnits(settings);
+  platform::SetNightPalette(m, files::SettingsNightPalette(settings));
 }
 
 }  // namespace
@@ -152,9 +202,9 @@ void StartUp(Program& p) {
   worksheet::ResetWorksheet(p.ws);
 
   platform::MouseReset(p.mouse, p.machine.host);
-  CheckDevices(p);
-  RegisterFonts(p);
-  ReadRememberedChoices(p);
+  CheckDevices(p.machine, p.mouse);
+  RegisterFonts(p.machine, p.fonts, p.files);
+  ReadRememberedChoices(p.files, p.machine, p.ws, p.settings);
   // The remembered units are known now: a fresh leg's temperature is 0 in its unit.
   worksheet::SetInitialCells(p.ws);
 
@@ -183,54 +233,8 @@ void StartUp(Program& p) {
 }
 
 void StartUnseen(Program& p) {
-  ReadRememberedChoices(p);
+  ReadRememberedChoices(p.files, p.machine, p.ws, p.settings);
   worksheet::ResetWorksheet(p.ws);
-}
-
-void CheckDevices(Program& p) {
-  if (platform::MousePresent(p.mouse) == 0) {
-    platform::ClearScreen(p.machine);
-    PrintLine(p.machine,
-              "Sorry, due to the extensive role it plays in manipulating data on the screen,");
-    PrintLine(p.machine, "this program requires a Microsoft compatible mouse in order to run.");
-    PrintLine(p.machine, "");
-    throw platform::ProgramExit{kExitTrouble};
-  }
-  if (!platform::SetGraphicsMode(p.machine)) {
-    platform::ClearScreen(p.machine);
-    PrintLine(p.machine,
-              "Sorry, due to the amount of information that is crammed on the screen, this");
-    PrintLine(p.machine, "program requires a VGA card and monitor in order to run.");
-    PrintLine(p.machine, "");
-    throw platform::ProgramExit{kExitTrouble};
-  }
-}
-
-void RegisterFonts(Program& p) {
-  platform::ClearScreen(p.machine);
-  platform::FontInit(p.fonts, 12, 12);
-  for (std::string_view name : FontFileList) {
-    if (!p.files.FontExists(name)) {
-      ReportFontFile(p, name, "not found");
-      FontFailure(p, "A font file is missing: ", name);
-    }
-    const std::size_t first = p.fonts.registered.size();
-    const std::int16_t added = platform::FontRegister(p.fonts, p.files, name);
-    const std::string fault = added == 0
-                                  ? p.fonts.registerFault
-                                  : FaceFault(p.fonts, first, static_cast<std::size_t>(added));
-    if (!fault.empty()) {
-      ReportFontFile(p, name, "damaged font file: " + fault);
-      FontFailure(p, "A font file is corrupted: ", name);
-    }
-  }
-}
-
-void ReadRememberedChoices(Program& p) {
-  files::ReadAircraftTypeFile(p.files, p.ws);
-  p.settings = files::ReadSettingsFile(p.files);
-  p.ws.units = files::SettingsUnits(p.settings);
-  platform::SetNightPalette(p.machine, files::SettingsNightPalette(p.settings));
 }
 
 }  // namespace korvel::app

@@ -25,12 +25,5 @@ void StartUnseen(Program& p);
 // The farewell after the main loop: waits for the buttons to come up, shows the farewell,
 // waits for a key or a click, and ends with platform::ProgramExit{0}.
 [[noreturn]] void Shutdown(Program& p);
-// Ends the program with its message when there is no mouse or no graphics mode.
-void CheckDevices(Program& p);
-// Registers the font files; fatal message when a font is missing or damaged.
-void RegisterFonts(Program& p);
-// The aircraft type (actyp.nav) and the other remembered choices (korvel.cfg), read right
-// after the fonts are registered.
-void ReadRememberedChoices(Program& p);
 
 }  // namespace korvel::app

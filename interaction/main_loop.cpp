@@ -101,9 +101,9 @@ void ShowChoiceCells(presentation::Display& p, const worksheet::Worksheet& ws,
 
 // Writes the remembered choices after one changed; a settings file that cannot be written
 // says so, as the Type box does.
-void KeepSettings(presentation::Display& p, platform::FileStore& files,
+void KeepSettings(presentation::Display& p, platform::FileStore& store,
                   const files::Settings& settings) {
-  if (!files::WriteSettingsFile(files, settings)) {
+  if (!files::WriteSettingsFile(store, settings)) {
     MouseHide(p.mouse, p.machine.host);
     files::ShowFileMessage(p, "Not saved");
     MouseShow(p.mouse, p.machine.host);
@@ -113,7 +113,7 @@ void KeepSettings(presentation::Display& p, platform::FileStore& files,
 // A click on a unit heading: the heading and the cells of that choice are shown in the other
 // unit. Only what they show changes: every cell keeps its value, so nothing is recalculated.
 // The choice is remembered for the next run.
-void SwitchUnit(presentation::Display& p, platform::FileStore& files, worksheet::Worksheet& ws,
+void SwitchUnit(presentation::Display& p, platform::FileStore& store, worksheet::Worksheet& ws,
                 files::Settings& settings, worksheet::UnitChoice choice) {
   WaitButtonsUp(p.mouse, p.machine.host);
   MouseHide(p.mouse, p.machine.host);
@@ -124,16 +124,16 @@ void SwitchUnit(presentation::Display& p, platform::FileStore& files, worksheet:
   ShowChoiceCells(p, ws, choice, presentation::Ink::kDraw);
   MouseShow(p.mouse, p.machine.host);
   files::SetSettingsUnits(settings, ws.units);
-  KeepSettings(p, files, settings);
+  KeepSettings(p, store, settings);
 }
 
 // F2 switches the palette wherever the pilot is (the keyboard does it); back at the worksheet,
 // the choice is remembered for the next run.
-void RememberPalette(presentation::Display& p, platform::FileStore& files,
+void RememberPalette(presentation::Display& p, platform::FileStore& store,
                      files::Settings& settings) {
   if (p.machine.screen.nightPalette == files::SettingsNightPalette(settings)) return;
   files::SetSettingsNightPalette(settings, p.machine.screen.nightPalette);
-  KeepSettings(p, files, settings);
+  KeepSettings(p, store, settings);
 }
 
 void ToggleCalc(presentation::Display& p, worksheet::Worksheet& ws) {
@@ -152,7 +152,7 @@ void ToggleCalc(presentation::Display& p, worksheet::Worksheet& ws) {
   }
 }
 
-void NextAircraftType(presentation::Display& p, platform::FileStore& files,
+void NextAircraftType(presentation::Display& p, platform::FileStore& store,
                       worksheet::Worksheet& ws) {
   WaitButtonsUp(p.mouse, p.machine.host);
   MouseHide(p.mouse, p.machine.host);
@@ -162,7 +162,7 @@ void NextAircraftType(presentation::Display& p, platform::FileStore& files,
   AllTotals(screen, ws);
   MouseShow(p.mouse, p.machine.host);
   // A type that could not be kept for the next run says so, as a failed Save does.
-  if (!files::WriteAircraftTypeFile(files, ws)) {
+  if (!files::WriteAircraftTypeFile(store, ws)) {
     MouseHide(p.mouse, p.machine.host);
     files::ShowFileMessage(p, "Not saved");
     MouseShow(p.mouse, p.machine.host);
@@ -181,7 +181,7 @@ struct Request {
 // Where the commands keep what they make: the file store (worksheets, the aircraft type, the
 // kneeboard), the printer, and the choices remembered between runs.
 struct Keeping {
-  platform::FileStore& files;
+  platform::FileStore& store;
   platform::PrinterChannel& printer;
   files::Settings& settings;
 };
@@ -245,7 +245,7 @@ bool Undoable(std::int16_t id, std::int16_t r) {
 }
 
 // Ctrl+Z and Ctrl+Y: the step undone or redone, with the status line naming it.
-void UndoOrRedo(presentation::Display& p, platform::FileStore& files, worksheet::Worksheet& ws,
+void UndoOrRedo(presentation::Display& p, platform::FileStore& store, worksheet::Worksheet& ws,
                 Session& s, bool undo) {
   const UndoStep* step = undo ? s.history.Undo() : s.history.Redo();
   if (step == nullptr) {
@@ -253,9 +253,9 @@ void UndoOrRedo(presentation::Display& p, platform::FileStore& files, worksheet:
     return;
   }
   if (undo) {
-    Restore(p, files, ws, s.darkCalc, step->after, step->before);
+    Restore(p, store, ws, s.darkCalc, step->after, step->before);
   } else {
-    Restore(p, files, ws, s.darkCalc, step->before, step->after);
+    Restore(p, store, ws, s.darkCalc, step->before, step->after);
   }
   s.ShowNote(p, (undo ? "Undo " : "Redo ") + step->what);
 }
@@ -308,10 +308,10 @@ Outcome Act(presentation::Display& p, const Keeping& keep, worksheet::Worksheet&
       if (q.r == 0) UpdateTotals(screen, ws, worksheet::kFuel);
       break;
     case kSaveBox:
-      files::SaveWorksheet(p, keep.files, ws);
+      files::SaveWorksheet(p, keep.store, ws);
       break;
     case kLoadBox:
-      files::LoadWorksheet(p, keep.files, ws);
+      files::LoadWorksheet(p, keep.store, ws);
       session.darkCalc = false;  // the worksheet redrawn: the caption is yellow
       break;
     case kPrintBox:
@@ -326,12 +326,12 @@ Outcome Act(presentation::Display& p, const Keeping& keep, worksheet::Worksheet&
       session.darkCalc = ws.CalcMode == 0;
       break;
     case kTypeBox:
-      NextAircraftType(p, keep.files, ws);
+      NextAircraftType(p, keep.store, ws);
       break;
     case kPressureHeading:
     case kTemperatureHeading:
     case kFuelHeading:
-      SwitchUnit(p, keep.files, ws, keep.settings,
+      SwitchUnit(p, keep.store, ws, keep.settings,
                  q.id == kPressureHeading      ? worksheet::UnitChoice::kPressure
                  : q.id == kTemperatureHeading ? worksheet::UnitChoice::kTemperature
                                                : worksheet::UnitChoice::kFuel);
@@ -403,7 +403,7 @@ void OnKey(presentation::Display& p, const Keeping& keep, worksheet::Worksheet& 
   q.opening.fromKeyboard = true;
   if (key == kUndoKey || key == kRedoKey) {
     held.GiveBack(p.machine);
-    UndoOrRedo(p, keep.files, ws, session, key == kUndoKey);
+    UndoOrRedo(p, keep.store, ws, session, key == kUndoKey);
   } else if (key == kSaveKey) {
     q.id = kSaveBox;
   } else if (key == kLoadKey) {
@@ -529,10 +529,10 @@ bool RightClickAlone(platform::MouseState& mouse, platform::Host& host, std::int
   return true;
 }
 
-void MainLoop(presentation::Display& p, platform::FileStore& files,
+void MainLoop(presentation::Display& p, platform::FileStore& store,
               platform::PrinterChannel& printer, worksheet::Worksheet& ws,
               files::Settings& settings) {
-  const Keeping keep{files, printer, settings};
+  const Keeping keep{store, printer, settings};
   MouseShow(p.mouse, p.machine.host);
   std::int16_t row = 0, column = 0, left = 0, right = 0;
   std::int16_t previousRow = 0, previousColumn = 0;
@@ -547,7 +547,7 @@ void MainLoop(presentation::Display& p, platform::FileStore& files,
   // changes, and the status texts are written only when the pointer cell changes, so an
   // idle loop neither draws nor spins.
   for (;;) {
-    RememberPalette(p, files, settings);
+    RememberPalette(p, store, settings);
     MouseStatus(p.mouse, p.machine.host, row, column, left, right);
     if (row != previousRow || column != previousColumn) {
       previousRow = row;
@@ -587,7 +587,7 @@ void MainLoop(presentation::Display& p, platform::FileStore& files,
     // The right button alone on Print makes the kneeboard log; with the left button the
     // press keeps its meaning of printing the screen.
     if (id == kPrintBox && left == 0 && RightClickAlone(p.mouse, p.machine.host, left, right)) {
-      files::PrintKneeboard(p, files, printer, ws, settings);
+      files::PrintKneeboard(p, store, printer, ws, settings);
       continue;
     }
 

@@ -19,7 +19,7 @@ namespace korvel::interaction {
 // Runs until Quit is clicked with both buttons. `settings` are the choices remembered between
 // runs, which some commands change (the units, the kneeboard's reserve); each is written to
 // the settings file at once.
-void MainLoop(presentation::Display& p, platform::FileStore& files,
+void MainLoop(presentation::Display& p, platform::FileStore& store,
               platform::PrinterChannel& printer, worksheet::Worksheet& ws,
               files::Settings& settings);
 // The whole worksheet recalculated on the screen with the pointer hidden; returns when both

@@ -59,7 +59,7 @@ void ShowAircraftTypeChange(presentation::Display& p, worksheet::Worksheet& ws, 
   presentation::ShowAircraftType(p, ws);
 }
 
-void Restore(presentation::Display& p, platform::FileStore& files, worksheet::Worksheet& ws,
+void Restore(presentation::Display& p, platform::FileStore& store, worksheet::Worksheet& ws,
              bool& darkCalc, const WorksheetState& from, const WorksheetState& to) {
   platform::MouseHide(p.mouse, p.machine.host);
   presentation::ScreenCells screen(p, ws);
@@ -118,7 +118,7 @@ void Restore(presentation::Display& p, platform::FileStore& files, worksheet::Wo
     ShowAircraftTypeChange(p, ws, to.aircraftType);
     platform::MouseShow(p.mouse, p.machine.host);
     // The type is kept for the next run as the Type box keeps it.
-    if (!files::WriteAircraftTypeFile(files, ws)) {
+    if (!files::WriteAircraftTypeFile(store, ws)) {
       platform::MouseHide(p.mouse, p.machine.host);
       files::ShowFileMessage(p, "Not saved");
       platform::MouseShow(p.mouse, p.machine.host);

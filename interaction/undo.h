@@ -56,7 +56,7 @@ class UndoHistory {
 // Draws the aircraft name of `type` over the old one and makes it the worksheet's type.
 void ShowAircraftTypeChange(presentation::Display& p, worksheet::Worksheet& ws, std::int16_t type);
 
-void Restore(presentation::Display& p, platform::FileStore& files, worksheet::Worksheet& ws,
+void Restore(presentation::Display& p, platform::FileStore& store, worksheet::Worksheet& ws,
              bool& darkCalc, const WorksheetState& from, const WorksheetState& to);
 
 }  // namespace korvel::interaction
