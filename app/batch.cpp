@@ -5,9 +5,12 @@
 #include "app/batch.h"
 
 #include <algorithm>
+#include <deque>
+#include <exception>
 #include <map>
 #include <memory>
 #include <span>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,7 @@
 #include "files/worksheet_files.h"
 #include "interaction/hit_test.h"
 #include "interaction/main_loop.h"
+#include "platform/background_work.h"
 #include "platform/batch_files.h"
 #include "platform/calendar.h"
 #include "platform/cp437.h"
@@ -62,22 +66,40 @@ bool WriteOutput(const platform::DirectoryFileStore& files, const std::string& p
   return false;
 }
 
-// The print of one worksheet: to -o and --prn when given (relative to the working
-// directory), else to lpt1.pdf beside the worksheet as the Print box writes it, or to
-// NAME.pdf there when several worksheets are printed at once.
-int Print(const CommandLine& command, const WorksheetName& sheet, Program& p,
-          platform::MemoryPrinter& printer, const platform::DirectoryFileStore& working,
-          const platform::DirectoryFileStore& files, platform::FolderSyncs& later,
-          std::ostream& out, std::ostream& err) {
-  interaction::ShowStatus(p.machine, p.ws, interaction::HoverLabel(kPrintBoxColumn, kPrintBoxRow));
-  files::PrintLog(p.display, p.printer);
-  if (printer.jobs.empty()) {
-    err << "korvel: the print job was not made\n";
-    return kExitTrouble;
-  }
-  const std::vector<std::uint8_t>& job = printer.jobs.back();
+// Several worksheets printed at once, each to NAME.pdf beside it: each page's PDF is made and
+// written on a thread beside the program's while it draws the next worksheet (the PDF and
+// the file's flush are most of a print's time). What each worksheet says on standard error
+// and its status wait in its slot, and are told in the worksheets' order once all are done.
+struct PrintSlot {
+  std::ostringstream err;       // the program's thread: the load, the job
+  std::ostringstream printErr;  // the print's task: the PDF, the file
+  int status = 0;
+  int printStatus = 0;
+  platform::FolderSyncs later;  // the print's task
+  std::exception_ptr failure;   // what the task threw, thrown again on the program's thread
+};
+struct PrintsBeside {
+  platform::BackgroundWork& work;
+  PrintSlot& slot;
+};
+
+// True when the run prints several worksheets to files of their own names, which the prints
+// can then make side by side.
+bool PrintsEachToItsOwnFile(const CommandLine& command) {
+  return command.mode == Mode::kPrint && command.names.size() > 1 && !command.pdfGiven &&
+         command.prnPath.empty();
+}
+
+// The page of a print job: to -o and --prn when given (relative to the working directory),
+// else to lpt1.pdf beside the worksheet as the Print box writes it, or to NAME.pdf there
+// when several worksheets are printed at once.
+int DeliverPrint(const CommandLine& command, const WorksheetName& sheet,
+                 std::span<const std::uint8_t> job, platform::PdfModule& pdfModule,
+                 const platform::DirectoryFileStore& working,
+                 const platform::DirectoryFileStore& files, platform::FolderSyncs& later,
+                 std::ostream& out, std::ostream& err) {
   std::string why;
-  const std::vector<std::uint8_t> pdf = printer.pdf.JobPdf(job, why);
+  const std::vector<std::uint8_t> pdf = pdfModule.JobPdf(job, why);
   if (pdf.empty()) {
     err << "korvel: the PDF of the print could not be made: " << why << "\n";
     return kExitTrouble;
@@ -100,6 +122,39 @@ int Print(const CommandLine& command, const WorksheetName& sheet, Program& p,
     err << "korvel: cannot write " << Quoted(failed) << ": " << reason << "\n";
     return kExitTrouble;
   }
+  return kExitOk;
+}
+
+// The print of one worksheet, as a click on Print makes it; delivered at once, or by a task
+// of `beside` when given.
+int Print(const CommandLine& command, const WorksheetName& sheet, Program& p,
+          platform::MemoryPrinter& printer, const platform::DirectoryFileStore& working,
+          const platform::DirectoryFileStore& files, platform::FolderSyncs& later,
+          std::ostream& out, std::ostream& err, const PrintsBeside* beside) {
+  interaction::ShowStatus(p.machine, p.ws, interaction::HoverLabel(kPrintBoxColumn, kPrintBoxRow));
+  files::PrintLog(p.display, p.printer);
+  if (printer.jobs.empty()) {
+    err << "korvel: the print job was not made\n";
+    return kExitTrouble;
+  }
+  if (beside == nullptr) {
+    return DeliverPrint(command, sheet, printer.jobs.back(), printer.pdf, working, files, later,
+                        out, err);
+  }
+  // The task has a PDF module of its own (the one loaded module, found again), so that no
+  // two threads share one; the stores are only read for their folders.
+  PrintSlot& slot = beside->slot;
+  beside->work.Post(
+      [&command, sheet, job = std::move(printer.jobs.back()), &working, &files, &slot] {
+        try {
+          platform::PdfModule pdfModule;
+          std::ostringstream unused;  // files of their own names only, never standard output
+          slot.printStatus = DeliverPrint(command, sheet, job, pdfModule, working, files,
+                                          slot.later, unused, slot.printErr);
+        } catch (...) {
+          slot.failure = std::current_exception();
+        }
+      });
   return kExitOk;
 }
 
@@ -189,7 +244,7 @@ std::string ExplainText(const worksheet::Worksheet& ws, std::int16_t c, std::int
 // print), then the mode's output. `first` is true for the first worksheet of the run.
 int RunOne(const CommandLine& command, const WorksheetName& sheet, Start& start,
            platform::DirectoryFileStore& working, platform::FolderSyncs& later, std::ostream& out,
-           std::ostream& err, bool first) {
+           std::ostream& err, bool first, const PrintsBeside* beside = nullptr) {
   if (start.status != kExitOk) return start.status;
   Program& p = *start.program;
   platform::DirectoryFileStore& files = start.own ? *start.own : working;
@@ -217,7 +272,7 @@ int RunOne(const CommandLine& command, const WorksheetName& sheet, Start& start,
   const bool several = command.names.size() > 1;
   switch (command.mode) {
     case Mode::kPrint:
-      return Print(command, sheet, p, *start.printer, working, files, later, out, err);
+      return Print(command, sheet, p, *start.printer, working, files, later, out, err, beside);
     case Mode::kCsv:
       if (first) out << LogCsvHeader(command.bom, p.ws.units);
       out << LogCsvRows(p.ws, shownName);
@@ -254,11 +309,34 @@ int RunBatch(const CommandLine& command, platform::DirectoryFileStore& files, st
   bool first = true;
   std::map<std::string, std::unique_ptr<Start>> starts;
   platform::FolderSyncs later;
-  for (const WorksheetName& sheet : command.worksheets) {
-    std::unique_ptr<Start>& start = starts[sheet.directory];
-    if (start == nullptr) start = StartIn(command, files, sheet.directory, err);
-    status = std::max(status, RunOne(command, sheet, *start, files, later, out, err, first));
-    first = false;
+  const std::size_t threads =
+      PrintsEachToItsOwnFile(command) ? platform::BackgroundWork::ThreadsFor(4) : 0;
+  if (threads == 0) {
+    for (const WorksheetName& sheet : command.worksheets) {
+      std::unique_ptr<Start>& start = starts[sheet.directory];
+      if (start == nullptr) start = StartIn(command, files, sheet.directory, err);
+      status = std::max(status, RunOne(command, sheet, *start, files, later, out, err, first));
+      first = false;
+    }
+  } else {
+    std::deque<PrintSlot> slots;
+    {
+      platform::BackgroundWork work(threads, 2 * threads);
+      for (const WorksheetName& sheet : command.worksheets) {
+        PrintSlot& slot = slots.emplace_back();
+        const PrintsBeside beside{work, slot};
+        std::unique_ptr<Start>& start = starts[sheet.directory];
+        if (start == nullptr) start = StartIn(command, files, sheet.directory, slot.err);
+        slot.status = RunOne(command, sheet, *start, files, later, out, slot.err, first, &beside);
+        first = false;
+      }
+    }  // every print's task done
+    for (PrintSlot& slot : slots) {
+      if (slot.failure) std::rethrow_exception(slot.failure);
+      err << slot.err.str() << slot.printErr.str();
+      status = std::max({status, slot.status, slot.printStatus});
+      later.Take(slot.later);
+    }
   }
   // The outputs are only done when their folders hold them for good.
   std::string failedDir, reason;

@@ -73,6 +73,11 @@ void FolderSyncs::Add(const std::filesystem::path& dir) {
   dirs_.push_back(dir);
 }
 
+void FolderSyncs::Take(FolderSyncs& other) {
+  for (const auto& dir : other.dirs_) Add(dir);
+  other.dirs_.clear();
+}
+
 bool FolderSyncs::SyncAll(std::string& failedDir, std::string& reason) {
   bool ok = true;
   for (const auto& dir : dirs_) {

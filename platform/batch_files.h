@@ -32,6 +32,8 @@ std::unique_ptr<DirectoryFileStore> FolderStore(const DirectoryFileStore& workin
 class FolderSyncs {
  public:
   void Add(const std::filesystem::path& dir);
+  // Adds the folders of `other`, which is left with none.
+  void Take(FolderSyncs& other);
   // Flushes each folder added since the last call. False with the first folder that could
   // not be flushed and the reason; the others are still flushed.
   [[nodiscard]] bool SyncAll(std::string& failedDir, std::string& reason);

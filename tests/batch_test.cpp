@@ -692,6 +692,44 @@ TEST(BatchFolderSyncs, AFolderThatCannotBeFlushedIsNamedAndTheOthersAreStillFlus
   EXPECT_EQ(failed, "");
 }
 
+TEST(BatchSeveral, PrintsMadeSideBySideAreEachTheSinglePrintAndTellTheirTroubleInOrder) {
+  // Given a folder of eight copies of the sample, where the second is missing its grid file
+  // and the PDF of the sixth cannot be written (a folder has its name),
+  BatchRun run;
+  run.WithSample();
+  std::vector<std::string> args = {"--print"};
+  for (int i = 1; i <= 8; ++i) {
+    const std::string name = "W" + std::to_string(i);
+    for (const char* ext : {".cp", ".nvg"}) {
+      std::filesystem::copy_file(run.dir / (std::string("SAMPLE") + ext), run.dir / (name + ext));
+    }
+    args.push_back(name);
+  }
+  std::filesystem::remove(run.dir / "W2.nvg");
+  std::filesystem::create_directory(run.dir / "W6.pdf");
+  // when they are printed in one call,
+  run.Run(args);
+  const std::string err = run.err.str();
+  // then the others are each what a print of that one alone writes (its name on the page),
+  for (int i : {1, 3, 4, 5, 7, 8}) {
+    const std::string name = "W" + std::to_string(i);
+    BatchRun alone;
+    alone.Run({"--print", (run.dir / (name + ".cp")).string(), "-o", "one.pdf"});
+    ASSERT_EQ(alone.status, 0) << alone.err.str();
+    EXPECT_EQ(testing::ReadBytes(run.dir / (name + ".pdf")),
+              testing::ReadBytes(alone.dir / "one.pdf"))
+        << name;
+  }
+  // and the two troubles are told in the worksheets' order, the run ending with status 2.
+  EXPECT_EQ(run.status, 2);
+  const auto notFound = err.find("korvel: worksheet W2: Not Found");
+  const auto notWritten = err.find("korvel: cannot write 'W6.pdf': ");
+  EXPECT_NE(notFound, std::string::npos) << err;
+  EXPECT_NE(notWritten, std::string::npos) << err;
+  EXPECT_LT(notFound, notWritten) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+}
+
 TEST(BatchFailure, MissingFontsEndThePrintWithTheirMessageAndTheFiguresNeedNone) {
   // Given a directory without the font files and no installed ones,
   BatchRun run;

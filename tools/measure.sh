@@ -27,11 +27,15 @@
 # Then, without a display, the batch modes beside tools/batch_reference.c (a C program that
 # reads the worksheet pair and writes its bytes): one --csv, --check and --print of the
 # sample worksheet (the median of 20 runs in each round), and 1,000 worksheets printed in one
-# call against the reference run 1,000 times by a shell loop.
+# call against the reference run 1,000 times by a shell loop. The single runs are in the
+# folder of the 1,000 (a large folder, where a name missing in its exact spelling is looked
+# for in each spelling by case) and, for --csv, also in a folder of the sample alone. Also
+# the shared objects that one --csv and one --print load, beside the reference's.
 #
 # Usage: tools/measure.sh [build dir] [rounds] [idle seconds] [hover seconds]
 #        (defaults: build, 5, 30, 5)
 # KORVEL_BARE_WINDOW names another bare window program (to measure an older build).
+# KORVEL_MEASURE=batch measures the batch rows only (no display needed).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
@@ -41,27 +45,32 @@ cmake --build "$build" --target korvel bare_window >/dev/null
 rounds=${2:-5}
 idle=${3:-30}
 hover=${4:-5}
+window=true
+[ "${KORVEL_MEASURE:-}" = batch ] && window=false
 source "$root/tests/xvfb/journey_lib.sh" "$build" "$root"
 
-bare=${KORVEL_BARE_WINDOW:-$build/tools/bare_window}
-[ -x "$bare" ] || fail "no $bare: build the project first"
-cc -O2 -o "$KV_TMP/startup_probe" "$root/tools/startup_probe.c" -lX11 || fail "cannot build startup_probe"
-cc -O2 -o "$KV_TMP/input_probe" "$root/tools/input_probe.c" -lX11 || fail "cannot build input_probe"
-cc -O2 -o "$KV_TMP/hover_probe" "$root/tools/hover_probe.c" -lX11 -lXtst -lXdamage ||
-  fail "cannot build hover_probe"
 cc -O2 -o "$KV_TMP/run_probe" "$root/tools/run_probe.c" || fail "cannot build run_probe"
 cc -O2 -o "$KV_TMP/batch_reference" "$root/tools/batch_reference.c" ||
   fail "cannot build batch_reference"
-# An installed tree, so that the fonts are found where they were installed and not in the
-# folder Korvel runs in.
-cmake --install "$build" --prefix "$KV_TMP/inst" >/dev/null || fail "cannot install"
-mkdir -p "$KV_TMP/empty" "$KV_TMP/crowd"
-(cd "$KV_TMP/crowd" && seq -f 'file%06g.dat' 0 99999 | xargs touch)
-cp "$KV_BUILD/HELVE.FON" "$KV_BUILD/TMSRE.FON" "$KV_RUN/"
+if $window; then
+  bare=${KORVEL_BARE_WINDOW:-$build/tools/bare_window}
+  [ -x "$bare" ] || fail "no $bare: build the project first"
+  cc -O2 -o "$KV_TMP/startup_probe" "$root/tools/startup_probe.c" -lX11 || fail "cannot build startup_probe"
+  cc -O2 -o "$KV_TMP/input_probe" "$root/tools/input_probe.c" -lX11 || fail "cannot build input_probe"
+  cc -O2 -o "$KV_TMP/hover_probe" "$root/tools/hover_probe.c" -lX11 -lXtst -lXdamage ||
+    fail "cannot build hover_probe"
+  # An installed tree, so that the fonts are found where they were installed and not in the
+  # folder Korvel runs in.
+  cmake --install "$build" --prefix "$KV_TMP/inst" >/dev/null || fail "cannot install"
+  mkdir -p "$KV_TMP/empty" "$KV_TMP/crowd"
+  (cd "$KV_TMP/crowd" && seq -f 'file%06g.dat' 0 99999 | xargs touch)
+  cp "$KV_BUILD/HELVE.FON" "$KV_BUILD/TMSRE.FON" "$KV_RUN/"
+fi
 results="$KV_TMP/results"
 : >"$results"
 note() { echo "$1 $2" >>"$results"; }
 
+if $window; then
 start_xvfb
 # A second server for the bare window that waits beside Korvel during the idle stretch, so
 # that it covers nothing of Korvel's window.
@@ -272,11 +281,13 @@ for round in $(seq "$rounds"); do
   korvel_round "$round"
   bare_round
 done
+fi
 
 # The batch modes beside the reference, in a folder of the sample and 1,000 copies of it.
-batch="$KV_TMP/batch"
-mkdir -p "$batch"
+batch="$KV_TMP/batch" alone="$KV_TMP/alone"
+mkdir -p "$batch" "$alone"
 cp "$root/tests/batch_data/SAMPLE.cp" "$root/tests/batch_data/SAMPLE.nvg" "$batch/"
+cp "$root/tests/batch_data/SAMPLE.cp" "$root/tests/batch_data/SAMPLE.nvg" "$alone/"
 names=()
 for i in $(seq -w 0 999); do
   cp "$batch/SAMPLE.cp" "$batch/W$i.cp"
@@ -291,8 +302,20 @@ seconds_of() {
   t1=$(date +%s%N)
   awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.2f", (b - a) / 1e9 }'
 }
+# The shared objects program $1 loads when run with the other arguments in the batch folder
+# (the loader's own record of them).
+objects_loaded() {
+  rm -f "$KV_TMP"/ld.*
+  (cd "$batch" && LD_DEBUG=libs LD_DEBUG_OUTPUT="$KV_TMP/ld" "$@" >/dev/null 2>&1) || true
+  cat "$KV_TMP"/ld.* | grep -c 'calling init:' || true
+}
+note objects.csv "$(objects_loaded "$build/korvel" --csv SAMPLE)"
+note objects.print "$(objects_loaded "$build/korvel" --print SAMPLE -o "$KV_TMP/objects.pdf")"
+note objects.reference "$(objects_loaded "$KV_TMP/batch_reference" SAMPLE)"
 for round in $(seq "$rounds"); do
   log "batch round $round of $rounds"
+  note batch.csv_alone "$(cd "$alone" && median_of 20 -- "$build/korvel" --csv SAMPLE)"
+  note reference.alone "$(cd "$alone" && median_of 20 -- "$KV_TMP/batch_reference" SAMPLE)"
   (
     cd "$batch"
     for mode in csv check print; do
@@ -323,6 +346,7 @@ line() {
   row "$1" "${k[0]} / ${k[1]}" "${b[0]} / ${b[1]}" "$(ratio "${k[1]}" "${b[1]}")" "$4"
 }
 
+if $window; then
 echo
 echo "Real window, Xvfb 1280 x 1024 (scale 2), $rounds rounds; min / median; ratio of the medians"
 row "figure" "Korvel" "bare SDL window" "ratio" "goal"
@@ -348,12 +372,16 @@ echo "Key bursts of 40 characters into a check point name, characters kept: type
   "the program is busy $(stats burst.once | cut -d' ' -f1), at 20 a second while it is busy" \
   "$(stats burst.busy | cut -d' ' -f1), at 20 a second $(stats burst.20hz | cut -d' ' -f1)."
 echo "The 100,000-file row compares Korvel with itself: installed, its fonts elsewhere."
+fi
 echo
 echo "Batch runs without a display beside a C program that reads the pair and writes it," \
   "$rounds rounds; min / median of the rounds' medians (ms, or s for the 1,000)"
 row "figure" "Korvel" "C reference" "ratio" "goal"
 row "----" "----" "----" "----" "----"
 line "one --csv of the sample (ms)" batch.csv reference.one "<= 3 x"
+line "  in a folder of the sample alone (ms)" batch.csv_alone reference.alone "<= 3 x"
 line "one --check of the sample (ms)" batch.check reference.one "<= 3 x"
 line "one --print of the sample (ms)" batch.print reference.one "<= 4 x"
 line "1,000 printed in one call / its loop (s)" korvel.print1000 reference.loop1000 "<= 3 x"
+line "shared objects loaded by one --csv" objects.csv objects.reference ""
+line "shared objects loaded by one --print" objects.print objects.reference ""
