@@ -20,7 +20,8 @@
 # renames, then start-ups and Saves by four programs at once) for the given number of rounds.
 #
 # Usage: tools/measure-saves.sh [build dir] [rounds] [two-program rounds] [window rounds]
-#        (defaults: build, 31, 2000, 11; a window start and its clean quit take about 2 s)
+#        (defaults: build, 31, 2000, 11; each window start then waits until the ended
+#        program is reaped, which can take a second or two where init reaps late)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
