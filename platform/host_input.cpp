@@ -2,8 +2,10 @@
 #include "platform/host_input.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/cp437.h"
+#include "platform/screen.h"
 
 namespace korvel::platform {
 namespace {
@@ -281,6 +283,14 @@ void OutputToFramebuffer(const Viewport& v, int x, int y, int& fbX, int& fbY) {
 
 int WindowScaleFor(int w, int h) {
   return std::max(1, std::min(w / kScreenWidth, h / kScreenHeight));
+}
+
+double TickOf(double seconds) { return std::floor(seconds / kClockTickSeconds); }
+
+int MsToNextTick(double seconds) {
+  const double next = std::min((TickOf(seconds) + 1) * kClockTickSeconds, 86400.0);
+  const double ms = std::ceil((next - seconds) * 1000.0) + 1;
+  return static_cast<int>(std::clamp(ms, 1.0, 1000.0 * kClockTickSeconds + 2));
 }
 
 }  // namespace korvel::platform

@@ -162,6 +162,12 @@ class PointerTracker {
   std::deque<Change> changes_;
 };
 
+// The clock tick that ClockSeconds makes of a reading (local seconds since midnight).
+double TickOf(double seconds);
+// Milliseconds from `seconds` to just past the start of the next clock tick (at least 1): how
+// long a host may block when the program waits for the clock.
+int MsToNextTick(double seconds);
+
 // Where the 640 x 480 picture sits in an output of w x h pixels: the largest whole scale
 // that fits (at least 1), centred, the rest black.
 struct Viewport {

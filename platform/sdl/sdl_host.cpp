@@ -63,16 +63,6 @@ double WallSeconds() {
   return local.tm_hour * 3600.0 + local.tm_min * 60.0 + std::min(local.tm_sec, 59) + fraction;
 }
 
-// The clock tick that ClockSeconds makes of a reading.
-double TickOf(double seconds) { return std::floor(seconds / kClockTickSeconds); }
-
-// Milliseconds from `seconds` to just past the start of the next clock tick (at least 1).
-int MsToNextTick(double seconds) {
-  const double next = std::min((TickOf(seconds) + 1) * kClockTickSeconds, 86400.0);
-  const double ms = std::ceil((next - seconds) * 1000.0) + 1;
-  return static_cast<int>(std::clamp(ms, 1.0, 1000.0 * kClockTickSeconds + 2));
-}
-
 NamedKey NamedKeyOf(SDL_Keycode sym, Uint16 mod) {
   const bool numLock = (mod & KMOD_NUM) != 0;
   // The keys as lookup tables, one key per line.
@@ -158,6 +148,8 @@ class SdlHost : public Host {
   std::string NextKey() override;
   double SecondsSinceMidnight() override;
   void SetNightPalette(bool night) override {
+    if (night == night_) return;
+    night_ = night;
     picture_.SetNight(night);
     dirty_ = true;
     answerPending_ = true;  // the pilot asked for it: shown at once
@@ -199,6 +191,7 @@ class SdlHost : public Host {
   const Framebuffer* fb_ = nullptr;
   bool closed_ = false;
   bool dirty_ = true;
+  bool night_ = false;
   // A key or button event came since the program was last idle: the frame it draws in
   // answer is presented as soon as it is drawn, never held back for the refresh.
   bool answerPending_ = false;

@@ -22,6 +22,23 @@
 
 // The page's side (web/page.js installs Module.korvelPage before the program starts).
 // clang-format off
+// Gives the page its turn until korvel_web_wake is called (an event came) or `ms` have passed
+// (never, for -1). The program sleeps meanwhile, through Asyncify, at no cost to the page.
+EM_ASYNC_JS(void, korvel_web_wait, (int ms), {
+  await new Promise((resolve) => {
+    let timer = null;
+    const done = () => {
+      clearTimeout(timer);
+      Module.korvelWake = null;
+      resolve();
+    };
+    if (ms >= 0) timer = setTimeout(done, ms);
+    Module.korvelWake = done;
+  });
+});
+EM_JS(void, korvel_web_wake, (), {
+  if (Module.korvelWake) Module.korvelWake();
+});
 EM_JS(void, korvel_web_present, (const std::uint8_t* rgba), {
   Module.korvelPage.present(HEAPU8.subarray(rgba, rgba + 640 * 480 * 4));
 });
@@ -66,15 +83,24 @@ constexpr const char* kEntry = "#entry";
 // Ctrl+Shift+Z to redo) and redo (Y).
 constexpr std::string_view kProgramControlLetters = "sopzy";
 
-// As in the window: a poll that found nothing new waits this long for the next event, more
-// after a while without any; the clock moves in ticks of about 55 ms either way.
-constexpr int kIdleWaitMs = 15;
-constexpr int kLongIdleWaitMs = 40;
-constexpr double kLongIdleAfterMs = 2000;
-// A loop that only watches the clock (a fade, a message) still gives the page a turn this
-// often, so the picture shows and the page answers.
+// The program polls without pause wherever it waits for input or for the clock. As in the
+// window, only a run of polls that find nothing new (the program is really idle) blocks: until
+// the next event, or until the next tick of the 18.2 Hz clock when the program has read the
+// clock since it last blocked (a fade, a timed message, the editor's blinking cursor) or a
+// button change waits to be forgotten. An idle worksheet then costs the page nothing.
+//
+// Pointer polls in a row that found nothing new before the host blocks. Checks that only let
+// input settle poll once or twice and never wait.
+constexpr int kIdlePointerPolls = 3;
+// Key polls in a row before the host blocks; loops that poll only the keyboard do it a fixed
+// number of times (between the bands of a print), so this is only a guard.
+constexpr int kIdleKeyPolls = 1000;
+// Clock reads of the same tick in a row before the host sleeps until the next tick.
+constexpr int kClockWaitReads = 3;
+// A loop that is busy (drawing, computing a print) still gives the page a turn this often,
+// so the picture shows and the page answers.
 constexpr double kYieldEveryMs = 10;
-// Presents no closer together than one frame.
+// A busy program presents no closer together than one frame.
 constexpr double kFrameMs = 16;
 
 // The page's millisecond clock, folded into the 32 bits the pointer tracker counts in.
@@ -163,6 +189,7 @@ class WebHostImpl : public Host {
   }
   void Ended(int status) override { korvel_web_ended(status); }
   void SetNightPalette(bool night) override {
+    if (night == night_) return;
     night_ = night;
     dirty_ = true;
     if (callbacksSet_) SendArrow();
@@ -176,15 +203,25 @@ class WebHostImpl : public Host {
   static const char* OnBeforeUnload(int, const void*, void* self);
 
   bool Open() const { return fb_ != nullptr; }
+  // An input event came: the program hears of it at once, also when it sleeps.
+  void Woken() {
+    inputSeen_ = true;
+    korvel_web_wake();
+  }
+  // Something happened (input taken, or the program drew): idle runs start again.
+  void NoteProgress();
+  // Counts one more poll that found nothing in `run`; true when the run reached `limit`
+  // without the program drawing meanwhile.
+  bool IdleRun(int& run, int limit);
+  // The program is idle: presents what it drew, then waits for the next event or the clock.
+  void Block();
+  // How long Block may wait, in milliseconds; -1 for as long as no event comes.
+  int WaitTimeout() const;
   // The arrow's picture to the page, filled white, or amber at night; drawn again where it is.
   void SendArrow();
   void MapPointer(long targetX, long targetY);
-  int IdleWaitMs() const {
-    return emscripten_get_now() - lastEventMs_ > kLongIdleAfterMs ? kLongIdleWaitMs : kIdleWaitMs;
-  }
-  // Gives the browser `ms` (events arrive, the canvas shows), then presents what changed.
-  void Idle(int ms);
-  // A turn for the browser when the program has not given one for a while.
+  // A turn for the browser when the program has not given one for a while; presents what
+  // changed when a frame is due.
   void Breathe();
   bool NeedsPresent() const;
   void Present();
@@ -202,8 +239,16 @@ class WebHostImpl : public Host {
       std::vector<std::uint8_t>(static_cast<std::size_t>(kScreenWidth * kScreenHeight * 4));
   double lastPresentMs_ = -1e9;
   double lastYieldMs_ = 0;
-  double lastClockPollMs_ = 0;
-  double lastEventMs_ = 0;
+  // An input event came since the host last blocked.
+  bool inputSeen_ = false;
+  // The clock was read since the host last blocked: the program waits for time.
+  bool clockRead_ = false;
+  int emptyPointerPolls_ = 0;
+  int emptyKeyPolls_ = 0;
+  int sameTickReads_ = 0;
+  double lastTick_ = -1;
+  std::uint64_t progressVersion_ = 0;
+  std::array<Rgb6, 16> progressPalette_{};
   KeyTranslator keys_;
   PointerTracker pointer_;
   std::function<bool()> unsaved_;
@@ -259,58 +304,100 @@ void WebHostImpl::CloseDisplay() {
 
 PointerState WebHostImpl::Pointer() {
   if (!Open()) return pointer_.Live();
+  sameTickReads_ = 0;
   Breathe();
   bool fresh = false;
   PointerState s = pointer_.Poll(Ms32(emscripten_get_now()), fresh);
-  if (!fresh) {
-    Idle(IdleWaitMs());
+  if (!fresh && IdleRun(emptyPointerPolls_, kIdlePointerPolls)) {
+    Block();
     s = pointer_.Poll(Ms32(emscripten_get_now()), fresh);
   }
+  if (fresh) NoteProgress();
   return s;
 }
 
 std::string WebHostImpl::NextKey() {
   if (!Open()) return "";
+  sameTickReads_ = 0;
   Breathe();
   std::string k = keys_.Next();
-  if (k.empty()) {
-    Idle(IdleWaitMs());
+  if (k.empty() && IdleRun(emptyKeyPolls_, kIdleKeyPolls)) {
+    Block();
     k = keys_.Next();
   }
+  if (!k.empty()) NoteProgress();
   return k;
 }
 
-double WebHostImpl::SecondsSinceMidnight() {
-  if (Open()) {
-    // Clock polls closer together than a millisecond wait for the rest of it, as in the
-    // window; the others still give the page its turn now and then.
-    if (emscripten_get_now() - lastClockPollMs_ < 1) {
-      Idle(1);
-    } else {
-      Breathe();
-    }
-    lastClockPollMs_ = emscripten_get_now();
-  }
+double LocalSeconds() {
   const double s = korvel_web_local_seconds();
   if (!std::isfinite(s)) return 0;
   return std::clamp(s, 0.0, 86399.999999);
 }
 
+double WebHostImpl::SecondsSinceMidnight() {
+  double now = LocalSeconds();
+  if (!Open()) return now;
+  clockRead_ = true;
+  // Reads of the same tick one after the other, with no other call between, are a wait on
+  // the clock: sleep until the tick has passed (or input comes) instead of reading on.
+  const double tick = TickOf(now);
+  sameTickReads_ = tick == lastTick_ ? sameTickReads_ + 1 : 1;
+  lastTick_ = tick;
+  if (sameTickReads_ >= kClockWaitReads) {
+    Block();
+    now = LocalSeconds();
+    lastTick_ = TickOf(now);
+  } else {
+    Breathe();
+  }
+  return now;
+}
+
+void WebHostImpl::NoteProgress() {
+  emptyPointerPolls_ = 0;
+  emptyKeyPolls_ = 0;
+  if (fb_ != nullptr) {
+    progressVersion_ = fb_->version;
+    progressPalette_ = fb_->palette;
+  }
+}
+
+bool WebHostImpl::IdleRun(int& run, int limit) {
+  if (fb_ != nullptr && (fb_->version != progressVersion_ || fb_->palette != progressPalette_)) {
+    NoteProgress();
+  }
+  return ++run >= limit;
+}
+
 void WebHostImpl::Breathe() {
   if (emscripten_get_now() - lastYieldMs_ >= kYieldEveryMs) {
-    Idle(0);
+    // Events arrive now; the canvas shows what was presented.
+    if (NeedsPresent() && emscripten_get_now() - lastPresentMs_ >= kFrameMs) Present();
+    korvel_web_wait(0);
+    lastYieldMs_ = emscripten_get_now();
   } else if (NeedsPresent() && emscripten_get_now() - lastPresentMs_ >= kFrameMs) {
     Present();
   }
 }
 
-void WebHostImpl::Idle(int ms) {
-  if (NeedsPresent()) {
-    Present();
-  }
-  emscripten_sleep(static_cast<unsigned>(std::max(ms, 0)));
+void WebHostImpl::Block() {
+  // Whatever the program drew is on the canvas before it sleeps, never held back for the next
+  // frame: the answer to a key or a tap, the title, the step of a fade. The browser shows it
+  // at its next paint; the pointer's moves come no faster than the browser paints.
+  if (NeedsPresent()) Present();
+  // Input that came while the program was busy is looked at before the host sleeps.
+  if (!inputSeen_) korvel_web_wait(WaitTimeout());
+  inputSeen_ = false;
+  clockRead_ = false;
   lastYieldMs_ = emscripten_get_now();
-  if (NeedsPresent() && lastYieldMs_ - lastPresentMs_ >= kFrameMs) Present();
+}
+
+int WebHostImpl::WaitTimeout() const {
+  if (clockRead_ || pointer_.FirstUnseenChange(Ms32(emscripten_get_now())) != kNoInputOrder) {
+    return MsToNextTick(LocalSeconds());
+  }
+  return -1;
 }
 
 bool WebHostImpl::NeedsPresent() const {
@@ -362,7 +449,7 @@ void WebHostImpl::MapPointer(long targetX, long targetY) {
 
 EM_BOOL WebHostImpl::OnKeyDown(int, const EmscriptenKeyboardEvent* e, void* self) {
   auto& host = *static_cast<WebHostImpl*>(self);
-  host.lastEventMs_ = emscripten_get_now();
+  host.Woken();
   const std::string_view key(e->key);
   char letter = 0;
   if (key.size() == 1 && std::isalpha(static_cast<unsigned char>(key[0]))) {
@@ -398,7 +485,7 @@ EM_BOOL WebHostImpl::OnKeyDown(int, const EmscriptenKeyboardEvent* e, void* self
 
 EM_BOOL WebHostImpl::OnMouse(int type, const EmscriptenMouseEvent* e, void* self) {
   auto& host = *static_cast<WebHostImpl*>(self);
-  host.lastEventMs_ = emscripten_get_now();
+  host.Woken();
   const std::uint32_t ms = Ms32(emscripten_get_now());
   if (type != EMSCRIPTEN_EVENT_MOUSEUP) {
     host.touching_ = false;
@@ -416,7 +503,7 @@ EM_BOOL WebHostImpl::OnMouse(int type, const EmscriptenMouseEvent* e, void* self
 
 EM_BOOL WebHostImpl::OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {
   auto& host = *static_cast<WebHostImpl*>(self);
-  host.lastEventMs_ = emscripten_get_now();
+  host.Woken();
   host.touching_ = true;
   const bool lifting = type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL;
   // The fingers still down; the pointer follows the first of them.
@@ -455,6 +542,7 @@ EM_BOOL WebHostImpl::OnBlur(int, const EmscriptenFocusEvent* e, void* self) {
   // screen and the input over an edited field is no reason to.
   if (e->id[0] != '\0') return EM_FALSE;
   host.pointer_.ReleaseAll(Ms32(emscripten_get_now()));
+  host.Woken();
   return EM_FALSE;
 }
 
