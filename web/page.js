@@ -168,7 +168,7 @@
   function note(text) { $('note').textContent = text; }
 
   // --- One line of what the pilot should know about this page, beside the controls.
-  const notices = { upright: false, storage: false, update: null };
+  const notices = { upright: false, storage: false, update: null, memoryOnly: false };
   function showNotices() {
     const line = $('notice');
     line.textContent = '';
@@ -182,7 +182,13 @@
       b.addEventListener('click', notices.update);
       line.appendChild(b);
     }
-    if (notices.storage) say('Worksheets may be cleared by the browser: Download pair keeps them safe.');
+    if (notices.memoryOnly) {
+      say('The browser\'s storage did not answer within ' + SYNC_LIMIT_MS / 1000 + ' s: Korvel started ' +
+          'without the stored worksheets and keeps what is saved in this page only, until it ' +
+          'closes; Download pair keeps it.');
+    } else if (notices.storage) {
+      say('Worksheets may be cleared by the browser: Download pair keeps them safe.');
+    }
     if (notices.upright) say('Landscape works better.');
   }
   fit();
@@ -296,7 +302,12 @@
       }
     });
   }
+  // The storage did not answer at the start: the files live in this page only, and nothing is
+  // copied to IndexedDB, where a copy of this page's files would delete the worksheets that
+  // are stored but were never read.
+  let memoryOnly = false;
   function sync() {
+    if (memoryOnly) return Promise.resolve().then(() => { refresh(); note(''); });
     const next = syncing.then(copyOnce);
     syncing = next.catch(() => {});
     return next.then(() => { refresh(); note(''); }, (err) => {
@@ -332,10 +343,16 @@
   function storageType(IDBFS) {
     idbfs = IDBFS;
     const getDB = IDBFS.getDB;
-    IDBFS.getDB = (name, callback) => getDB(name, (err, db) => {
-      if (db) watchDatabase(db);
-      callback(err, db);
-    });
+    IDBFS.getDB = (name, callback) => {
+      if (memoryOnly) {
+        callback(new Error('the storage is not used'));
+        return;
+      }
+      getDB(name, (err, db) => {
+        if (db) watchDatabase(db);
+        callback(err, db);
+      });
+    };
     const type = Object.create(IDBFS);
     type.syncfs = (mount, populate, done) => (populate ? IDBFS.syncfs(mount, true, done) : done(null));
     return type;
@@ -562,14 +579,60 @@
   };
   window.korvelPage = page;
 
+  // The program's code is compiled, and the font files fetched, while the page starts, not
+  // one after the other once korvel.js has run.
+  let lockState = 'waiting';  // the one-page lock: waiting, held or refused
+  let lockWaiter = null;      // lets the program start once the lock is held
+  const FONTS = ['HELVE.FON', 'TMSRE.FON', 'LiberationSans-Regular.ttf', 'LiberationSans-Bold.ttf'];
+  const early = {
+    code: WebAssembly.compileStreaming ? WebAssembly.compileStreaming(fetch('korvel.wasm')) : null,
+    fonts: Object.fromEntries(FONTS.map((f) => [f, fetch(f).then((r) => (r.ok ? r.arrayBuffer()
+      : Promise.reject(new Error(r.status))))])),
+  };
+  if (early.code) early.code.catch(() => {});  // the plain way below says what went wrong
+  for (const f of FONTS) early.fonts[f].catch(() => {});
+
   window.Module = {
+    // The code compiled above; where that failed (a server that does not name it
+    // application/wasm), fetched and compiled here as a whole.
+    instantiateWasm(imports, receive) {
+      const plainly = () => fetch('korvel.wasm')
+        .then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error('korvel.wasm: ' + r.status))))
+        .then((bytes) => WebAssembly.instantiate(bytes, imports))
+        .then((made) => receive(made.instance, made.module));
+      (early.code ? early.code.then((code) => WebAssembly.instantiate(code, imports)
+        .then((instance) => receive(instance, code)), plainly) : plainly())
+        .catch((err) => plain('Korvel could not be loaded (korvel.wasm): ' + err.message));
+      return {};
+    },
     korvelPage: page,
     preRun: [() => {
+      if (lockState !== 'held') {
+        Module.addRunDependency('korvel-lock');
+        lockWaiter = () => Module.removeRunDependency('korvel-lock');
+        if (lockState === 'refused') return;
+      }
       fs = Module.FS;
       fs.mkdir(STORE);
       fs.mount(storageType(fs.filesystems.IDBFS), {}, STORE);
       Module.addRunDependency('korvel-storage');
+      // A database that never answers (stuck, or blocked for good) must not hold the start:
+      // after the sync queue's time limit the program starts with no stored files and keeps
+      // what it saves in this page only, and the page says so.
+      let answered = false;
+      const giveUp = setTimeout(() => {
+        answered = true;
+        memoryOnly = true;
+        notices.memoryOnly = true;
+        showNotices();
+        console.warn('Korvel: IndexedDB did not answer within ' + SYNC_LIMIT_MS / 1000 + ' s');
+        Module.removeRunDependency('korvel-storage');
+      }, SYNC_LIMIT_MS);
       idbfs.syncfs(fs.lookupPath(STORE).node.mount, true, (err) => {
+        if (answered) return;
+        answered = true;
+        clearTimeout(giveUp);
+        if (lockState === 'refused') return;
         if (err) {
           plain('Korvel could not open the browser\'s storage (IndexedDB): ' + err);
           return;
@@ -580,11 +643,9 @@
       // The font files beside the page into the program's font directory: the screen's two
       // and the kneeboard log's two faces.
       fs.mkdir('/fonts');
-      for (const f of ['HELVE.FON', 'TMSRE.FON', 'LiberationSans-Regular.ttf',
-        'LiberationSans-Bold.ttf']) {
+      for (const f of FONTS) {
         Module.addRunDependency('korvel-font-' + f);
-        fetch(f).then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error(r.status))))
-          .then((data) => {
+        early.fonts[f].then((data) => {
             fs.writeFile('/fonts/' + f, new Uint8Array(data));
             Module.removeRunDependency('korvel-font-' + f);
           }, (err) => plain('Korvel could not load its font file ' + f + ': ' + err.message));
@@ -602,17 +663,21 @@
   }
   // One page of Korvel at a time: each page copies its whole file list to the storage, so a
   // second page would drop what the first one saved. The lock is held while the page lives.
+  // korvel.js loads meanwhile; the program starts only once the lock is held.
   if (navigator.locks && navigator.locks.request) {
     navigator.locks.request('korvel-storage', { ifAvailable: true }, (lock) => {
       if (!lock) {
+        lockState = 'refused';
         plain('Korvel is already open in another tab or window of this browser. Close it (or ' +
               'use that one), then reload this page.');
         return undefined;
       }
-      start();
+      lockState = 'held';
+      if (lockWaiter) lockWaiter();
       return new Promise(() => {});
     });
   } else {
-    start();
+    lockState = 'held';
   }
+  start();
 })();

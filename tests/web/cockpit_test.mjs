@@ -1,10 +1,10 @@
-// The browser edition as a pilot uses it away from the desk: storage that fails and recovers,
-// a reload in the middle of a Save, a tablet's touch and on-screen keyboard, the page's scale
-// on common displays, the page offline, and the night palette. Each part runs in a browser
-// context of its own, so that its storage starts empty.
+// The browser edition as a pilot uses it away from the desk: storage that fails and recovers or
+// never answers at the start, a reload in the middle of a Save, a tablet's touch and on-screen
+// keyboard, the page's scale on common displays, the page offline, and the night palette. Each
+// part runs in a browser context of its own, so that its storage starts empty.
 //
 // Use: node cockpit_test.mjs <build-web dir> [part ...]   (parts: storage, reload, touch,
-//      scale, offline, night; all when none is named)
+//      scale, offline, night, stuck; all when none is named)
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -386,6 +386,36 @@ const parts = {
       await page.setOfflineMode(false);
       setDown(false);
     }
+    await page.close();
+  },
+
+  // A database that never answers at the start: the program starts anyway after the storage's
+  // time limit, says so on the page, saves into the page only, and leaves what is stored alone.
+  async stuck(context, problems) {
+    const first = await newPage(context, problems);
+    await loadPage(first, origin, false);
+    await toWorksheet(first);
+    await editAltitude(first, '4500');
+    const saved = await save(first, 'KEPT', 8);
+    const kept = await storedFile(first, 'KEPT.nvg');
+    if (!kept) fail('the pair to keep was not stored');
+    await first.close();
+    const page = await newPage(context, problems);
+    await page.evaluateOnNewDocument(() => {
+      window.korvelOpen = indexedDB.open;
+      indexedDB.open = () => ({});  // a request that never answers
+    });
+    const titleMs = await loadPage(page, origin, false);
+    const notice = await page.evaluate(() => document.getElementById('notice').textContent);
+    if (!notice.includes('did not answer within 4 s')) fail('the page says "' + notice + '"');
+    console.log(`stuck storage: the title ${(titleMs / 1000).toFixed(1)} s after the start`);
+    if ((await memoryFile(page, 'KEPT.nvg')) !== null) fail('a stuck storage gave the program files');
+    await toWorksheet(page);
+    await editAltitude(page, '6500');
+    if ((await save(page, '\b'.repeat(8) + 'MEMO', 8)) !== saved) fail('the Save into the page failed');
+    if ((await memoryFile(page, 'MEMO.nvg')) === null) fail('the program does not read the pair it saved');
+    if ((await storedFile(page, 'MEMO.nvg')) !== null) fail('the pair saved in the page went to the storage');
+    if ((await storedFile(page, 'KEPT.nvg')) !== kept) fail('the stored pair changed');
     await page.close();
   },
 
