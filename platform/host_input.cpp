@@ -293,4 +293,25 @@ int MsToNextTick(double seconds) {
   return static_cast<int>(std::clamp(ms, 1.0, 1000.0 * kClockTickSeconds + 2));
 }
 
+void IdleWatch::Progress(const Framebuffer* fb) {
+  pointerPolls_ = 0;
+  keyPolls_ = 0;
+  if (fb != nullptr) {
+    version_ = fb->version;
+    palette_ = fb->palette;
+  }
+}
+
+bool IdleWatch::Count(int& run, int limit, const Framebuffer* fb) {
+  if (fb != nullptr && (fb->version != version_ || fb->palette != palette_)) Progress(fb);
+  return ++run >= limit;
+}
+
+bool IdleWatch::ClockWaits(double seconds) {
+  const double tick = TickOf(seconds);
+  sameTickReads_ = tick == lastTick_ ? sameTickReads_ + 1 : 1;
+  lastTick_ = tick;
+  return sameTickReads_ >= kClockReads;
+}
+
 }  // namespace korvel::platform

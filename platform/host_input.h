@@ -168,6 +168,51 @@ double TickOf(double seconds);
 // long a host may block when the program waits for the clock.
 int MsToNextTick(double seconds);
 
+// When a host may block. The program polls without pause wherever it waits for input or for
+// the clock; a poll never waits while input is arriving or the program is drawing, and only a
+// run of polls that find nothing new (the program is really idle) blocks, as does a run of
+// clock reads within one tick (a wait on the clock).
+class IdleWatch {
+ public:
+  // Pointer polls in a row that found nothing new before the host blocks. Checks that only
+  // let input settle, or set the pointer's range, poll once or twice and never wait.
+  static constexpr int kPointerPolls = 3;
+  // Key polls in a row before the host blocks; loops that poll only the keyboard do it a fixed
+  // number of times (between the bands of a print), so this is only a guard.
+  static constexpr int kKeyPolls = 1000;
+  // Clock reads of the same tick in a row before the host sleeps until the next tick; the
+  // editor reads the clock twice in one pass.
+  static constexpr int kClockReads = 3;
+
+  // A pointer poll (a key poll) that found nothing new, with the screen as it is now: true
+  // when the host should block, the run having reached its length without the program
+  // drawing meanwhile.
+  bool PointerIdle(const Framebuffer* fb) { return Count(pointerPolls_, kPointerPolls, fb); }
+  bool KeyIdle(const Framebuffer* fb) { return Count(keyPolls_, kKeyPolls, fb); }
+  // Input was taken, or the program drew: idle runs start again.
+  void Progress(const Framebuffer* fb);
+  // A poll for input, which ends a run of clock reads.
+  void InputPolled() { sameTickReads_ = 0; }
+  // A clock read of local `seconds`: true when it is a wait on the clock and the host should
+  // sleep until the next tick (or input comes).
+  bool ClockWaits(double seconds);
+  // After such a sleep: the clock as it reads now, the first read of its tick (a wait of one
+  // tick that follows at once then sleeps through one tick, not two).
+  void ClockRead(double seconds) {
+    lastTick_ = TickOf(seconds);
+    sameTickReads_ = 1;
+  }
+
+ private:
+  bool Count(int& run, int limit, const Framebuffer* fb);
+  int pointerPolls_ = 0;
+  int keyPolls_ = 0;
+  int sameTickReads_ = 0;
+  double lastTick_ = -1;
+  std::uint64_t version_ = 0;
+  std::array<Rgb6, 16> palette_{};
+};
+
 // Where the 640 x 480 picture sits in an output of w x h pixels: the largest whole scale
 // that fits (at least 1), centred, the rest black.
 struct Viewport {

@@ -8,6 +8,7 @@
 
 #include "platform/cp437.h"
 #include "platform/font_service.h"
+#include "platform/screen.h"
 
 namespace korvel::platform {
 namespace {
@@ -279,6 +280,44 @@ TEST(Cp437, TheKeyboardTheFontCharsetAndTheTextCellsReadOneTable) {
     EXPECT_EQ(Cp437FromCodePoint(cp), static_cast<int>(cp));
     EXPECT_EQ(kCp437Unicode[cp], cp);
   }
+}
+
+}  // namespace
+}  // namespace korvel::platform
+
+namespace korvel::platform {
+namespace {
+
+// A wait on the clock is a run of reads within one tick; the host sleeps through the rest of
+// that tick only, also when one tick's wait follows straight after another (a fade), and
+// never while the program is drawing or taking input.
+TEST(HostIdle, ClockWaitsSleepOneTickAtATimeAndInputPollsNeverBlockAtOnce) {
+  const double t0 = 1000 * kClockTickSeconds + 0.001;  // just past the start of a tick
+  IdleWatch watch;
+  // Given the reads of one wait: the third read of the tick is the wait
+  EXPECT_FALSE(watch.ClockWaits(t0));
+  EXPECT_FALSE(watch.ClockWaits(t0 + 0.001));
+  EXPECT_TRUE(watch.ClockWaits(t0 + 0.002));
+  // When the host has slept into the next tick and the next wait starts there at once
+  const double t1 = t0 + kClockTickSeconds;
+  watch.ClockRead(t1);
+  // Then that wait too sleeps at its third read, not at its first
+  EXPECT_FALSE(watch.ClockWaits(t1 + 0.001));
+  EXPECT_TRUE(watch.ClockWaits(t1 + 0.002));
+  // And a poll for input between reads ends the run
+  watch.InputPolled();
+  EXPECT_FALSE(watch.ClockWaits(t1 + 0.003));
+
+  // Idle runs: three empty pointer polls block, unless the program drew meanwhile
+  Framebuffer fb;
+  EXPECT_FALSE(watch.PointerIdle(&fb));
+  EXPECT_FALSE(watch.PointerIdle(&fb));
+  fb.Set(1, 1, 15);
+  EXPECT_FALSE(watch.PointerIdle(&fb));
+  EXPECT_FALSE(watch.PointerIdle(&fb));
+  EXPECT_TRUE(watch.PointerIdle(&fb));
+  watch.Progress(&fb);
+  EXPECT_FALSE(watch.PointerIdle(&fb));
 }
 
 }  // namespace

@@ -31,23 +31,12 @@ bool RuntimeDirectoryUsable() {
   return dir != nullptr && *dir != '\0' && ::stat(dir, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The program polls without pause wherever it waits for input or for the clock. The host
-// lets those polls cost nothing without slowing any of them: a poll never waits while
-// input is arriving or the program is drawing, and only a run of polls that find nothing
-// new (the program is really idle) blocks. It blocks until the next tick of the 18.2 Hz
-// clock only when the program has read the clock since it last blocked (a fade, a timed
-// message, the editor's blinking cursor) or a button change waits to be forgotten;
-// otherwise nothing on the screen waits for time, and it blocks until the next input event.
-//
-// Pointer polls in a row that found nothing new before the host blocks. Checks that only let
-// input settle, or set the pointer's range, poll once or twice and never wait.
-constexpr int kIdlePointerPolls = 3;
-// Key polls in a row before the host blocks; loops that poll only the keyboard do it a fixed
-// number of times (between the bands of a print), so this is only a guard.
-constexpr int kIdleKeyPolls = 1000;
-// Clock reads of the same tick in a row before the host sleeps until the next tick (a wait on
-// the clock); the editor reads the clock twice in one pass.
-constexpr int kClockWaitReads = 3;
+// The program polls without pause wherever it waits for input or for the clock; the host
+// lets those polls cost nothing without slowing any of them (IdleWatch says when it may
+// block). It blocks until the next tick of the 18.2 Hz clock only when the program has read
+// the clock since it last blocked (a fade, a timed message, the editor's blinking cursor) or
+// a button change waits to be forgotten; otherwise nothing on the screen waits for time, and
+// it blocks until the next input event.
 // A poll within this time of the last read of the window system takes only what is queued.
 constexpr Uint64 kReadIntervalMs = 2;
 
@@ -172,11 +161,6 @@ class SdlHost : public Host {
   void Block();
   // How long Block may wait, in milliseconds; -1 for as long as no event comes.
   int WaitTimeout() const;
-  // Something happened (input taken, or the program drew): idle runs start again.
-  void NoteProgress();
-  // Counts one more poll that found nothing in `run`; true when the run reached `limit`
-  // without the program drawing meanwhile.
-  bool IdleRun(int& run, int limit);
   bool NeedsPresent() const;
   void Present();
   void MapPointer(int windowX, int windowY);
@@ -209,12 +193,7 @@ class SdlHost : public Host {
   Uint64 lastReadMs_ = 0;
   // Idle runs: polls that found nothing since the last progress, and the screen as it was
   // then, so drawing counts as progress.
-  int emptyPointerPolls_ = 0;
-  int emptyKeyPolls_ = 0;
-  int sameTickReads_ = 0;
-  double lastTick_ = -1;
-  std::uint64_t progressVersion_ = 0;
-  std::array<Rgb6, 16> progressPalette_{};
+  IdleWatch idle_;
   InputOrder inputOrder_ = 0;
   Keyboard keys_;
   PointerTracker pointer_;
@@ -320,32 +299,32 @@ void SdlHost::CloseDisplay() {
 
 PointerState SdlHost::Pointer() {
   if (!Open()) return pointer_.Live();
-  sameTickReads_ = 0;
+  idle_.InputPolled();
   ReadEvents();
   PresentIfDue();
   bool fresh = false;
   PointerState s = pointer_.Poll(SDL_GetTicks(), fresh);
-  if (!fresh && IdleRun(emptyPointerPolls_, kIdlePointerPolls)) {
+  if (!fresh && idle_.PointerIdle(fb_)) {
     Block();
     s = pointer_.Poll(SDL_GetTicks(), fresh);
   }
-  if (fresh) NoteProgress();
+  if (fresh) idle_.Progress(fb_);
   return s;
 }
 
 std::string SdlHost::NextKey() {
   if (!Open()) return "";
-  sameTickReads_ = 0;
+  idle_.InputPolled();
   ReadEvents();
   PresentIfDue();
   // A key that came after a button change the program has not polled yet waits for that
   // poll: the order of keys and clicks is the order they were made in.
   std::string k = keys_.Next(pointer_.FirstUnseenChange(SDL_GetTicks()));
-  if (k.empty() && IdleRun(emptyKeyPolls_, kIdleKeyPolls)) {
+  if (k.empty() && idle_.KeyIdle(fb_)) {
     Block();
     k = keys_.Next(pointer_.FirstUnseenChange(SDL_GetTicks()));
   }
-  if (!k.empty()) NoteProgress();
+  if (!k.empty()) idle_.Progress(fb_);
   return k;
 }
 
@@ -355,13 +334,10 @@ double SdlHost::SecondsSinceMidnight() {
   clockRead_ = true;
   // Reads of the same tick one after the other, with no other call between, are a wait on
   // the clock: sleep until the tick has passed (or input comes) instead of reading on.
-  const double tick = TickOf(now);
-  sameTickReads_ = tick == lastTick_ ? sameTickReads_ + 1 : 1;
-  lastTick_ = tick;
-  if (sameTickReads_ >= kClockWaitReads) {
+  if (idle_.ClockWaits(now)) {
     Block();
     now = WallSeconds();
-    lastTick_ = TickOf(now);
+    idle_.ClockRead(now);
   } else {
     // No present here: the frame goes out at the next poll for input, so a key's answer is
     // not split into two frames by the clock read in its middle.
@@ -392,22 +368,6 @@ void SdlHost::PresentIfDue() {
 }
 
 bool SdlHost::PresentDue() const { return SDL_GetTicks64() - lastPresentMs_ >= refreshMs_; }
-
-void SdlHost::NoteProgress() {
-  emptyPointerPolls_ = 0;
-  emptyKeyPolls_ = 0;
-  if (fb_ != nullptr) {
-    progressVersion_ = fb_->version;
-    progressPalette_ = fb_->palette;
-  }
-}
-
-bool SdlHost::IdleRun(int& run, int limit) {
-  if (fb_ != nullptr && (fb_->version != progressVersion_ || fb_->palette != progressPalette_)) {
-    NoteProgress();
-  }
-  return ++run >= limit;
-}
 
 void SdlHost::Block() {
   // What the program drew in answer to a key or a click is on the screen before the wait.

@@ -83,20 +83,10 @@ constexpr const char* kEntry = "#entry";
 // Ctrl+Shift+Z to redo) and redo (Y).
 constexpr std::string_view kProgramControlLetters = "sopzy";
 
-// The program polls without pause wherever it waits for input or for the clock. As in the
-// window, only a run of polls that find nothing new (the program is really idle) blocks: until
-// the next event, or until the next tick of the 18.2 Hz clock when the program has read the
-// clock since it last blocked (a fade, a timed message, the editor's blinking cursor) or a
-// button change waits to be forgotten. An idle worksheet then costs the page nothing.
-//
-// Pointer polls in a row that found nothing new before the host blocks. Checks that only let
-// input settle poll once or twice and never wait.
-constexpr int kIdlePointerPolls = 3;
-// Key polls in a row before the host blocks; loops that poll only the keyboard do it a fixed
-// number of times (between the bands of a print), so this is only a guard.
-constexpr int kIdleKeyPolls = 1000;
-// Clock reads of the same tick in a row before the host sleeps until the next tick.
-constexpr int kClockWaitReads = 3;
+// As in the window, only a run of polls that find nothing new blocks (IdleWatch says when):
+// until the next event, or until the next tick of the 18.2 Hz clock when the program has read
+// the clock since it last blocked (a fade, a timed message, the editor's blinking cursor) or
+// a button change waits to be forgotten. An idle worksheet then costs the page nothing.
 // A loop that is busy (drawing, computing a print) still gives the page a turn this often,
 // so the picture shows and the page answers.
 constexpr double kYieldEveryMs = 10;
@@ -208,11 +198,6 @@ class WebHostImpl : public Host {
     inputSeen_ = true;
     korvel_web_wake();
   }
-  // Something happened (input taken, or the program drew): idle runs start again.
-  void NoteProgress();
-  // Counts one more poll that found nothing in `run`; true when the run reached `limit`
-  // without the program drawing meanwhile.
-  bool IdleRun(int& run, int limit);
   // The program is idle: presents what it drew, then waits for the next event or the clock.
   void Block();
   // How long Block may wait, in milliseconds; -1 for as long as no event comes.
@@ -243,12 +228,7 @@ class WebHostImpl : public Host {
   bool inputSeen_ = false;
   // The clock was read since the host last blocked: the program waits for time.
   bool clockRead_ = false;
-  int emptyPointerPolls_ = 0;
-  int emptyKeyPolls_ = 0;
-  int sameTickReads_ = 0;
-  double lastTick_ = -1;
-  std::uint64_t progressVersion_ = 0;
-  std::array<Rgb6, 16> progressPalette_{};
+  IdleWatch idle_;
   KeyTranslator keys_;
   PointerTracker pointer_;
   std::function<bool()> unsaved_;
@@ -304,28 +284,28 @@ void WebHostImpl::CloseDisplay() {
 
 PointerState WebHostImpl::Pointer() {
   if (!Open()) return pointer_.Live();
-  sameTickReads_ = 0;
+  idle_.InputPolled();
   Breathe();
   bool fresh = false;
   PointerState s = pointer_.Poll(Ms32(emscripten_get_now()), fresh);
-  if (!fresh && IdleRun(emptyPointerPolls_, kIdlePointerPolls)) {
+  if (!fresh && idle_.PointerIdle(fb_)) {
     Block();
     s = pointer_.Poll(Ms32(emscripten_get_now()), fresh);
   }
-  if (fresh) NoteProgress();
+  if (fresh) idle_.Progress(fb_);
   return s;
 }
 
 std::string WebHostImpl::NextKey() {
   if (!Open()) return "";
-  sameTickReads_ = 0;
+  idle_.InputPolled();
   Breathe();
   std::string k = keys_.Next();
-  if (k.empty() && IdleRun(emptyKeyPolls_, kIdleKeyPolls)) {
+  if (k.empty() && idle_.KeyIdle(fb_)) {
     Block();
     k = keys_.Next();
   }
-  if (!k.empty()) NoteProgress();
+  if (!k.empty()) idle_.Progress(fb_);
   return k;
 }
 
@@ -341,33 +321,14 @@ double WebHostImpl::SecondsSinceMidnight() {
   clockRead_ = true;
   // Reads of the same tick one after the other, with no other call between, are a wait on
   // the clock: sleep until the tick has passed (or input comes) instead of reading on.
-  const double tick = TickOf(now);
-  sameTickReads_ = tick == lastTick_ ? sameTickReads_ + 1 : 1;
-  lastTick_ = tick;
-  if (sameTickReads_ >= kClockWaitReads) {
+  if (idle_.ClockWaits(now)) {
     Block();
     now = LocalSeconds();
-    lastTick_ = TickOf(now);
+    idle_.ClockRead(now);
   } else {
     Breathe();
   }
   return now;
-}
-
-void WebHostImpl::NoteProgress() {
-  emptyPointerPolls_ = 0;
-  emptyKeyPolls_ = 0;
-  if (fb_ != nullptr) {
-    progressVersion_ = fb_->version;
-    progressPalette_ = fb_->palette;
-  }
-}
-
-bool WebHostImpl::IdleRun(int& run, int limit) {
-  if (fb_ != nullptr && (fb_->version != progressVersion_ || fb_->palette != progressPalette_)) {
-    NoteProgress();
-  }
-  return ++run >= limit;
 }
 
 void WebHostImpl::Breathe() {
