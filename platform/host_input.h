@@ -191,6 +191,11 @@ class IdleWatch {
   bool KeyIdle(const Framebuffer* fb) { return Count(keyPolls_, kKeyPolls, fb); }
   // Input was taken, or the program drew: idle runs start again.
   void Progress(const Framebuffer* fb);
+  // A key came from the window system. It may have been taken in by a poll of another kind
+  // (a pointer poll reads every queued event), which must not then block: the key would sit
+  // unread until some other event woke the host. The runs start again, so the key poll that
+  // follows reads it.
+  void KeyArrived() { Progress(nullptr); }
   // A poll for input, which ends a run of clock reads.
   void InputPolled() { sameTickReads_ = 0; }
   // A clock read of local `seconds`: true when it is a wait on the clock and the host should

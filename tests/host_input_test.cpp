@@ -318,6 +318,15 @@ TEST(HostIdle, ClockWaitsSleepOneTickAtATimeAndInputPollsNeverBlockAtOnce) {
   EXPECT_TRUE(watch.PointerIdle(&fb));
   watch.Progress(&fb);
   EXPECT_FALSE(watch.PointerIdle(&fb));
+
+  // A key taken in by the pointer poll that would have blocked (the run already long) gives
+  // the key poll that follows its turn: the host does not sleep with the key unread
+  EXPECT_FALSE(watch.PointerIdle(&fb));
+  EXPECT_TRUE(watch.PointerIdle(&fb));
+  EXPECT_TRUE(watch.PointerIdle(&fb));
+  watch.KeyArrived();
+  EXPECT_FALSE(watch.PointerIdle(&fb));
+  EXPECT_FALSE(watch.KeyIdle(&fb));
 }
 
 }  // namespace

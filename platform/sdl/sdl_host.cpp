@@ -407,6 +407,7 @@ void SdlHost::Handle(const SDL_Event& e) {
       e.type == SDL_MOUSEBUTTONUP) {
     answerPending_ = true;
   }
+  if (e.type == SDL_KEYDOWN || e.type == SDL_TEXTINPUT) idle_.KeyArrived();
   switch (e.type) {
     case SDL_QUIT:
       closed_ = true;
