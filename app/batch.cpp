@@ -46,6 +46,11 @@ constexpr int kPrintBoxY = (kPrintBoxRow - 1) * 8 + 4;
 
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 
+// A worksheet as the run's messages name it: with its folder when it has one.
+std::string ShownName(const WorksheetName& sheet) {
+  return sheet.directory.empty() ? sheet.name : sheet.directory + "/" + sheet.name;
+}
+
 // A batch output: standard output for "-", else the file at `path` (relative to the
 // working directory, or to the worksheet's folder for the print files Korvel names itself),
 // its folder flushed with the others at the end of the run (`later`).
@@ -101,7 +106,11 @@ int DeliverPrint(const CommandLine& command, const WorksheetName& sheet,
   std::string why;
   const std::vector<std::uint8_t> pdf = pdfModule.JobPdf(job, why);
   if (pdf.empty()) {
-    err << "korvel: the PDF of the print could not be made: " << why << "\n";
+    // With several worksheets the others print without a word, so the line names the one
+    // whose page is missing.
+    const std::string whose =
+        command.names.size() > 1 ? "worksheet " + ShownName(sheet) + ": " : std::string();
+    err << "korvel: " << whose << "the PDF of the print could not be made: " << why << "\n";
     return kExitTrouble;
   }
   const platform::DirectoryFileStore& pdfFiles = command.pdfGiven ? working : files;
@@ -248,8 +257,7 @@ int RunOne(const CommandLine& command, const WorksheetName& sheet, Start& start,
   if (start.status != kExitOk) return start.status;
   Program& p = *start.program;
   platform::DirectoryFileStore& files = start.own ? *start.own : working;
-  const std::string shownName =
-      sheet.directory.empty() ? sheet.name : sheet.directory + "/" + sheet.name;
+  const std::string shownName = ShownName(sheet);
   p.ws = start.fresh;
   start.printer->jobs.clear();
   files::ConfirmFileName(p.ws, sheet.name);
