@@ -2,6 +2,7 @@
 // calls for, and the command boxes.
 #include "interaction/main_loop.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -537,6 +538,9 @@ void MainLoop(presentation::Display& p, platform::FileStore& store,
   std::int16_t row = 0, column = 0, left = 0, right = 0;
   std::int16_t previousRow = 0, previousColumn = 0;
   std::string label;
+  // What the status area says, and which legs could not be flown when it was worked out.
+  std::string status;
+  std::array<bool, worksheet::kRows> statusLegs{};
   ScreenCells screen(p, ws);
   CellCursor cursor;
   HeldKeys held;
@@ -544,16 +548,24 @@ void MainLoop(presentation::Display& p, platform::FileStore& store,
   Session session;
 
   // No pause between passes: the host waits a little inside the status poll while nothing
-  // changes, and the status texts are written only when the pointer cell changes, so an
-  // idle loop neither draws nor spins.
+  // changes, and the status texts are written only when the pointer cell (or what it says
+  // there) changes, so an idle loop neither draws nor spins.
   for (;;) {
     RememberPalette(p, store, settings);
     MouseStatus(p.mouse, p.machine.host, row, column, left, right);
-    if (row != previousRow || column != previousColumn) {
+    const bool moved = row != previousRow || column != previousColumn;
+    if (moved) {
       previousRow = row;
       previousColumn = column;
       label = HoverLabel(column, row, ws.units);
-      ShowStatus(p.machine, ws, PointerStatus(ws, column, row, label));
+    }
+    // A leg that turns into one that cannot be flown, or back, under a pointer left on its
+    // figures (an edit from the keyboard, Undo) changes what the status says there too.
+    if (moved || ws.WindExceedsTas != statusLegs) {
+      statusLegs = ws.WindExceedsTas;
+      std::string text = PointerStatus(ws, column, row, label);
+      if (moved || text != status) ShowStatus(p.machine, ws, text);
+      status = std::move(text);
     }
     if (left == 0 && right == 0) {
       const std::string key = platform::PollKey(p.machine);
@@ -600,7 +612,8 @@ void MainLoop(presentation::Display& p, platform::FileStore& store,
     if (id == kPressureHeading || id == kTemperatureHeading || id == kFuelHeading) {
       // The heading under the pointer now offers the way back.
       label = HoverLabel(column, row, ws.units);
-      ShowStatus(p.machine, ws, PointerStatus(ws, column, row, label));
+      status = PointerStatus(ws, column, row, label);
+      ShowStatus(p.machine, ws, status);
     }
     // The cursor follows the mouse too, so that the keys go on from the cell last edited.
     if (done.edit) FollowEdit(ws, cursor, CellPlace{id, r}, done);

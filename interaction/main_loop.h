@@ -35,8 +35,8 @@ bool RightClickAlone(platform::MouseState& mouse, platform::Host& host, std::int
                      std::int16_t& right);
 // The status area: `label` (the item under the pointer) in two lines of 11 characters, the
 // second for what does not fit on the first, broken at a blank, and the first 8 characters of
-// CurrentFileName. Called by MainLoop when the pointer cell changes, and by the batch print
-// to show what a click on Print shows.
+// CurrentFileName. Called by MainLoop when the pointer cell or what it says changes, and by
+// the batch print to show what a click on Print shows.
 void ShowStatus(platform::Machine& m, const worksheet::Worksheet& ws, std::string_view label);
 // What the status area says with the pointer on cell (column, row) whose item is `label`:
 // the label, or, on a wind result of a leg that cannot be flown, why it shows none.

@@ -16,6 +16,7 @@
 #include "app/startup.h"
 #include "files/print_log.h"
 #include "files/worksheet_files.h"
+#include "interaction/hit_test.h"
 #include "presentation/cell_display.h"
 #include "presentation/text.h"
 #include "tests/files_test_support.h"
@@ -723,6 +724,47 @@ TEST(MainLoop, ALegTheWindWillNotLetTheAircraftFlySaysWhyUnderThePointer) {
   EXPECT_EQ(std::count(shown.begin(), shown.end(), reason), 1);
   EXPECT_NEAR(live.p.ws.Cell(worksheet::kEstGs, 1), 90, 0.5);
   ExpectScreenIsFreshDrawing(live);
+}
+
+TEST(MainLoop, TheReasonUnderThePointerFollowsAnEditFromTheKeyboard) {
+  // Given leg 1 with a 150 kt wind on the nose of TAS 100, the pointer resting on its ground
+  // speed (the status area says why it has none)
+  LiveProgram live;
+  Enter(live.host, Tas(1), "100");
+  Enter(live.host, UpperHalf(39, 1), "90");  // TC
+  Enter(live.host, UpperHalf(27, 1), "90");  // wind direction
+  Enter(live.host, WindVel(1), "150");
+  const Spot gs = UpperHalf(57, 1);
+  live.host.Move(ScriptedHost::CellX(gs.column), ScriptedHost::CellY(gs.row)).Wait(0.3);
+  // and the wind then taken down to 10 kt from the keyboard, the pointer left where it is
+  // (Enter shows the cursor on the input after the one last edited, Shift+Tab goes back)
+  live.host.Key("\r").Wait(0.1).Key(std::string("\0\x0f", 2)).Wait(0.1);
+  live.host.Type("10").Key("\r").Wait(0.3);
+  // (what the status area says while the leg cannot be flown, and each new text after)
+  std::string before;
+  std::vector<std::string> after;
+  live.host.probe = [&] {
+    const std::string status =
+        ReadText(live.p.machine.fb, 6, 70, 11) + "|" + ReadText(live.p.machine.fb, 7, 70, 11);
+    if (live.p.ws.CannotBeFlown(1)) {
+      before = status;
+    } else if (!before.empty() && (after.empty() || after.back() != status)) {
+      after.push_back(status);
+    }
+  };
+  // When the loop runs
+  RunUntilQuit(live);
+  // Then the reason shown while the leg could not be flown is gone once it can, the pointer
+  // still on the ground speed: the status names its box as for any leg (until the pointer
+  // goes on to Quit)
+  ASSERT_EQ(before, "wind       |exceeds TAS");
+  EXPECT_NEAR(live.p.ws.Cell(worksheet::kEstGs, 1), 90, 0.5);
+  const std::string label = interaction::HoverLabel(gs.column, gs.row, live.p.ws.units);
+  ASSERT_GE(after.size(), 2U) << ::testing::PrintToString(after);
+  EXPECT_EQ(after[after.size() - 2],
+            (label + std::string(11, ' ')).substr(0, 11) + "|" + std::string(11, ' '))
+      << ::testing::PrintToString(after);
+  EXPECT_EQ(after.back().substr(0, 4), "Quit");
 }
 
 // The headings that switch a unit, and the fuel flow's own heading.
