@@ -63,16 +63,26 @@ TEST_F(StoreFixture, AHugeDirectoryGivesTheSameAnswersAsASmallOne) {
     // A link counts as the file it leads to, never as a directory.
     std::filesystem::create_symlink(d / "TRIP1.cp", d / "Link.CP");
     std::filesystem::create_directory_symlink(d / "X.NVG", d / "DirLink.NVG");
+    // Only ASCII letters fold; digits, signs and other bytes are matched as they are.
+    WriteBytes(d / "Leg-2_\xC3\xA9.cp", {4});
   }
+  // A name longer than a folder allows (255 bytes) is none, with few letters or many.
+  const std::string tooLong = std::string(300, '1') + ".cp";
+  const std::string tooLongLetters = std::string(300, 'a') + ".cp";
   // Then every look-up finds the same file in both
-  for (const std::string name : {"trip1.cp", "TRIP1.CP", "x.nvg", "trip2.cp", "abcdefghijklm.nvg",
-                                 "HELVE.FON", "link.cp", "dirlink.nvg"}) {
+  for (const std::string& name : std::vector<std::string>{
+           "trip1.cp", "TRIP1.CP", "x.nvg", "trip2.cp", "abcdefghijklm.nvg", "HELVE.FON", "link.cp",
+           "dirlink.nvg", "LEG-2_\xC3\xA9.CP", "leg-2_\xC3\x89.cp", "leg_2_\xC3\xA9.cp", tooLong,
+           tooLongLetters}) {
     EXPECT_EQ(bigStore.Find(name), store.Find(name)) << name;
   }
   EXPECT_EQ(bigStore.Find("trip1.cp"), "TRIP1.cp");
   EXPECT_EQ(bigStore.Find("abcdefghijklm.nvg"), "ABCDEFGHIJKLM.NVG");
   EXPECT_EQ(bigStore.Find("link.cp"), "Link.CP");
   EXPECT_EQ(bigStore.Find("dirlink.nvg"), std::nullopt);
+  EXPECT_EQ(bigStore.Find("LEG-2_\xC3\xA9.CP"), "Leg-2_\xC3\xA9.cp");
+  EXPECT_EQ(bigStore.Find("leg-2_\xC3\x89.cp"), std::nullopt);
+  EXPECT_EQ(bigStore.Find(tooLong), std::nullopt);
   // And a font in the fallback directory is found from either
   WriteBytes(fonts / "HELVE.FON", {7});
   std::string found;
