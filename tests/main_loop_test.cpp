@@ -681,13 +681,18 @@ TEST(MainLoop, StatusAreaNamesTheItemAndIsWrittenOnlyOnAMove) {
   }
 }
 
+// Leg 1 typed in with a 150 kt wind on the nose of TAS 100: a leg that cannot be flown.
+void EnterLegIntoTooStrongAWind(ScriptedHost& host) {
+  Enter(host, Tas(1), "100");
+  Enter(host, UpperHalf(39, 1), "90");  // TC
+  Enter(host, UpperHalf(27, 1), "90");  // wind direction
+  Enter(host, WindVel(1), "150");
+}
+
 TEST(MainLoop, ALegTheWindWillNotLetTheAircraftFlySaysWhyUnderThePointer) {
   // Given leg 1 typed in with a 150 kt wind on the nose of TAS 100
   LiveProgram live;
-  Enter(live.host, Tas(1), "100");
-  Enter(live.host, UpperHalf(39, 1), "90");  // TC
-  Enter(live.host, UpperHalf(27, 1), "90");  // wind direction
-  Enter(live.host, WindVel(1), "150");
+  EnterLegIntoTooStrongAWind(live.host);
   Enter(live.host, LegDist(1), "20");
   // and the pointer then on its compass heading, its correction angle (in the TC box), its
   // ground speed and its altimeter setting (both in the Alt Set box)
@@ -730,10 +735,7 @@ TEST(MainLoop, TheReasonUnderThePointerFollowsAnEditFromTheKeyboard) {
   // Given leg 1 with a 150 kt wind on the nose of TAS 100, the pointer resting on its ground
   // speed (the status area says why it has none)
   LiveProgram live;
-  Enter(live.host, Tas(1), "100");
-  Enter(live.host, UpperHalf(39, 1), "90");  // TC
-  Enter(live.host, UpperHalf(27, 1), "90");  // wind direction
-  Enter(live.host, WindVel(1), "150");
+  EnterLegIntoTooStrongAWind(live.host);
   const Spot gs = UpperHalf(57, 1);
   live.host.Move(ScriptedHost::CellX(gs.column), ScriptedHost::CellY(gs.row)).Wait(0.3);
   // and the wind then taken down to 10 kt from the keyboard, the pointer left where it is
