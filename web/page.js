@@ -171,6 +171,7 @@
   const notices = { upright: false, storage: false, update: null, memoryOnly: false };
   function showNotices() {
     const line = $('notice');
+    if (!line) return;  // the page says only why Korvel cannot run here
     line.textContent = '';
     const say = (text) => line.appendChild(document.createTextNode((line.childNodes.length ? ' ' : '') + text));
     if (notices.update) {
@@ -307,7 +308,14 @@
   // are stored but were never read.
   let memoryOnly = false;
   function sync() {
-    if (memoryOnly) return Promise.resolve().then(() => { refresh(); note(''); });
+    if (memoryOnly) {
+      // The program says it saved; the pilot hears where to, beside it.
+      return Promise.resolve().then(() => {
+        refresh();
+        note('Kept in this page only (the browser\'s storage did not answer at the start): ' +
+             'Download pair keeps a worksheet.');
+      });
+    }
     const next = syncing.then(copyOnce);
     syncing = next.catch(() => {});
     return next.then(() => { refresh(); note(''); }, (err) => {
@@ -353,6 +361,17 @@
         callback(err, db);
       });
     };
+    // The start-up read that answers only after the page gave up on it must leave this page's
+    // files alone: it would write the stored files over those of the same name that the pilot
+    // saved here in the meantime, and hand the program files it started without.
+    for (const step of ['storeLocalEntry', 'removeLocalEntry']) {
+      const local = IDBFS[step];
+      IDBFS[step] = (...args) => {
+        const done = args[args.length - 1];
+        if (memoryOnly) done(new Error('the storage answered too late'));
+        else local(...args);
+      };
+    }
     const type = Object.create(IDBFS);
     type.syncfs = (mount, populate, done) => (populate ? IDBFS.syncfs(mount, true, done) : done(null));
     return type;

@@ -291,16 +291,24 @@ try {
 
     // Pages that cannot run Korvel say why in plain text: a second page while this one is
     // open, a browser without WebAssembly, one without storage.
-    const plainText = async (prepare) => {
+    const plainText = async (prepare, after) => {
       const other = await browser.newPage();
       if (prepare) await other.evaluateOnNewDocument(prepare);
       await other.goto(origin + '/', { waitUntil: 'load' });
       await other.waitForSelector('#plain', { timeout: 10000 }).catch(() => {});
       const text = await other.evaluate(() => document.getElementById('plain')?.textContent || '');
+      if (after) await after(other);
       await other.close();
       return text;
     };
-    if (!(await plainText(null)).includes('already open')) fail('a second page does not say Korvel is open');
+    // The second page loads the program's code while it asks for the lock, but never runs it,
+    // also past the storage's time limit at the start, so it never copies its files over the
+    // first page's.
+    const neverRuns = async (other) => {
+      await sleep(5000);
+      if (await other.evaluate(() => !!window.Module.calledRun)) fail('the program ran in a second page');
+    };
+    if (!(await plainText(null, neverRuns)).includes('already open')) fail('a second page does not say Korvel is open');
     await page.close();
     if (!(await plainText(() => { delete window.WebAssembly; })).includes('needs WebAssembly')) {
       fail('a page without WebAssembly does not say so');

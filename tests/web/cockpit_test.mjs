@@ -403,7 +403,18 @@ const parts = {
     const page = await newPage(context, problems);
     await page.evaluateOnNewDocument(() => {
       window.korvelOpen = indexedDB.open;
-      indexedDB.open = () => ({});  // a request that never answers
+      // A request that answers only when the test says so, long after the page gave up on it.
+      indexedDB.open = (...args) => {
+        let real = null;
+        const held = { get result() { return real.result; } };
+        window.korvelAnswer = () => {
+          real = window.korvelOpen.apply(indexedDB, args);
+          for (const on of ['onupgradeneeded', 'onsuccess', 'onerror']) {
+            real[on] = (e) => { if (held[on]) held[on](e); };
+          }
+        };
+        return held;
+      };
     });
     const titleMs = await loadPage(page, origin, false);
     const notice = await page.evaluate(() => document.getElementById('notice').textContent);
@@ -414,8 +425,16 @@ const parts = {
     await editAltitude(page, '6500');
     if ((await save(page, '\b'.repeat(8) + 'MEMO', 8)) !== saved) fail('the Save into the page failed');
     if ((await memoryFile(page, 'MEMO.nvg')) === null) fail('the program does not read the pair it saved');
+    const said = await page.evaluate(() => document.getElementById('note').textContent);
+    if (!said.includes('this page only')) fail('after the Save into the page, the page says "' + said + '"');
     if ((await storedFile(page, 'MEMO.nvg')) !== null) fail('the pair saved in the page went to the storage');
     if ((await storedFile(page, 'KEPT.nvg')) !== kept) fail('the stored pair changed');
+    // The storage answers at last: the page keeps to its own files.
+    await page.evaluate(() => window.korvelAnswer());
+    await sleep(1500);
+    if ((await memoryFile(page, 'MEMO.nvg')) === null) fail('the late answer deleted the pair saved in the page');
+    if ((await memoryFile(page, 'KEPT.nvg')) !== null) fail('the late answer gave the program the stored files');
+    if ((await storedFile(page, 'KEPT.nvg')) !== kept) fail('the late answer changed the stored pair');
     await page.close();
   },
 
