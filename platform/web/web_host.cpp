@@ -104,17 +104,9 @@ NamedKey NamedKeyOf(std::string_view key) {
     std::string_view key;
     NamedKey named;
   };
-  static constexpr std::array<Name, 25> kNames{{
+  static constexpr std::array<Name, 17> kNames{{
       {"F1", NamedKey::kF1},
       {"F2", NamedKey::kF2},
-      {"F3", NamedKey::kF3},
-      {"F4", NamedKey::kF4},
-      {"F5", NamedKey::kF5},
-      {"F6", NamedKey::kF6},
-      {"F7", NamedKey::kF7},
-      {"F8", NamedKey::kF8},
-      {"F9", NamedKey::kF9},
-      {"F10", NamedKey::kF10},
       {"Home", NamedKey::kHome},
       {"ArrowUp", NamedKey::kUp},
       {"PageUp", NamedKey::kPgUp},
@@ -433,10 +425,15 @@ EM_BOOL WebHostImpl::OnKeyDown(int, const EmscriptenKeyboardEvent* e, void* self
     host.keys_.Control(lower, e->shiftKey);
     return EM_TRUE;
   }
-  // The browser's own keys stay the browser's: full screen, developer tools, and anything
-  // with Cmd.
-  if (key == "F11" || key == "F12" || e->metaKey || (e->ctrlKey && !altGr)) return EM_FALSE;
+  // The browser's own keys stay the browser's: anything with Cmd, and the function keys the
+  // program does not read (it reads F1 and F2), so that F5 reloads, F11 goes full screen and
+  // F3 finds, as on any page.
+  if (e->metaKey || (e->ctrlKey && !altGr)) return EM_FALSE;
   NamedKey named = NamedKeyOf(key);
+  if (named == NamedKey::kNone && key.size() >= 2 && key[0] == 'F' &&
+      std::all_of(key.begin() + 1, key.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return EM_FALSE;
+  }
   if (named == NamedKey::kTab && e->shiftKey) named = NamedKey::kShiftTab;
   const bool alt = e->altKey && !altGr;
   host.keys_.KeyDown(named, letter, alt);

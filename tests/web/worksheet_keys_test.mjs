@@ -1,8 +1,8 @@
 // The worksheet's own keys and clicks in the page: the right button alone on a computed value
 // opens its working page (no context menu, and not a left click), the keys the program reads
 // reach it and no further (?, Enter, Tab, the arrows, Ctrl+Z, Ctrl+Y, Ctrl+Shift+Z, Ctrl+S,
-// Ctrl+O, Ctrl+P), the browser keeps its other Ctrl keys, and on a touch screen the page's
-// Show working, Undo and Redo controls do what those keys do.
+// Ctrl+O, Ctrl+P, F1), the browser keeps its other Ctrl keys and function keys, and on a
+// touch screen the page's Show working, Undo and Redo controls do what those keys do.
 //
 // Use: node worksheet_keys_test.mjs <build-web dir> [part ...]   (parts: mouse, touch; all
 //      when none is named)
@@ -167,6 +167,20 @@ const parts = {
     if (left.length) fail('the program took the browser\'s ' + left.join(', '));
     await sleep(500);
     await settled(page, edited, 'the browser\'s Ctrl keys to leave the worksheet alone');
+
+    // The program reads F1 and F2 only: the other function keys (find, reload, the address
+    // bar, caret browsing, the menu, full screen, the developer tools) stay the browser's.
+    const fKeys = await page.evaluate(() => {
+      const kept = [];
+      for (let n = 3; n <= 12; ++n) {
+        const e = new KeyboardEvent('keydown', { key: 'F' + n, code: 'F' + n, bubbles: true, cancelable: true });
+        if (!document.getElementById('pointer').dispatchEvent(e)) kept.push('F' + n);
+      }
+      return kept;
+    });
+    if (fKeys.length) fail('the program kept ' + fKeys.join(', ') + ' from the browser');
+    await press(page, 'F1');
+    await waitUntil(5, 'F1 to show the Info page', async () => (await grid(page)) !== edited);
     await page.close();
   },
 
