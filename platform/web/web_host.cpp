@@ -403,6 +403,8 @@ void WebHostImpl::MapPointer(long targetX, long targetY) {
 EM_BOOL WebHostImpl::OnKeyDown(int, const EmscriptenKeyboardEvent* e, void* self) {
   auto& host = *static_cast<WebHostImpl*>(self);
   host.Woken();
+  // A pointer poll that follows must not block with the key unread.
+  host.idle_.KeyArrived();
   const std::string_view key(e->key);
   char letter = 0;
   if (key.size() == 1 && std::isalpha(static_cast<unsigned char>(key[0]))) {
