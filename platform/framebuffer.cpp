@@ -1,7 +1,42 @@
 // The standard VGA palette and the conversion of the screen to true-colour pixels.
 #include "platform/framebuffer.h"
 
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
 namespace korvel::platform {
+
+namespace {
+
+// Cleared memory for the pixels: calloc takes a block this large straight from the system,
+// whose fresh pages read as zero without being written.
+std::uint8_t* ClearedPixels() {
+  void* p = std::calloc(ScreenPixels::kCount, 1);
+  if (p == nullptr) throw std::bad_alloc();
+  return static_cast<std::uint8_t*>(p);
+}
+
+}  // namespace
+
+ScreenPixels::ScreenPixels() : bytes_(ClearedPixels()) {}
+
+ScreenPixels::ScreenPixels(const ScreenPixels& other) : bytes_(ClearedPixels()) {
+  std::memcpy(data(), other.data(), kCount);
+}
+
+ScreenPixels& ScreenPixels::operator=(const ScreenPixels& other) {
+  if (this != &other) std::memcpy(data(), other.data(), kCount);
+  return *this;
+}
+
+void ScreenPixels::fill(std::uint8_t attribute) { std::memset(data(), attribute, kCount); }
+
+bool operator==(const ScreenPixels& a, const ScreenPixels& b) {
+  return std::memcmp(a.data(), b.data(), ScreenPixels::kCount) == 0;
+}
+
+void ScreenPixels::Release::operator()(std::uint8_t* p) const { std::free(p); }
 
 // clang-format off
 std::array<Rgb6, 16> DefaultVgaPalette() {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 
 namespace korvel::platform {
@@ -30,9 +31,41 @@ std::array<Rgb6, 16> NightPalette(const std::array<Rgb6, 16>& day);
 // The pointer arrow's fill at night (its outline stays black), the amber of the values.
 inline constexpr Rgb6 kNightArrow{63, 41, 0};
 
+// The screen's attributes, row by row, all 0 at first. The memory comes from the system
+// already cleared and is not cleared again, so a page of it costs something only once it is
+// drawn on: a batch run that never draws never touches its 300 kB (clearing them cost a
+// --csv run 0.12 ms of its 2). Copies copy the pixels.
+class ScreenPixels {
+ public:
+  static constexpr std::size_t kCount = std::size_t{kScreenWidth} * kScreenHeight;
+
+  ScreenPixels();
+  ScreenPixels(const ScreenPixels& other);
+  ScreenPixels& operator=(const ScreenPixels& other);
+  ~ScreenPixels() = default;
+
+  std::uint8_t* data() { return bytes_.get(); }
+  const std::uint8_t* data() const { return bytes_.get(); }
+  static constexpr std::size_t size() { return kCount; }
+  std::uint8_t& operator[](std::size_t i) { return bytes_[i]; }
+  const std::uint8_t& operator[](std::size_t i) const { return bytes_[i]; }
+  std::uint8_t* begin() { return data(); }
+  std::uint8_t* end() { return data() + kCount; }
+  const std::uint8_t* begin() const { return data(); }
+  const std::uint8_t* end() const { return data() + kCount; }
+  void fill(std::uint8_t attribute);
+  friend bool operator==(const ScreenPixels& a, const ScreenPixels& b);
+
+ private:
+  struct Release {
+    void operator()(std::uint8_t* p) const;
+  };
+  std::unique_ptr<std::uint8_t[], Release> bytes_;
+};
+
 // The screen memory. Every write bumps `version`, so a host can tell when to present.
 struct Framebuffer {
-  std::array<std::uint8_t, kScreenWidth * kScreenHeight> pixels{};
+  ScreenPixels pixels;
   std::array<Rgb6, 16> palette = DefaultVgaPalette();
   std::uint64_t version = 0;
 
