@@ -23,8 +23,8 @@ constexpr std::size_t kFieldLength = 8;
 constexpr int kLastTextColumn = 80;
 constexpr int kFieldColour = 11;
 constexpr int kCursorColour = 10;
-const std::string kCursorBlock(1, '\xdb');  // character 219: the full block
-const std::string kAltA("\0\x1e", 2);
+constexpr std::string_view kCursorBlock("\xdb", 1);  // character 219: the full block
+constexpr std::string_view kAltA("\0\x1e", 2);
 
 // A name with its cursor fits the band up to the column line: at most this many pixels.
 constexpr int kNameWidthLimit = 137;
