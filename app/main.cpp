@@ -129,7 +129,10 @@ int main(int argc, char** argv) {
     // A save that a killed run left midway is put right in the worksheet folder, and only
     // there: a folder named for output is never searched for records to act on.
     if (command.mode != app::Mode::kWindow) {
-      platform::DirectoryFileStore files(dir, InstalledFontDirectory());
+      // Only the print draws with the font files; the other modes are spared finding them.
+      platform::DirectoryFileStore files(dir, command.mode == app::Mode::kPrint
+                                                  ? InstalledFontDirectory()
+                                                  : std::filesystem::path());
       files.RecoverInterruptedSave();
       return app::RunBatch(command, files, std::cout, std::cerr);
     }
