@@ -10,7 +10,6 @@
 #include <map>
 #include <memory>
 #include <span>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +30,7 @@
 #include "platform/headless/headless_host.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
+#include "platform/text_out.h"
 #include "presentation/plan_check.h"
 #include "presentation/working_page.h"
 
@@ -56,10 +56,9 @@ std::string ShownName(const WorksheetName& sheet) {
 // its folder flushed with the others at the end of the run (`later`).
 bool WriteOutput(const platform::DirectoryFileStore& files, const std::string& path,
                  std::span<const std::uint8_t> data, platform::FolderSyncs& later,
-                 std::ostream& out, std::ostream& err) {
+                 platform::TextOut& out, platform::TextOut& err) {
   if (path == "-") {
-    out.write(reinterpret_cast<const char*>(data.data()),
-              static_cast<std::streamsize>(data.size()));
+    out.write(reinterpret_cast<const char*>(data.data()), data.size());
     out.flush();
     if (out) return true;
     err << "korvel: cannot write to standard output\n";
@@ -76,8 +75,8 @@ bool WriteOutput(const platform::DirectoryFileStore& files, const std::string& p
 // the file's flush are most of a print's time). What each worksheet says on standard error
 // and its status wait in its slot, and are told in the worksheets' order once all are done.
 struct PrintSlot {
-  std::ostringstream err;       // the program's thread: the load, the job
-  std::ostringstream printErr;  // the print's task: the PDF, the file
+  platform::TextOut err;       // the program's thread: the load, the job
+  platform::TextOut printErr;  // the print's task: the PDF, the file
   int status = 0;
   int printStatus = 0;
   platform::FolderSyncs later;  // the print's task
@@ -102,7 +101,7 @@ int DeliverPrint(const CommandLine& command, const WorksheetName& sheet,
                  std::span<const std::uint8_t> job, platform::PdfModule& pdfModule,
                  const platform::DirectoryFileStore& working,
                  const platform::DirectoryFileStore& files, platform::FolderSyncs& later,
-                 std::ostream& out, std::ostream& err) {
+                 platform::TextOut& out, platform::TextOut& err) {
   std::string why;
   const std::vector<std::uint8_t> pdf = pdfModule.JobPdf(job, why);
   if (pdf.empty()) {
@@ -139,7 +138,7 @@ int DeliverPrint(const CommandLine& command, const WorksheetName& sheet,
 int Print(const CommandLine& command, const WorksheetName& sheet, Program& p,
           platform::MemoryPrinter& printer, const platform::DirectoryFileStore& working,
           const platform::DirectoryFileStore& files, platform::FolderSyncs& later,
-          std::ostream& out, std::ostream& err, const PrintsBeside* beside) {
+          platform::TextOut& out, platform::TextOut& err, const PrintsBeside* beside) {
   interaction::ShowStatus(p.machine, p.ws, interaction::HoverLabel(kPrintBoxColumn, kPrintBoxRow));
   files::PrintLog(p.display, p.printer);
   if (printer.jobs.empty()) {
@@ -157,7 +156,7 @@ int Print(const CommandLine& command, const WorksheetName& sheet, Program& p,
       [&command, sheet, job = std::move(printer.jobs.back()), &working, &files, &slot] {
         try {
           platform::PdfModule pdfModule;
-          std::ostringstream unused;  // files of their own names only, never standard output
+          platform::TextOut unused;  // files of their own names only, never standard output
           slot.printStatus = DeliverPrint(command, sheet, job, pdfModule, working, files,
                                           slot.later, unused, slot.printErr);
         } catch (...) {
@@ -171,7 +170,7 @@ int Print(const CommandLine& command, const WorksheetName& sheet, Program& p,
 // of -o (relative to the working directory; "-" is standard output).
 int Kneeboard(const CommandLine& command, Program& p, const platform::DirectoryFileStore& working,
               const platform::DirectoryFileStore& files, platform::FolderSyncs& later,
-              std::ostream& out, std::ostream& err) {
+              platform::TextOut& out, platform::TextOut& err) {
   const int reserve = command.reserveMinutes.value_or(files::RememberedReserveMinutes(p.settings));
   const files::KneeboardContent content = files::ComposeKneeboard(
       p.ws, presentation::PlanWarnings(p.ws), reserve, platform::LocalDateText());
@@ -189,7 +188,7 @@ int Kneeboard(const CommandLine& command, Program& p, const platform::DirectoryF
   return written ? kExitOk : kExitTrouble;
 }
 
-int Finish(std::ostream& out, std::ostream& err, int status) {
+int Finish(platform::TextOut& out, platform::TextOut& err, int status) {
   out.flush();
   if (!out) {
     err << "korvel: cannot write to standard output\n";
@@ -211,7 +210,7 @@ struct Start {
 };
 
 std::unique_ptr<Start> StartIn(const CommandLine& command, platform::DirectoryFileStore& working,
-                               const std::string& directory, std::ostream& err) {
+                               const std::string& directory, platform::TextOut& err) {
   auto s = std::make_unique<Start>();
   if (!directory.empty()) {
     // The worksheet's own folder is a folder Korvel works in, as the working one is.
@@ -252,8 +251,9 @@ std::string ExplainText(const worksheet::Worksheet& ws, std::int16_t c, std::int
 // One worksheet from its folder's start: the load as the Load box's (drawn only for the
 // print), then the mode's output. `first` is true for the first worksheet of the run.
 int RunOne(const CommandLine& command, const WorksheetName& sheet, Start& start,
-           platform::DirectoryFileStore& working, platform::FolderSyncs& later, std::ostream& out,
-           std::ostream& err, bool first, const PrintsBeside* beside = nullptr) {
+           platform::DirectoryFileStore& working, platform::FolderSyncs& later,
+           platform::TextOut& out, platform::TextOut& err, bool first,
+           const PrintsBeside* beside = nullptr) {
   if (start.status != kExitOk) return start.status;
   Program& p = *start.program;
   platform::DirectoryFileStore& files = start.own ? *start.own : working;
@@ -309,8 +309,8 @@ int RunOne(const CommandLine& command, const WorksheetName& sheet, Start& start,
 
 }  // namespace
 
-int RunBatch(const CommandLine& command, platform::DirectoryFileStore& files, std::ostream& out,
-             std::ostream& err) {
+int RunBatch(const CommandLine& command, platform::DirectoryFileStore& files,
+             platform::TextOut& out, platform::TextOut& err) {
   // Every worksheet is done even when one fails, and the run ends with the gravest status:
   // a worksheet not found (2) outweighs another's warnings (1).
   int status = kExitOk;

@@ -638,7 +638,8 @@ std::string VersionText() {
          "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
-std::optional<int> PrepareCommandLine(CommandLine& command, std::ostream& out, std::ostream& err) {
+std::optional<int> PrepareCommandLine(CommandLine& command, platform::TextOut& out,
+                                      platform::TextOut& err) {
   if (command.help) {
     out << HelpText();
     out.flush();

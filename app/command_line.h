@@ -4,12 +4,12 @@
 
 #include <cstdint>
 #include <optional>
-#include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/text_out.h"
 #include "worksheet/units.h"
 
 namespace korvel::app {
@@ -94,6 +94,7 @@ std::string VersionText();
 // (a path to either file of a pair names that pair), the print files checked so that they
 // can never replace a worksheet, actyp.nav, a font file or each other, the -C directories
 // entered. The exit status when the program is to end here; nullopt when it goes on.
-std::optional<int> PrepareCommandLine(CommandLine& command, std::ostream& out, std::ostream& err);
+std::optional<int> PrepareCommandLine(CommandLine& command, platform::TextOut& out,
+                                      platform::TextOut& err);
 
 }  // namespace korvel::app

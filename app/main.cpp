@@ -5,7 +5,6 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <memory>
 #include <new>
 #include <string>
@@ -17,6 +16,7 @@
 #include "app/program.h"
 #include "app/startup.h"
 #include "platform/sdl/window_module.h"
+#include "platform/text_out.h"
 
 #ifndef KORVEL_FONT_DIR
 #define KORVEL_FONT_DIR "/usr/local/share/korvel"
@@ -121,7 +121,9 @@ int main(int argc, char** argv) {
       // First, so that -C DIR is taken inside it.
       command.directories.insert(command.directories.begin(), folder);
     }
-    if (const auto status = app::PrepareCommandLine(command, std::cout, std::cerr)) {
+    // Standard output and error through stdio: a batch run sets up no C++ streams.
+    platform::TextOut out(stdout), err(stderr);
+    if (const auto status = app::PrepareCommandLine(command, out, err)) {
       return *status;
     }
     std::filesystem::path dir;
@@ -134,7 +136,7 @@ int main(int argc, char** argv) {
                                                   ? InstalledFontDirectory()
                                                   : std::filesystem::path());
       files.RecoverInterruptedSave();
-      return app::RunBatch(command, files, std::cout, std::cerr);
+      return app::RunBatch(command, files, out, err);
     }
 
     // Only the window needs SDL: it is loaded here, so the batch modes above never load it.

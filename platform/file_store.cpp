@@ -12,8 +12,8 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <fstream>
-#include <iostream>
 #include <random>
 #include <string>
 #include <system_error>
@@ -577,7 +577,9 @@ void DirectoryFileStore::Report(std::string_view line) {
   if (errorLines_) {
     errorLines_->ErrorLine(line);
   } else {
-    std::cerr << Diagnostic(line) << '\n' << std::flush;
+    // Through stdio, not std::cerr, so that a batch run sets up no C++ streams.
+    const std::string text = Diagnostic(line) + '\n';
+    std::fwrite(text.data(), 1, text.size(), stderr);
   }
 }
 

@@ -26,7 +26,7 @@ inline std::filesystem::path BatchDataDirectory() { return TestSourceDirectory()
 struct BatchRun {
   std::filesystem::path dir = MakeTempDirectory("batch");
   platform::DirectoryFileStore files{dir, FontDirectory()};
-  std::ostringstream out, err;
+  platform::TextOut out, err;
   int status = -1;
 
   ~BatchRun() {

@@ -735,7 +735,8 @@ TEST(BatchFailure, MissingFontsEndThePrintWithTheirMessageAndTheFiguresNeedNone)
   BatchRun run;
   run.WithSample();
   platform::DirectoryFileStore noFonts(run.dir, run.dir / "none");
-  const auto runIn = [&](std::vector<std::string> args, std::ostream& out, std::ostream& err) {
+  const auto runIn = [&](std::vector<std::string> args, platform::TextOut& out,
+                         platform::TextOut& err) {
     app::CommandLine command = app::ParseCommandLine(args);
     if (auto early = app::PrepareCommandLine(command, out, err)) return *early;
     return app::RunBatch(command, noFonts, out, err);
@@ -754,7 +755,7 @@ TEST(BatchFailure, MissingFontsEndThePrintWithTheirMessageAndTheFiguresNeedNone)
     SCOPED_TRACE(mode);
     BatchRun withFonts;
     withFonts.WithSample().Run({mode, "SAMPLE"});
-    std::ostringstream out, err;
+    platform::TextOut out, err;
     EXPECT_EQ(runIn({mode, "SAMPLE"}, out, err), withFonts.status);
     EXPECT_EQ(err.str(), "");
     EXPECT_EQ(out.str(), withFonts.out.str());
@@ -784,7 +785,7 @@ TEST(BatchSeveral, EachWorksheetOfOneStartIsWhatItIsAlone) {
   BatchRun fixture;
   fixture.WithWorksheet("CLIMB", climb).WithSample();
   const auto runBatch = [&](std::vector<std::string> args) {
-    std::ostringstream out;
+    platform::TextOut out;
     app::CommandLine command = app::ParseCommandLine(args);
     int status = app::PrepareCommandLine(command, out, fixture.err).value_or(-1);
     if (status == -1) status = app::RunBatch(command, fixture.files, out, fixture.err);

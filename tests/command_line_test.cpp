@@ -137,7 +137,7 @@ TEST(CommandLineParse, UsageErrorsSayWhatIsWrong) {
 }
 
 struct Prepared {
-  std::ostringstream out, err;
+  platform::TextOut out, err;
   std::optional<int> status;
   CommandLine cl;
   explicit Prepared(std::vector<std::string> args) : cl(app::ParseCommandLine(args)) {

@@ -9,7 +9,7 @@ constexpr double kSecondsPerDay = 86400.0;
 
 }  // namespace
 
-HeadlessHost::HeadlessHost(std::ostream& textScreen, int x, int y) : textScreen_(textScreen) {
+HeadlessHost::HeadlessHost(TextOut& textScreen, int x, int y) : textScreen_(textScreen) {
   pointer_.x = x;
   pointer_.y = y;
 }

@@ -3,9 +3,8 @@
 // arrives, and the clock runs as fast as the program reads it.
 #pragma once
 
-#include <ostream>
-
 #include "platform/host.h"
+#include "platform/text_out.h"
 
 namespace korvel::platform {
 
@@ -13,7 +12,7 @@ class HeadlessHost : public Host {
  public:
   // Lines of the text screen (fatal start-up messages) go to `textScreen`; the pointer rests
   // at framebuffer pixel (x, y).
-  HeadlessHost(std::ostream& textScreen, int x, int y);
+  HeadlessHost(TextOut& textScreen, int x, int y);
 
   // The framebuffer stays in memory; there is always a "display".
   bool OpenDisplay(const Framebuffer& fb) override;
@@ -30,7 +29,7 @@ class HeadlessHost : public Host {
   double SecondsSinceMidnight() override;
 
  private:
-  std::ostream& textScreen_;
+  TextOut& textScreen_;
   PointerState pointer_;
   double clock_ = 12 * 3600.0;
 };
