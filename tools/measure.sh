@@ -29,8 +29,10 @@
 # sample worksheet (the median of 20 runs in each round), and 1,000 worksheets printed in one
 # call against the reference run 1,000 times by a shell loop. The single runs are in the
 # folder of the 1,000 (a large folder, where a name missing in its exact spelling is looked
-# for in each spelling by case) and, for --csv, also in a folder of the sample alone. Also
-# the shared objects that one --csv and one --print load, beside the reference's.
+# for in each spelling by case) and, for --csv and --check, also in a folder of the sample
+# alone. Also the reference built as C++, which loads the C++ runtime and nothing else (what
+# any C++ program pays before its first line), and the shared objects that one --csv and
+# one --print load, beside the reference's.
 #
 # Usage: tools/measure.sh [build dir] [rounds] [idle seconds] [hover seconds]
 #        (defaults: build, 5, 30, 5)
@@ -52,6 +54,10 @@ source "$root/tests/xvfb/journey_lib.sh" "$build" "$root"
 cc -O2 -o "$KV_TMP/run_probe" "$root/tools/run_probe.c" || fail "cannot build run_probe"
 cc -O2 -o "$KV_TMP/batch_reference" "$root/tools/batch_reference.c" ||
   fail "cannot build batch_reference"
+# The same program built as C++, so that it loads the C++ runtime (libstdc++, libgcc_s, libm)
+# as every C++ program does: the floor of any C++ program's batch run.
+c++ -O2 -x c++ -o "$KV_TMP/batch_reference_cxx" "$root/tools/batch_reference.c" \
+  -Wl,--no-as-needed -lstdc++ || fail "cannot build batch_reference as C++"
 if $window; then
   bare=${KORVEL_BARE_WINDOW:-$build/tools/bare_window}
   [ -x "$bare" ] || fail "no $bare: build the project first"
@@ -315,6 +321,7 @@ note objects.reference "$(objects_loaded "$KV_TMP/batch_reference" SAMPLE)"
 for round in $(seq "$rounds"); do
   log "batch round $round of $rounds"
   note batch.csv_alone "$(cd "$alone" && median_of 20 -- "$build/korvel" --csv SAMPLE)"
+  note batch.check_alone "$(cd "$alone" && median_of 20 -- "$build/korvel" --check SAMPLE)"
   note reference.alone "$(cd "$alone" && median_of 20 -- "$KV_TMP/batch_reference" SAMPLE)"
   (
     cd "$batch"
@@ -322,6 +329,7 @@ for round in $(seq "$rounds"); do
       note "batch.$mode" "$(median_of 20 -- "$build/korvel" "--$mode" SAMPLE)"
     done
     note reference.one "$(median_of 20 -- "$KV_TMP/batch_reference" SAMPLE)"
+    note reference.cxx "$(median_of 20 -- "$KV_TMP/batch_reference_cxx" SAMPLE)"
     # One call for all (an older build that takes one name only leaves the row empty).
     if s=$(seconds_of "$build/korvel" --print "${names[@]}"); then note korvel.print1000 "$s"; fi
     note reference.loop1000 "$(seconds_of sh -c 'for n in "$@"; do "$0" "$n"; done' \
@@ -381,7 +389,9 @@ row "----" "----" "----" "----" "----"
 line "one --csv of the sample (ms)" batch.csv reference.one "<= 3 x"
 line "  in a folder of the sample alone (ms)" batch.csv_alone reference.alone "<= 3 x"
 line "one --check of the sample (ms)" batch.check reference.one "<= 3 x"
+line "  in a folder of the sample alone (ms)" batch.check_alone reference.alone "<= 3 x"
 line "one --print of the sample (ms)" batch.print reference.one "<= 4 x"
 line "1,000 printed in one call / its loop (s)" korvel.print1000 reference.loop1000 "<= 3 x"
+line "the reference built as C++ (ms)" reference.cxx reference.one "the runtime's floor"
 line "shared objects loaded by one --csv" objects.csv objects.reference ""
 line "shared objects loaded by one --print" objects.print objects.reference ""
