@@ -28,6 +28,7 @@
 #include "platform/cp437.h"
 #include "platform/file_store.h"
 #include "platform/headless/headless_host.h"
+#include "platform/job_pdf.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
 #include "platform/text_out.h"
@@ -98,20 +99,10 @@ bool PrintsEachToItsOwnFile(const CommandLine& command) {
 // else to lpt1.pdf beside the worksheet as the Print box writes it, or to NAME.pdf there
 // when several worksheets are printed at once.
 int DeliverPrint(const CommandLine& command, const WorksheetName& sheet,
-                 std::span<const std::uint8_t> job, platform::PdfModule& pdfModule,
-                 const platform::DirectoryFileStore& working,
+                 std::span<const std::uint8_t> job, const platform::DirectoryFileStore& working,
                  const platform::DirectoryFileStore& files, platform::FolderSyncs& later,
                  platform::TextOut& out, platform::TextOut& err) {
-  std::string why;
-  const std::vector<std::uint8_t> pdf = pdfModule.JobPdf(job, why);
-  if (pdf.empty()) {
-    // With several worksheets the others print without a word, so the line names the one
-    // whose page is missing.
-    const std::string whose =
-        command.names.size() > 1 ? "worksheet " + ShownName(sheet) + ": " : std::string();
-    err << "korvel: " << whose << "the PDF of the print could not be made: " << why << "\n";
-    return kExitTrouble;
-  }
+  const std::vector<std::uint8_t> pdf = platform::RenderJobAsPdf(job);
   const platform::DirectoryFileStore& pdfFiles = command.pdfGiven ? working : files;
   const std::string pdfPath = command.pdfGiven           ? command.pdfPath
                               : command.names.size() > 1 ? sheet.name + ".pdf"
@@ -146,19 +137,16 @@ int Print(const CommandLine& command, const WorksheetName& sheet, Program& p,
     return kExitTrouble;
   }
   if (beside == nullptr) {
-    return DeliverPrint(command, sheet, printer.jobs.back(), printer.pdf, working, files, later,
-                        out, err);
+    return DeliverPrint(command, sheet, printer.jobs.back(), working, files, later, out, err);
   }
-  // The task has a PDF module of its own (the one loaded module, found again), so that no
-  // two threads share one; the stores are only read for their folders.
+  // The stores are only read for their folders.
   PrintSlot& slot = beside->slot;
   beside->work.Post(
       [&command, sheet, job = std::move(printer.jobs.back()), &working, &files, &slot] {
         try {
-          platform::PdfModule pdfModule;
           platform::TextOut unused;  // files of their own names only, never standard output
-          slot.printStatus = DeliverPrint(command, sheet, job, pdfModule, working, files,
-                                          slot.later, unused, slot.printErr);
+          slot.printStatus =
+              DeliverPrint(command, sheet, job, working, files, slot.later, unused, slot.printErr);
         } catch (...) {
           slot.failure = std::current_exception();
         }
@@ -168,7 +156,8 @@ int Print(const CommandLine& command, const WorksheetName& sheet, Program& p,
 
 // The kneeboard log of the loaded worksheet, to NAME-kneeboard.pdf beside it, or to the file
 // of -o (relative to the working directory; "-" is standard output).
-int Kneeboard(const CommandLine& command, Program& p, const platform::DirectoryFileStore& working,
+int Kneeboard(const CommandLine& command, const WorksheetName& sheet, Program& p,
+              const platform::DirectoryFileStore& working,
               const platform::DirectoryFileStore& files, platform::FolderSyncs& later,
               platform::TextOut& out, platform::TextOut& err) {
   const int reserve = command.reserveMinutes.value_or(files::RememberedReserveMinutes(p.settings));
@@ -178,7 +167,11 @@ int Kneeboard(const CommandLine& command, Program& p, const platform::DirectoryF
   const std::vector<std::uint8_t> pdf = files::MakeKneeboardPdf(
       p.printer, content, files::PaperByName(command.paper).value_or(files::Paper::kA5), error);
   if (pdf.empty()) {
-    err << "korvel: the kneeboard log could not be made: " << error << "\n";
+    // With several worksheets the others are made without a word, so the line names the one
+    // whose log is missing.
+    const std::string whose =
+        command.names.size() > 1 ? "worksheet " + ShownName(sheet) + ": " : std::string();
+    err << "korvel: " << whose << "the kneeboard log could not be made: " << error << "\n";
     return kExitTrouble;
   }
   const bool written =
@@ -297,7 +290,7 @@ int RunOne(const CommandLine& command, const WorksheetName& sheet, Start& start,
       return Finish(out, err, warnings.empty() ? kExitOk : kExitWarnings);
     }
     case Mode::kKneeboard:
-      return Kneeboard(command, p, working, files, later, out, err);
+      return Kneeboard(command, sheet, p, working, files, later, out, err);
     case Mode::kExplain:
       out << ExplainText(p.ws, command.explainColumn, command.explainRow);
       return Finish(out, err, kExitOk);

@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "files/print_log.h"
-#include "platform/cairo/job_pdf.h"
+#include "platform/job_pdf.h"
 #include "platform/printer.h"
 #include "tests/support/test_program.h"
 

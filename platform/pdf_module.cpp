@@ -1,4 +1,4 @@
-// The PDF writer, loaded from its module the first time a PDF is asked for.
+// The PDF writer, loaded from its module the first time a vector page is asked for.
 #include "platform/module_loader.h"
 #include "platform/pdf_writer.h"
 
@@ -15,14 +15,6 @@ PdfWriter* PdfModule::Writer(std::string& error) {
   }
   if (writer_ == nullptr) error = failure_;
   return writer_.get();
-}
-
-std::vector<std::uint8_t> PdfModule::JobPdf(std::span<const std::uint8_t> job, std::string& error) {
-  PdfWriter* writer = Writer(error);
-  if (writer == nullptr) return {};
-  std::vector<std::uint8_t> pdf = writer->JobPdf(job);
-  if (pdf.empty()) error = "the page could not be drawn";
-  return pdf;
 }
 
 std::unique_ptr<VectorPage> PdfModule::NewPage(const PageInfo& info, std::string& error) {

@@ -1,14 +1,11 @@
-// What writes Korvel's PDFs: the print's page and the kneeboard's vector page. On the desktop
-// it lives in a module of its own (korvel-pdf.so, cairo and its font libraries behind it),
-// which the program loads the first time it writes a PDF, so the batch modes that write none
-// start without them.
+// What writes the kneeboard's vector page as a PDF. On the desktop it lives in a module of its
+// own (korvel-pdf.so, cairo and its font libraries behind it), which the program loads the
+// first time it makes such a page, so that every other run, the print's included (its pages
+// are Korvel's own, platform/job_pdf.h), starts without them.
 #pragma once
 
-#include <cstdint>
 #include <memory>
-#include <span>
 #include <string>
-#include <vector>
 
 #include "platform/vector_page.h"
 
@@ -17,28 +14,27 @@ namespace korvel::platform {
 class PdfWriter {
  public:
   virtual ~PdfWriter() = default;
-  // The print job's pages as a PDF at the printer's geometry; empty on failure.
-  virtual std::vector<std::uint8_t> JobPdf(std::span<const std::uint8_t> job) = 0;
   // A new one-page vector PDF; nullptr with `error` (one line, the reason) when it cannot be
   // made.
   virtual std::unique_ptr<VectorPage> NewPage(const PageInfo& info, std::string& error) = 0;
 };
 
-// The file name of the module, and the function it makes its writer with.
+// The file name of the module, and the function it makes its writer with. The function's
+// name changes with the writer's interface, so that a module left from another version is
+// refused with a reason instead of being called the wrong way.
 inline constexpr const char* kPdfModuleName = "korvel-pdf.so";
-inline constexpr const char* kPdfModuleEntry = "korvel_make_pdf_writer";
+inline constexpr const char* kPdfModuleEntry = "korvel_make_page_writer";
 
-// The PDF module, loaded the first time a PDF is asked for and kept from then on (its code
-// stays loaded until the program ends, since the pages it makes run there). A program that
-// writes no PDF never loads it.
+// The PDF module, loaded the first time a vector page is asked for and kept from then on (its
+// code stays loaded until the program ends, since the pages it makes run there). A program
+// that makes no vector page never loads it.
 class PdfModule {
  public:
   PdfModule() = default;
   PdfModule(const PdfModule&) = delete;
   PdfModule& operator=(const PdfModule&) = delete;
 
-  // As PdfWriter's; when the module cannot be loaded, empty (or nullptr) with `error`.
-  std::vector<std::uint8_t> JobPdf(std::span<const std::uint8_t> job, std::string& error);
+  // As PdfWriter's; when the module cannot be loaded, nullptr with `error`.
   std::unique_ptr<VectorPage> NewPage(const PageInfo& info, std::string& error);
 
  private:

@@ -9,6 +9,8 @@
 #include <set>
 #include <string_view>
 
+#include "platform/pdf_file.h"
+
 namespace korvel::platform {
 namespace {
 
@@ -306,42 +308,6 @@ class TrueTypeFont {
   std::set<std::uint32_t> used_;
 };
 
-std::string Number(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.3f", v);
-  std::string s = text;
-  while (!s.empty() && s.back() == '0') s.pop_back();
-  if (!s.empty() && s.back() == '.') s.pop_back();
-  return s == "-0" ? "0" : s;
-}
-
-// A PDF literal string: the bytes, with ( ) and \ escaped.
-std::string Literal(std::string_view bytes) {
-  std::string out = "(";
-  for (char c : bytes) {
-    if (c == '(' || c == ')' || c == '\\') out += '\\';
-    out += c;
-  }
-  return out + ")";
-}
-
-// A PDF text string of printable ASCII for the metadata.
-std::string InfoText(std::string_view text) {
-  std::string ascii;
-  for (char c : text) ascii += (c >= 32 && c < 127) ? c : '?';
-  return Literal(ascii);
-}
-
-// "2000-01-01T00:00:00Z" as a PDF date, "D:20000101000000Z".
-std::string PdfDate(std::string_view iso) {
-  std::string digits;
-  for (char c : iso) {
-    if (c >= '0' && c <= '9') digits += c;
-  }
-  digits.resize(14, '0');
-  return "D:" + digits + "Z";
-}
-
 class PlainPdfPage final : public VectorPage {
  public:
   explicit PlainPdfPage(const PageInfo& info) : info_(info) {}
@@ -371,20 +337,21 @@ class PlainPdfPage final : public VectorPage {
     TrueTypeFont& font = fonts_[Index(face)];
     for (char c : bytes) font.Use(static_cast<unsigned char>(c));
     // Text is black whatever grey the last rectangle was filled with.
-    content_ += "0 g BT /F" + std::to_string(Index(face) + 1) + " " + Number(sizePt) + " Tf " +
-                Number(x) + " " + Number(info_.heightPt - baseline) + " Td " + Literal(bytes) +
-                " Tj ET\n";
+    content_ += "0 g BT /F" + std::to_string(Index(face) + 1) + " " + pdf::Number(sizePt) + " Tf " +
+                pdf::Number(x) + " " + pdf::Number(info_.heightPt - baseline) + " Td " +
+                pdf::Literal(bytes) + " Tj ET\n";
   }
 
   void FillRect(double x, double y, double width, double height, double grey) override {
-    content_ += Number(grey) + " g " + Number(x) + " " + Number(info_.heightPt - y - height) + " " +
-                Number(width) + " " + Number(height) + " re f\n";
+    content_ += pdf::Number(grey) + " g " + pdf::Number(x) + " " +
+                pdf::Number(info_.heightPt - y - height) + " " + pdf::Number(width) + " " +
+                pdf::Number(height) + " re f\n";
   }
 
   void Line(double x0, double y0, double x1, double y1, double widthPt, double grey) override {
-    content_ += Number(grey) + " G " + Number(widthPt) + " w 2 J " + Number(x0) + " " +
-                Number(info_.heightPt - y0) + " m " + Number(x1) + " " +
-                Number(info_.heightPt - y1) + " l S\n";
+    content_ += pdf::Number(grey) + " G " + pdf::Number(widthPt) + " w 2 J " + pdf::Number(x0) +
+                " " + pdf::Number(info_.heightPt - y0) + " m " + pdf::Number(x1) + " " +
+                pdf::Number(info_.heightPt - y1) + " l S\n";
   }
 
   std::vector<std::uint8_t> Finish(std::string& /*error*/) override {
@@ -393,13 +360,13 @@ class PlainPdfPage final : public VectorPage {
     std::vector<std::string> objects(5);
     objects[0] = "<< /Type /Catalog /Pages 2 0 R >>";
     objects[1] = "<< /Type /Pages /Kids [3 0 R] /Count 1 >>";
-    objects[2] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + Number(info_.widthPt) + " " +
-                 Number(info_.heightPt) +
+    objects[2] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + pdf::Number(info_.widthPt) + " " +
+                 pdf::Number(info_.heightPt) +
                  "] /Resources << /Font << /F1 6 0 R /F2 10 0 R >> >> /Contents 4 0 R >>";
-    objects[3] = Stream(content_, "");
-    objects[4] = "<< /Title " + InfoText(info_.title) + " /Creator (Korvel) /CreationDate " +
-                 Literal(PdfDate(info_.creationDate)) + " /ModDate " +
-                 Literal(PdfDate(info_.creationDate)) + " >>";
+    objects[3] = pdf::Stream(content_, "");
+    objects[4] = "<< /Title " + pdf::InfoText(info_.title) + " /Creator (Korvel) /CreationDate " +
+                 pdf::Date(info_.creationDate) + " /ModDate " + pdf::Date(info_.creationDate) +
+                 " >>";
     for (int f = 0; f < 2; ++f) {
       TrueTypeFont& font = fonts_[static_cast<std::size_t>(f)];
       const int first = 6 + 4 * f;
@@ -408,51 +375,32 @@ class PlainPdfPage final : public VectorPage {
           std::string(f == 0 ? "KVLAAA" : "KVLAAB") + "+LiberationSans" + (f == 0 ? "" : "-Bold");
       std::string widths = "[";
       for (int code = 32; code < 256; ++code) {
-        widths += Number(font.Advance(static_cast<unsigned char>(code))) + " ";
+        widths += pdf::Number(font.Advance(static_cast<unsigned char>(code))) + " ";
       }
       widths += "]";
       const auto& box = font.BoundingBox();
-      const std::string bbox = "[" + Number(box[0] * font.Scale()) + " " +
-                               Number(box[1] * font.Scale()) + " " + Number(box[2] * font.Scale()) +
-                               " " + Number(box[3] * font.Scale()) + "]";
+      const std::string bbox =
+          "[" + pdf::Number(box[0] * font.Scale()) + " " + pdf::Number(box[1] * font.Scale()) +
+          " " + pdf::Number(box[2] * font.Scale()) + " " + pdf::Number(box[3] * font.Scale()) + "]";
       const Bytes file = font.Subset();
       objects.push_back("<< /Type /Font /Subtype /TrueType /BaseFont /" + name +
                         " /FirstChar 32 /LastChar 255 /Widths " + std::to_string(first + 1) +
                         " 0 R /FontDescriptor " + std::to_string(first + 2) +
                         " 0 R /Encoding /WinAnsiEncoding >>");
       objects.push_back(widths);
-      objects.push_back("<< /Type /FontDescriptor /FontName /" + name + " /Flags 32 /FontBBox " +
-                        bbox + " /ItalicAngle 0 /Ascent " + Number(font.Ascent() * font.Scale()) +
-                        " /Descent " + Number(font.Descent() * font.Scale()) +
-                        " /CapHeight 700 /StemV 80 /FontFile2 " + std::to_string(first + 3) +
-                        " 0 R >>");
-      objects.push_back(Stream(std::string(file.begin(), file.end()),
-                               " /Length1 " + std::to_string(file.size())));
+      objects.push_back(
+          "<< /Type /FontDescriptor /FontName /" + name + " /Flags 32 /FontBBox " + bbox +
+          " /ItalicAngle 0 /Ascent " + pdf::Number(font.Ascent() * font.Scale()) + " /Descent " +
+          pdf::Number(font.Descent() * font.Scale()) + " /CapHeight 700 /StemV 80 /FontFile2 " +
+          std::to_string(first + 3) + " 0 R >>");
+      objects.push_back(pdf::Stream(std::string(file.begin(), file.end()),
+                                    " /Length1 " + std::to_string(file.size())));
     }
-    std::string pdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
-    std::vector<std::size_t> offsets;
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-      offsets.push_back(pdf.size());
-      pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const std::size_t xref = pdf.size();
-    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (std::size_t offset : offsets) {
-      char entry[24];
-      std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
-      pdf += entry;
-    }
-    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
-           " /Root 1 0 R /Info 5 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-    return Bytes(pdf.begin(), pdf.end());
+    return pdf::File(objects, 5);
   }
 
  private:
   static std::size_t Index(PageFace face) { return face == PageFace::kBold ? 1 : 0; }
-  static std::string Stream(const std::string& data, const std::string& extra) {
-    return "<< /Length " + std::to_string(data.size()) + extra + " >>\nstream\n" + data +
-           "\nendstream";
-  }
 
   PageInfo info_;
   std::array<TrueTypeFont, 2> fonts_;

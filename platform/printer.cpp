@@ -2,16 +2,12 @@
 #include "platform/printer.h"
 
 #include "platform/file_store.h"
+#include "platform/job_pdf.h"
 
 namespace korvel::platform {
 
 bool FilePrinter::SendJob(std::span<const std::uint8_t> job) {
-  std::string error;
-  const std::vector<std::uint8_t> pdf = pdf_.JobPdf(job, error);
-  if (pdf.empty()) {
-    files_.Report("lpt1.pdf: " + error);
-    return false;
-  }
+  const std::vector<std::uint8_t> pdf = RenderJobAsPdf(job);
   // The two files are one print: both are the new job, or neither changes.
   const FileWrite print[] = {{"lpt1.prn", job}, {"lpt1.pdf", pdf}};
   return files_.WriteReplaceAll(print);

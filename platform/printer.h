@@ -51,7 +51,7 @@ class MemoryPrinter : public PrinterChannel {
   std::unique_ptr<VectorPage> NewVectorPage(const PageInfo& info, std::string& error) override;
   std::vector<std::vector<std::uint8_t>> jobs;
   bool fail = false;
-  // Makes the pages, and the PDF of a job for whoever writes one (the command line's --print).
+  // Makes the vector pages.
   PdfModule pdf;
 };
 

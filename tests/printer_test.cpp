@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "files/print_log.h"
-#include "platform/cairo/job_pdf.h"
+#include "platform/job_pdf.h"
 #include "tests/files_test_support.h"
 
 namespace korvel {
@@ -57,6 +57,15 @@ std::string RunCommand(const std::string& command) {
     pclose(f);
   }
   return out;
+}
+
+// What pdfinfo says of the file, with one blank between words.
+std::string PdfInfo(const std::filesystem::path& pdf) {
+  std::string info;
+  for (char c : RunCommand("pdfinfo '" + pdf.string() + "'")) {
+    if (c != ' ' || (!info.empty() && info.back() != ' ')) info += c;
+  }
+  return info;
 }
 
 TEST(FilePrinter, WritesTheJobUnchangedAndItsPdf) {
@@ -150,8 +159,54 @@ TEST(PdfCopy, SameJobSameBytes) {
   const Bytes second = platform::RenderJobAsPdf(job);
   ASSERT_FALSE(first.empty());
   EXPECT_EQ(first, second);
-  EXPECT_NE(std::string(first.begin(), first.end()).find("/CreationDate (20000101000000"),
+  EXPECT_NE(std::string(first.begin(), first.end()).find("/CreationDate (D:20000101000000Z)"),
             std::string::npos);
+}
+
+TEST(PdfCopy, AFormFeedStartsAPageAndTheEjectAtTheEndAddsNone) {
+  if (std::system("command -v pdftoppm >/dev/null 2>&1 && command -v pdfinfo >/dev/null 2>&1")) {
+    GTEST_SKIP() << "poppler-utils (pdftoppm, pdfinfo) not installed";
+  }
+  const Bytes band = {27, 75, 2, 0, 0xFF, 0xFF, 13, 10};
+  const auto join = [](std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+  };
+  const Bytes feed = {12};
+  struct Case {
+    const char* name;
+    Bytes job;
+    std::string pages;  // each page: '#' with dots, '.' blank
+  };
+  const Case cases[] = {
+      {"no job at all", {}, "."},
+      {"one page ejected", join({band, feed}), "#"},
+      {"two pages", join({band, feed, band, feed}), "##"},
+      {"a blank page between two", join({band, feed, feed, band, feed}), "#.#"},
+  };
+  const auto dir = testing::MakeTempDirectory("pages");
+  for (const Case& c : cases) {
+    const std::string pdf = (dir / "log.pdf").string();
+    testing::WriteBytes(dir / "log.pdf", platform::RenderJobAsPdf(c.job));
+    EXPECT_NE(PdfInfo(pdf).find("Pages: " + std::to_string(c.pages.size()) + "\n"),
+              std::string::npos)
+        << c.name;
+    // Every page is read, and is blank exactly where the job put no dot on it.
+    for (std::size_t k = 0; k < c.pages.size(); ++k) {
+      const std::string n = std::to_string(k + 1);
+      ASSERT_EQ(std::system(("pdftoppm -r 72 -gray -singlefile -f " + n + " -l " + n + " '" + pdf +
+                             "' '" + (dir / "page").string() + "'")
+                                .c_str()),
+                0)
+          << c.name;
+      const auto page = ReadPgm(dir / "page.pgm");
+      ASSERT_TRUE(page.has_value()) << c.name;
+      const bool dark = *std::min_element(page->pixels.begin(), page->pixels.end()) < 128;
+      EXPECT_EQ(dark, c.pages[k] == '#') << c.name << ", page " << n;
+    }
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(PdfCopy, OneLetterPageWithEveryDotOfTheBands) {
@@ -163,10 +218,7 @@ TEST(PdfCopy, OneLetterPageWithEveryDotOfTheBands) {
   const auto dir = testing::MakeTempDirectory("pdf");
   testing::WriteBytes(dir / "log.pdf", platform::RenderJobAsPdf(job));
   // Then it has one US-letter page,
-  std::string info;
-  for (char c : RunCommand("pdfinfo '" + (dir / "log.pdf").string() + "'")) {
-    if (c != ' ' || (!info.empty() && info.back() != ' ')) info += c;  // one blank between words
-  }
+  const std::string info = PdfInfo(dir / "log.pdf");
   EXPECT_NE(info.find("Pages: 1\n"), std::string::npos) << info;
   EXPECT_NE(info.find("Page size: 612 x 792 pts"), std::string::npos) << info;
   // and rendered back at 216 dots per inch (3.6 pixels per dot column, 3 rows per needle,

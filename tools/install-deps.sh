@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config git
-  libsdl2-dev libx11-dev libfreetype-dev libcairo2-dev libpng-dev
+  libsdl2-dev libx11-dev libfreetype-dev libcairo2-dev libpng-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   unifont fonts-liberation2 fonts-wine
   librsvg2-bin desktop-file-utils appstream lintian man-db

@@ -1,16 +1,12 @@
-// The PDF module (korvel-pdf.so): cairo's print page and vector page behind the writer the
-// program loads (platform/pdf_writer.h).
+// The PDF module (korvel-pdf.so): cairo's vector page behind the writer the program loads
+// (platform/pdf_writer.h).
 #include "platform/cairo/cairo_page.h"
-#include "platform/cairo/job_pdf.h"
 #include "platform/pdf_writer.h"
 
 namespace {
 
 class CairoPdfWriter final : public korvel::platform::PdfWriter {
  public:
-  std::vector<std::uint8_t> JobPdf(std::span<const std::uint8_t> job) override {
-    return korvel::platform::RenderJobAsPdf(job);
-  }
   std::unique_ptr<korvel::platform::VectorPage> NewPage(const korvel::platform::PageInfo& info,
                                                         std::string& error) override {
     return korvel::platform::NewCairoPdfPage(info, error);
@@ -22,7 +18,7 @@ class CairoPdfWriter final : public korvel::platform::PdfWriter {
 // What the program loads the PDF module for. A failure is told by a null result, never by an
 // exception across the module's edge.
 extern "C" __attribute__((visibility("default"))) korvel::platform::PdfWriter*
-korvel_make_pdf_writer() {
+korvel_make_page_writer() {
   try {
     return new CairoPdfWriter();
   } catch (...) {

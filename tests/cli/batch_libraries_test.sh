@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# The batch modes start with only what they use: --csv, --check, --json and --explain load
-# neither the window's libraries nor the PDF writer's (cairo, FreeType, fontconfig), and
-# --print loads the PDF writer's but not the window (cairo itself brings X11's client
-# libraries, which it links). The loader's own record of what it
-# loaded (LD_DEBUG=libs) is the witness.
+# The batch modes start with only what they use: --csv, --check, --json, --explain and --print
+# (whose PDF Korvel writes itself) load neither the window's libraries nor the PDF module's
+# (cairo, FreeType, fontconfig), and --kneeboard loads the PDF module's but not the window
+# (cairo itself brings X11's client libraries, which it links). The loader's own record of
+# what it loaded (LD_DEBUG=libs) is the witness.
 set -euo pipefail
 BUILD=$(cd "${1:?build directory}" && pwd)
 SOURCE=$(cd "${2:?source directory}" && pwd)
@@ -38,9 +38,11 @@ done <<'RUNS'
 --check SAMPLE
 --json SAMPLE
 --explain SAMPLE 2 GS
+--print SAMPLE -o out.pdf
 RUNS
-libs=$(loaded --print SAMPLE -o out.pdf)
-grep -q korvel-pdf <<<"$libs" && grep -q libcairo <<<"$libs" || fail "--print loads no PDF writer"
-! grep -E 'libSDL2|korvel-window' <<<"$libs" || fail "--print loads the window above"
 [ "$(head -c 5 "$TMP/out.pdf")" = "%PDF-" ] || fail "--print wrote no PDF"
+libs=$(loaded --kneeboard SAMPLE -o board.pdf)
+grep -q korvel-pdf <<<"$libs" && grep -q libcairo <<<"$libs" || fail "--kneeboard loads no PDF writer"
+! grep -E 'libSDL2|korvel-window' <<<"$libs" || fail "--kneeboard loads the window above"
+[ "$(head -c 5 "$TMP/board.pdf")" = "%PDF-" ] || fail "--kneeboard wrote no PDF"
 echo "batch libraries test passed"

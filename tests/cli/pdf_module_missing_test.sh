@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The PDF writer is a module loaded on first use. A program whose module is missing or
-# damaged says so, with the reason, for each worksheet it cannot print, exits with status 2,
-# writes no page and never crashes; it never loads a module from the working directory.
+# The kneeboard's PDF writer is a module loaded on first use. A program whose module is
+# missing or damaged says so, with the reason, for each worksheet whose log it cannot make,
+# exits with status 2, writes no page and never crashes; it never loads a module from the
+# working directory. The print, whose PDF Korvel writes itself, needs no module at all.
 set -euo pipefail
 BUILD=$(cd "${1:?build directory}" && pwd)
 SOURCE=$(cd "${2:?source directory}" && pwd)
@@ -28,17 +29,23 @@ cp "$BUILD/HELVE.FON" "$BUILD/TMSRE.FON" "$TMP/w/"
 # A module in the working directory is no module of the program's: never loaded.
 cp "$BUILD/korvel-pdf.so" "$TMP/w/"
 
-# run EXPECTED-REASON: prints SAMPLE and B side by side and checks what the run said.
+# run EXPECTED-REASON: makes the kneeboard logs of SAMPLE and B and checks what the run said;
+# then prints both, which needs no module.
 run() {
   local status=0
-  (cd "$TMP/w" && "$TMP/bin/korvel" --print SAMPLE B >"$TMP/out" 2>"$TMP/err") || status=$?
+  (cd "$TMP/w" && "$TMP/bin/korvel" --kneeboard SAMPLE B >"$TMP/out" 2>"$TMP/err") || status=$?
   [ "$status" -eq 2 ] || { cat "$TMP/err" >&2; fail "status $status, not 2"; }
   for n in SAMPLE B; do
-    grep -q "^korvel: worksheet $n: the PDF of the print could not be made: .*$1" "$TMP/err" ||
+    grep -q "^korvel: worksheet $n: the kneeboard log could not be made: .*$1" "$TMP/err" ||
       { cat "$TMP/err" >&2; fail "no reason for $n ($1)"; }
-    [ ! -e "$TMP/w/$n.pdf" ] || fail "$n.pdf written without a PDF writer"
+    [ ! -e "$TMP/w/$n-kneeboard.pdf" ] || fail "$n-kneeboard.pdf written without a PDF writer"
   done
   [ ! -s "$TMP/out" ] || fail "standard output is not empty"
+  rm -f "$TMP"/w/*.pdf
+  (cd "$TMP/w" && "$TMP/bin/korvel" --print SAMPLE B) || fail "--print without the module"
+  for n in SAMPLE B; do
+    [ "$(head -c 5 "$TMP/w/$n.pdf")" = "%PDF-" ] || fail "$n.pdf not printed ($1)"
+  done
 }
 
 run 'korvel-pdf.so: not found'

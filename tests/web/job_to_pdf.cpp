@@ -6,7 +6,7 @@
 #include <iterator>
 #include <vector>
 
-#include "platform/cairo/job_pdf.h"
+#include "platform/job_pdf.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

@@ -20,8 +20,7 @@ KORVEL_WEB_OUT="$tmp" node tests/web/browser_test.mjs "$web" .
 node tests/web/cockpit_test.mjs "$web"
 node tests/web/worksheet_keys_test.mjs "$web"
 
-g++ -std=c++20 -O2 -I. tests/web/job_to_pdf.cpp "$build/libkorvel_cairo_pdf.a" \
-  $(pkg-config --libs cairo fontconfig freetype2) -o "$tmp/job_to_pdf"
+g++ -std=c++20 -O2 -I. tests/web/job_to_pdf.cpp "$build/libkorvel_core.a" -o "$tmp/job_to_pdf"
 "$tmp/job_to_pdf" tests/golden/web_flight.prn "$tmp/desktop.pdf"
 pdftoppm -r 1080 -mono "$tmp/desktop.pdf" "$tmp/desktop"
 pdftoppm -r 1080 -mono "$tmp/printed-page.pdf" "$tmp/browser"

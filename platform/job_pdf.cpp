@@ -1,0 +1,147 @@
+// The print job's pages as a PDF of Korvel's own: each page one image mask of the head's
+// dots, compressed by platform/deflate, so that printing loads no drawing library.
+#include "platform/job_pdf.h"
+
+#include <array>
+#include <string>
+
+#include "platform/deflate.h"
+#include "platform/pdf_file.h"
+#include "platform/printer.h"
+
+namespace korvel::platform {
+namespace {
+
+// The page is kept as a bitmap at the head's own steps: 60 columns per inch across and
+// 216 rows per inch down (a needle dot is 3 rows, 1/72 inch, high).
+constexpr int kColumnsPerInch = 60;
+constexpr int kRowsPerInch = 216;
+constexpr int kPageColumns = kPageWidthPt * kColumnsPerInch / 72;
+constexpr int kPageRows = kPageHeightPt * kRowsPerInch / 72;
+constexpr int kLeftMarginColumns = kLeftMarginPt * kColumnsPerInch / 72;
+constexpr int kTopMarginRows = kTopMarginPt * kRowsPerInch / 72;
+constexpr int kRowsPerDot = kRowsPerInch / 72;
+constexpr int kDefaultLineSpacing = kRowsPerInch / 6;  // ESC 2: 1/6 inch
+
+// Fixed so that the same job always gives the same file.
+constexpr const char* kCreationDate = "2000-01-01T00:00:00Z";
+
+// The page's dots as the image holds them: rows from the top, each row's columns from the
+// left in the high bit of its first byte down. The bits are made at the first dot, so that
+// a job of many blank pages costs none.
+constexpr std::size_t kRowBytes = (kPageColumns + 7) / 8;
+
+struct Page {
+  std::vector<std::uint8_t> bits;
+  bool used = false;
+  void Dot(int column, int row) {
+    if (column < 0 || column >= kPageColumns) return;
+    const auto bit = static_cast<std::uint8_t>(0x80u >> (column % 8));
+    for (int r = row; r < row + kRowsPerDot; ++r) {
+      if (r < 0 || r >= kPageRows) continue;
+      if (bits.empty()) bits.resize(kRowBytes * kPageRows);
+      bits[static_cast<std::size_t>(r) * kRowBytes + static_cast<std::size_t>(column / 8)] |= bit;
+      used = true;
+    }
+  }
+};
+
+// Reads the ESC/P job into pages of dots. Text bytes and unknown commands move nothing.
+std::vector<Page> ParseJob(std::span<const std::uint8_t> job) {
+  std::vector<Page> pages(1);
+  int column = 0;  // head position from the left margin, in 1/60 inch
+  int row = 0;     // paper position from the top margin, in 1/216 inch
+  int spacing = kDefaultLineSpacing;
+  std::size_t i = 0;
+  auto next = [&](std::size_t k) -> int { return k < job.size() ? job[k] : -1; };
+  while (i < job.size()) {
+    const std::uint8_t c = job[i];
+    if (c == 13) {
+      column = 0;
+      ++i;
+    } else if (c == 10) {
+      row += spacing;
+      ++i;
+    } else if (c == 12) {
+      pages.emplace_back();
+      column = 0;
+      row = 0;
+      ++i;
+    } else if (c == 27) {
+      const int command = next(i + 1);
+      if (command == '3' && next(i + 2) >= 0) {
+        spacing = next(i + 2);
+        i += 3;
+      } else if (command == '2') {
+        spacing = kDefaultLineSpacing;
+        i += 2;
+      } else if (command == 'K' && next(i + 3) >= 0) {
+        const std::size_t count =
+            static_cast<std::size_t>(next(i + 2)) + 256u * static_cast<std::size_t>(next(i + 3));
+        i += 4;
+        for (std::size_t k = 0; k < count && i < job.size(); ++k, ++i, ++column) {
+          for (int needle = 0; needle < 8; ++needle) {
+            if (job[i] & (0x80 >> needle)) {
+              pages.back().Dot(kLeftMarginColumns + column,
+                               kTopMarginRows + row + needle * kRowsPerDot);
+            }
+          }
+        }
+      } else {
+        i += command >= 0 ? 2 : 1;
+      }
+    } else {
+      ++i;
+    }
+  }
+  // The form feed at the end of a job leaves an empty page behind; it is not printed.
+  while (pages.size() > 1 && !pages.back().used) pages.pop_back();
+  return pages;
+}
+
+// The image's repeats: a blank stretch repeats the byte before, a dot's three rows the row
+// above, and the next needle's row often the row a dot above.
+constexpr std::array<std::size_t, 3> kRepeats = {1, kRowBytes, kRowBytes* std::size_t{kRowsPerDot}};
+
+}  // namespace
+
+std::vector<std::uint8_t> RenderJobAsPdf(std::span<const std::uint8_t> job) {
+  const std::vector<Page> pages = ParseJob(job);
+  // Objects: 1 the catalog, 2 the page tree, 3 the information, then for each page its page,
+  // its contents and, unless it is blank, its image.
+  std::vector<std::string> objects(3);
+  std::string kids;
+  const std::string pageSize =
+      std::to_string(kPageWidthPt) + " 0 0 " + std::to_string(kPageHeightPt) + " 0 0 cm\n";
+  for (const Page& page : pages) {
+    const std::size_t number = objects.size() + 1;
+    kids += (kids.empty() ? "" : " ") + std::to_string(number) + " 0 R";
+    std::string resources, contents;
+    if (page.used) {
+      resources = " /Resources << /XObject << /Dots " + std::to_string(number + 2) + " 0 R >> >>";
+      // The image fills the page; its set bits are painted black and nothing else is.
+      contents = "0 g\n" + pageSize + "/Dots Do\n";
+    }
+    objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " +
+                      std::to_string(kPageWidthPt) + " " + std::to_string(kPageHeightPt) + "]" +
+                      resources + " /Contents " + std::to_string(number + 1) + " 0 R >>");
+    objects.push_back(pdf::Stream(contents, ""));
+    if (page.used) {
+      const std::vector<std::uint8_t> image = ZlibCompress(page.bits, kRepeats);
+      objects.push_back(
+          pdf::Stream(std::string(image.begin(), image.end()),
+                      " /Type /XObject /Subtype /Image /Width " + std::to_string(kPageColumns) +
+                          " /Height " + std::to_string(kPageRows) +
+                          " /ImageMask true /BitsPerComponent 1 /Decode [1 0] /Interpolate false"
+                          " /Filter /FlateDecode"));
+    }
+  }
+  objects[0] = "<< /Type /Catalog /Pages 2 0 R >>";
+  objects[1] =
+      "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages.size()) + " >>";
+  objects[2] = "<< /Title (Korvel navigation log) /Creator (Korvel) /CreationDate " +
+               pdf::Date(kCreationDate) + " /ModDate " + pdf::Date(kCreationDate) + " >>";
+  return pdf::File(objects, 3);
+}
+
+}  // namespace korvel::platform
