@@ -39,6 +39,8 @@ class Bytes {
     if (at > data_.size() || data_.size() - at < length) throw Damaged{};
     return Bytes(data_.subspan(at, length));
   }
+  // The bytes themselves, for a loop over bytes already known to lie within.
+  std::span<const std::uint8_t> Span() const { return data_; }
   // A zero-terminated string starting at `at`, at most `limit` bytes, cut at the end.
   std::string String(std::size_t at, std::size_t limit) const {
     std::string s;
@@ -98,6 +100,7 @@ FntFont ParseFnt(const Bytes& res, std::size_t& pixelBudget) {
   const std::size_t count = static_cast<std::size_t>(f.lastChar - f.firstChar) + 2;
   font.Sub(table, count * entrySize);
   f.glyphs.resize(count);
+  f.bits.assign(font.Span().begin(), font.Span().end());
   bool anyInk = false;
   for (std::size_t i = 0; i < count; ++i) {
     const std::size_t entry = table + i * entrySize;
@@ -106,23 +109,12 @@ FntFont ParseFnt(const Bytes& res, std::size_t& pixelBudget) {
     if (width > kMaxGlyphWidth) throw Damaged{};
     const std::size_t strips = (width + 7u) / 8u;
     const std::size_t h = f.pixelHeight;
-    // Column-major strips: strip s holds pixel columns 8s..8s+7, one byte per row, the
-    // leftmost column in the top bit.
-    const Bytes bits = font.Sub(offset, strips * h);
+    // Column-major strips (FntFont::bits), all within the font.
+    font.Sub(offset, strips * h);
     const std::size_t pixels = static_cast<std::size_t>(width) * h;
     if (pixels > pixelBudget) throw Damaged{};
     pixelBudget -= pixels;
-    FntGlyph& g = f.glyphs[i];
-    g.width = width;
-    g.rows.assign(pixels, 0);
-    for (std::size_t s = 0; s < strips; ++s)
-      for (std::size_t y = 0; y < h; ++y) {
-        const std::uint8_t byte = bits.U8(s * h + y);
-        for (std::size_t b = 0; b < 8; ++b) {
-          const std::size_t x = s * 8 + b;
-          if (x < width && (byte & (0x80u >> b))) g.rows[y * width + x] = 1;
-        }
-      }
+    f.glyphs[i] = {width, offset};
     if (width > 0) anyInk = true;
   }
   if (!anyInk) throw Damaged{};  // a glyph table of nothing but empty cells

@@ -10,8 +10,8 @@
 namespace korvel::platform {
 
 struct FntGlyph {
-  std::uint16_t width = 0;         // advance and cell width in pixels
-  std::vector<std::uint8_t> rows;  // height * width pixels, 1 = ink, row-major
+  std::uint16_t width = 0;  // advance and cell width in pixels
+  std::size_t bits = 0;     // where its strips start in the font's `bits`
 };
 
 struct FntFont {
@@ -30,6 +30,25 @@ struct FntFont {
   std::string faceName;
   std::string copyright;
   std::vector<FntGlyph> glyphs;  // firstChar..lastChar, plus the extra blank entry if present
+  // The glyphs' pixels as the file holds them, read as they are drawn (start-up reads twelve
+  // fonts and draws a few): column-major strips, strip s holding pixel columns 8s..8s+7, one
+  // byte per row, the leftmost column in the top bit. Every glyph's strips lie within.
+  std::vector<std::uint8_t> bits;
+
+  // True when pixel (x, y) of `g` (0 <= x < width, 0 <= y < pixelHeight) is ink.
+  bool Ink(const FntGlyph& g, int x, int y) const {
+    const std::size_t at =
+        g.bits + static_cast<std::size_t>(x / 8) * pixelHeight + static_cast<std::size_t>(y);
+    return (bits[at] & (0x80u >> (x % 8))) != 0;
+  }
+  // The pixels of `g`, row-major, 1 for ink (tests and tools look at whole glyphs).
+  std::vector<std::uint8_t> Pixels(const FntGlyph& g) const {
+    std::vector<std::uint8_t> pixels;
+    for (int y = 0; y < pixelHeight; ++y) {
+      for (int x = 0; x < g.width; ++x) pixels.push_back(Ink(g, x, y) ? 1 : 0);
+    }
+    return pixels;
+  }
 
   // Glyph of a character code, or nullptr when the font has none.
   const FntGlyph* Glyph(std::uint8_t code) const {

@@ -140,7 +140,7 @@ std::int16_t FontDrawText(const FontState& fonts, Framebuffer& fb, float& x, flo
       if (!g) continue;
       for (int r = 0; r < h; ++r)
         for (int col = 0; col < g->width; ++col) {
-          if (!g->rows[static_cast<std::size_t>(r * g->width + col)]) continue;
+          if (!f->Ink(*g, col, r)) continue;
           // Upward text is the glyph turned a quarter left: its rows run right, its
           // columns up from the pen.
           const int gx = s.direction == 1 ? px + r : px + along + col;

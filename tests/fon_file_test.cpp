@@ -19,8 +19,7 @@ std::vector<std::string> Picture(const FntFont& f, const FntGlyph& g) {
   std::vector<std::string> rows;
   for (int y = 0; y < f.pixelHeight; ++y) {
     std::string row;
-    for (int x = 0; x < g.width; ++x)
-      row += g.rows[static_cast<std::size_t>(y * g.width + x)] ? '#' : '.';
+    for (int x = 0; x < g.width; ++x) row += f.Ink(g, x, y) ? '#' : '.';
     rows.push_back(row);
   }
   return rows;
@@ -73,13 +72,14 @@ TEST_P(GeneratedFontFile, HoldsTheSixSizesInOrderWithTheirMetrics) {
     EXPECT_EQ(widest, f.maxWidth);
     // Codes 127..159 have no glyph of their own: they are the default character, "_".
     EXPECT_EQ(f.firstChar + f.defaultChar, '_');
-    EXPECT_EQ(f.Glyph(127)->rows, f.Glyph('_')->rows);
-    EXPECT_EQ(f.Glyph(159)->rows, f.Glyph('_')->rows);
+    EXPECT_EQ(f.Pixels(*f.Glyph(127)), f.Pixels(*f.Glyph('_')));
+    EXPECT_EQ(f.Pixels(*f.Glyph(159)), f.Pixels(*f.Glyph('_')));
     EXPECT_NE(f.Glyph(160)->width, 0);
     // And the degree sign of the temperatures is a glyph of its own, with ink
     const FntGlyph* degree = f.Glyph(0xB0);
-    EXPECT_NE(degree->rows, f.Glyph('_')->rows);
-    EXPECT_NE(std::count(degree->rows.begin(), degree->rows.end(), 1), 0);
+    const std::vector<std::uint8_t> degreePixels = f.Pixels(*degree);
+    EXPECT_NE(degreePixels, f.Pixels(*f.Glyph('_')));
+    EXPECT_NE(std::count(degreePixels.begin(), degreePixels.end(), 1), 0);
   }
 }
 
@@ -156,14 +156,12 @@ TEST(FonFile, DecodesColumnStripsOfBothVersions) {
       ASSERT_EQ(g->width, shape.widths[static_cast<std::size_t>(code - ' ')]);
       for (int y = 0; y < shape.height; ++y)
         for (int x = 0; x < g->width; ++x)
-          EXPECT_EQ(g->rows[static_cast<std::size_t>(y * g->width + x)] != 0,
-                    testing::SmallInk(code, x, y))
-              << code << " " << x << "," << y;
+          EXPECT_EQ(f.Ink(*g, x, y), testing::SmallInk(code, x, y)) << code << " " << x << "," << y;
     }
     // And a bare FNT of the same font reads the same
     std::vector<FntFont> bare = ParseFonFile(testing::MakeSmallFnt(shape));
     ASSERT_EQ(bare.size(), 1u);
-    EXPECT_EQ(bare[0].Glyph('!')->rows, f.Glyph('!')->rows);
+    EXPECT_EQ(bare[0].Pixels(*bare[0].Glyph('!')), f.Pixels(*f.Glyph('!')));
   }
 }
 

@@ -196,7 +196,7 @@ TEST(FontSetCharset, DrawsTheLatin1GlyphOfACodePage437Character) {
   int ink = 0;
   for (int r = 0; r < f.pixelHeight; ++r)
     for (int c = 0; c < degree.width; ++c) {
-      const bool set = degree.rows[static_cast<std::size_t>(r * degree.width + c)] != 0;
+      const bool set = f.Ink(degree, c, r);
       ink += set;
       EXPECT_EQ(t.p.machine.fb.At(c, r) != 0, set) << c << "," << r;
     }
