@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
+#include <utility>
 
 namespace korvel::platform {
 namespace {
@@ -38,11 +41,6 @@ class BitWriter {
       filled_ -= 8;
     }
   }
-  void Code(std::uint32_t code, int length) {
-    std::uint32_t reversed = 0;
-    for (int i = 0; i < length; ++i) reversed |= ((code >> i) & 1u) << (length - 1 - i);
-    Bits(reversed, length);
-  }
   void Flush() {
     if (filled_ > 0) Bits(0, 8 - filled_);
   }
@@ -53,17 +51,54 @@ class BitWriter {
   int filled_ = 0;
 };
 
-// The fixed literal/length code of symbol 0..287.
-void Symbol(BitWriter& bits, std::uint32_t symbol) {
-  if (symbol < 144) {
-    bits.Code(0x30 + symbol, 8);
-  } else if (symbol < 256) {
-    bits.Code(0x190 + symbol - 144, 9);
-  } else if (symbol < 280) {
-    bits.Code(symbol - 256, 7);
-  } else {
-    bits.Code(0xC0 + symbol - 280, 8);
+constexpr std::uint32_t Reversed(std::uint32_t code, int length) {
+  std::uint32_t reversed = 0;
+  for (int i = 0; i < length; ++i) reversed |= ((code >> i) & 1u) << (length - 1 - i);
+  return reversed;
+}
+
+// A Huffman code as it goes out: its bits reversed, and its length.
+struct Code {
+  std::uint16_t bits = 0;
+  std::uint8_t length = 0;
+};
+
+// The fixed literal/length codes of symbols 0..287.
+constexpr std::array<Code, 288> kSymbolCodes = [] {
+  std::array<Code, 288> codes{};
+  for (std::uint32_t s = 0; s < 288; ++s) {
+    const auto [code, length] = s < 144   ? std::pair{0x30 + s, 8}
+                                : s < 256 ? std::pair{0x190 + s - 144, 9}
+                                : s < 280 ? std::pair{s - 256, 7}
+                                          : std::pair{0xC0 + s - 280, 8};
+    codes[s] = {static_cast<std::uint16_t>(Reversed(code, length)),
+                static_cast<std::uint8_t>(length)};
   }
+  return codes;
+}();
+
+void Symbol(BitWriter& bits, std::uint32_t symbol) {
+  bits.Bits(kSymbolCodes[symbol].bits, kSymbolCodes[symbol].length);
+}
+
+// How many bytes from `here` on repeat those from `from` on, at most `most`.
+std::size_t MatchLength(const std::uint8_t* from, const std::uint8_t* here, std::size_t most) {
+  std::size_t length = 0;
+  // Eight bytes at a time while they last; the first that differs ends the match.
+  while (length + 8 <= most) {
+    std::uint64_t a = 0, b = 0;
+    std::memcpy(&a, from + length, 8);
+    std::memcpy(&b, here + length, 8);
+    if (a != b) {
+      const std::uint64_t differ = a ^ b;
+      return length + static_cast<std::size_t>(std::endian::native == std::endian::little
+                                                   ? std::countr_zero(differ) / 8
+                                                   : std::countl_zero(differ) / 8);
+    }
+    length += 8;
+  }
+  while (length < most && from[length] == here[length]) ++length;
+  return length;
 }
 
 void Match(BitWriter& bits, std::size_t length, std::size_t distance) {
@@ -73,7 +108,7 @@ void Match(BitWriter& bits, std::size_t length, std::size_t distance) {
   bits.Bits(static_cast<std::uint32_t>(length - kLengthBase[code]), kLengthExtra[code]);
   code = kDistanceBase.size() - 1;
   while (kDistanceBase[code] > distance) --code;
-  bits.Code(static_cast<std::uint32_t>(code), 5);
+  bits.Bits(Reversed(static_cast<std::uint32_t>(code), 5), 5);
   bits.Bits(static_cast<std::uint32_t>(distance - kDistanceBase[code]), kDistanceExtra[code]);
 }
 
@@ -107,10 +142,7 @@ std::vector<std::uint8_t> ZlibCompress(std::span<const std::uint8_t> data,
     const std::size_t most = std::min(kMaxMatch, n - at);
     for (std::size_t distance : distances) {
       if (distance == 0 || distance > kWindow || distance > at) continue;
-      const std::uint8_t* from = data.data() + at - distance;
-      const std::uint8_t* here = data.data() + at;
-      std::size_t length = 0;
-      while (length < most && from[length] == here[length]) ++length;
+      const std::size_t length = MatchLength(data.data() + at - distance, data.data() + at, most);
       if (length > bestLength) {
         bestLength = length;
         bestDistance = distance;

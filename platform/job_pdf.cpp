@@ -2,6 +2,7 @@
 // dots, compressed by platform/deflate, so that printing loads no drawing library.
 #include "platform/job_pdf.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -44,6 +45,27 @@ struct Page {
       used = true;
     }
   }
+  // The dots of one head column's eight needles (bit 7 the top one), the top needle's first
+  // row at `row`: a page has some 300,000 of them, so a column wholly on the page is set
+  // without the checks of each dot.
+  void Column(int column, int row, std::uint8_t needles) {
+    if (needles == 0 || column < 0 || column >= kPageColumns) return;
+    if (row < 0 || row + 8 * kRowsPerDot > kPageRows) {
+      for (int needle = 0; needle < 8; ++needle) {
+        if (needles & (0x80 >> needle)) Dot(column, row + needle * kRowsPerDot);
+      }
+      return;
+    }
+    if (bits.empty()) bits.resize(kRowBytes * kPageRows);
+    used = true;
+    std::uint8_t* at =
+        &bits[static_cast<std::size_t>(row) * kRowBytes + static_cast<std::size_t>(column / 8)];
+    const auto bit = static_cast<std::uint8_t>(0x80u >> (column % 8));
+    for (int needle = 0; needle < 8; ++needle, at += kRowBytes * kRowsPerDot) {
+      if (!(needles & (0x80 >> needle))) continue;
+      for (int r = 0; r < kRowsPerDot; ++r) at[static_cast<std::size_t>(r) * kRowBytes] |= bit;
+    }
+  }
 };
 
 // Reads the ESC/P job into pages of dots. Text bytes and unknown commands move nothing.
@@ -60,7 +82,8 @@ std::vector<Page> ParseJob(std::span<const std::uint8_t> job) {
       column = 0;
       ++i;
     } else if (c == 10) {
-      row += spacing;
+      // Past the page's foot no dot is drawn, however many more lines come.
+      row = std::min(row + spacing, kPageRows);
       ++i;
     } else if (c == 12) {
       pages.emplace_back();
@@ -79,13 +102,10 @@ std::vector<Page> ParseJob(std::span<const std::uint8_t> job) {
         const std::size_t count =
             static_cast<std::size_t>(next(i + 2)) + 256u * static_cast<std::size_t>(next(i + 3));
         i += 4;
-        for (std::size_t k = 0; k < count && i < job.size(); ++k, ++i, ++column) {
-          for (int needle = 0; needle < 8; ++needle) {
-            if (job[i] & (0x80 >> needle)) {
-              pages.back().Dot(kLeftMarginColumns + column,
-                               kTopMarginRows + row + needle * kRowsPerDot);
-            }
-          }
+        for (std::size_t k = 0; k < count && i < job.size(); ++k, ++i) {
+          pages.back().Column(kLeftMarginColumns + column, kTopMarginRows + row, job[i]);
+          // Past the page's right edge no dot is drawn either.
+          column = std::min(column + 1, kPageColumns);
         }
       } else {
         i += command >= 0 ? 2 : 1;

@@ -2,6 +2,7 @@
 #include "platform/screen.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -34,15 +35,40 @@ std::size_t Index(int x, int y) {
   return static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x);
 }
 
-// Sets one row segment x1..x2 (inclusive, already inside the screen) to `a`.
-void FillSpan(Framebuffer& fb, int y, int x1, int x2, std::uint8_t a) {
-  std::uint8_t* row = &fb.pixels[Index(0, y)];
-  for (int x = x1; x <= x2; ++x) {
-    if (row[x] != a) {
-      row[x] = a;
-      ++fb.version;
+// The first of the `n` bytes at `p` that is not `v`; `n` when all are. Eight bytes are looked
+// at a time: the fills of the worksheet go over most of the screen several times.
+int FindOther(const std::uint8_t* p, int n, std::uint8_t v) {
+  const std::uint64_t all = 0x0101010101010101u * v;
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, p + i, 8);
+    if (const std::uint64_t differ = word ^ all; differ != 0) {
+      return i + (std::endian::native == std::endian::little ? std::countr_zero(differ)
+                                                             : std::countl_zero(differ)) /
+                     8;
     }
   }
+  while (i < n && p[i] == v) ++i;
+  return i;
+}
+
+// The first of the `n` bytes at `p` that is `v`; `n` when none is.
+int FindByte(const std::uint8_t* p, int n, std::uint8_t v) {
+  const void* at = n > 0 ? std::memchr(p, v, static_cast<std::size_t>(n)) : nullptr;
+  return at == nullptr ? n : static_cast<int>(static_cast<const std::uint8_t*>(at) - p);
+}
+
+// Sets one row segment x1..x2 (inclusive, already inside the screen) to `a`.
+void FillSpan(Framebuffer& fb, int y, int x1, int x2, std::uint8_t a) {
+  if (x2 < x1) return;
+  std::uint8_t* row = &fb.pixels[Index(0, y)];
+  const auto width = static_cast<std::size_t>(x2 - x1 + 1);
+  // Clearing the whole screen is most of what start-up draws: the span is compared and set in
+  // one pass each, and the version moves only when a pixel changed.
+  if (FindOther(row + x1, static_cast<int>(width), a) == static_cast<int>(width)) return;
+  std::memset(row + x1, a, width);
+  ++fb.version;
 }
 
 // floor((2 * i * dy + dx) / (2 * dx)) for 0 <= i <= dx, 0 <= dy <= dx, dx > 0, without
@@ -242,10 +268,10 @@ void FloodFill(Machine& p, int x, int y, int fillAttribute, int borderAttribute)
     const std::uint8_t* px = &fb.pixels[Index(0, row)];
     int cx = left;
     while (cx <= right) {
-      while (cx <= right && px[cx] == border) ++cx;
+      cx += FindOther(px + cx, right + 1 - cx, border);
       if (cx > right) break;
       seeds.push_back({cx, row});
-      while (cx <= right && px[cx] != border) ++cx;
+      cx += FindByte(px + cx, right + 1 - cx, border);
     }
   };
   while (!seeds.empty()) {
@@ -256,16 +282,10 @@ void FloodFill(Machine& p, int x, int y, int fillAttribute, int borderAttribute)
     if (px[s.x] == border) continue;
     int left = s.x;
     while (left > 0 && px[left - 1] != border) --left;
-    int right = s.x;
-    while (right < kScreenWidth - 1 && px[right + 1] != border) ++right;
-    bool changed = false;
-    for (int cx = left; cx <= right; ++cx) {
-      if (px[cx] != fill) {
-        px[cx] = fill;
-        changed = true;
-      }
-    }
-    if (!changed) continue;
+    const int right = s.x + FindByte(px + s.x, kScreenWidth - s.x, border) - 1;
+    const int width = right + 1 - left;
+    if (FindOther(px + left, width, fill) == width) continue;  // nothing changed
+    std::memset(px + left, fill, static_cast<std::size_t>(width));
     ++fb.version;
     seedRow(s.y - 1, left, right);
     seedRow(s.y + 1, left, right);
