@@ -109,10 +109,17 @@ void Line(Framebuffer& fb, int x1, int y1, int x2, int y2, std::uint8_t a) {
     first = std::max(first, major0 - majorLimit);
     last = std::min(last, major0);
   }
+  // A level line (every grid line the worksheet draws) is one span of its row.
+  if (minorLen == 0 && xMajor && first <= last && minor0 >= 0 && minor0 <= minorLimit) {
+    const std::int64_t a1 = major0 + majorStep * first, a2 = major0 + majorStep * last;
+    FillSpan(fb, static_cast<int>(minor0), static_cast<int>(std::min(a1, a2)),
+             static_cast<int>(std::max(a1, a2)), a);
+    return;
+  }
   for (std::int64_t i = first; i <= last; ++i) {
     const std::int64_t major = major0 + majorStep * i;
     std::int64_t minor = minor0;
-    if (majorLen > 0) {
+    if (majorLen > 0 && minorLen > 0) {  // a straight line has no offset to work out
       const auto off =
           MinorOffset(static_cast<std::uint64_t>(i), static_cast<std::uint64_t>(minorLen),
                       static_cast<std::uint64_t>(majorLen));
