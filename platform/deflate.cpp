@@ -32,17 +32,23 @@ constexpr std::array<std::uint8_t, 30> kDistanceExtra = {0, 0, 0,  0,  1,  1,  2
 class BitWriter {
  public:
   explicit BitWriter(std::vector<std::uint8_t>& out) : out_(out) {}
+  // `count` is at most 16.
   void Bits(std::uint32_t value, int count) {
     buffer_ |= static_cast<std::uint64_t>(value) << filled_;
     filled_ += count;
-    while (filled_ >= 8) {
-      out_.push_back(static_cast<std::uint8_t>(buffer_));
-      buffer_ >>= 8;
-      filled_ -= 8;
+    if (filled_ >= 32) {
+      for (int k = 0; k < 4; ++k) out_.push_back(static_cast<std::uint8_t>(buffer_ >> (8 * k)));
+      buffer_ >>= 32;
+      filled_ -= 32;
     }
   }
+  // Out with what is left, the last byte filled up with 0 bits.
   void Flush() {
-    if (filled_ > 0) Bits(0, 8 - filled_);
+    for (; filled_ > 0; filled_ -= 8) {
+      out_.push_back(static_cast<std::uint8_t>(buffer_));
+      buffer_ >>= 8;
+    }
+    filled_ = 0;
   }
 
  private:
@@ -140,9 +146,17 @@ std::vector<std::uint8_t> ZlibCompress(std::span<const std::uint8_t> data,
   for (std::size_t at = 0; at < n;) {
     std::size_t bestLength = 0, bestDistance = 0;
     const std::size_t most = std::min(kMaxMatch, n - at);
+    const std::uint8_t* here = data.data() + at;
     for (std::size_t distance : distances) {
+      if (most < kMinMatch || bestLength == most) break;
       if (distance == 0 || distance > kWindow || distance > at) continue;
-      const std::size_t length = MatchLength(data.data() + at - distance, data.data() + at, most);
+      const std::uint8_t* from = here - distance;
+      // A repeat that differs where the best so far ends cannot be longer, and one shorter
+      // than the shortest match is no match.
+      if (from[bestLength] != here[bestLength] || std::memcmp(from, here, kMinMatch) != 0) {
+        continue;
+      }
+      const std::size_t length = MatchLength(from, here, most);
       if (length > bestLength) {
         bestLength = length;
         bestDistance = distance;

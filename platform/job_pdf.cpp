@@ -32,6 +32,17 @@ constexpr const char* kCreationDate = "2000-01-01T00:00:00Z";
 // a job of many blank pages costs none.
 constexpr std::size_t kRowBytes = (kPageColumns + 7) / 8;
 
+// Each column byte's eight needles spread one to a byte: needle n (bit 7 - n) is the lowest
+// bit of byte n. Eight columns, shifted into place and added up, then hold each needle's row
+// of eight dots in one byte, leftmost column first.
+constexpr std::array<std::uint64_t, 256> kSpreadNeedles = [] {
+  std::array<std::uint64_t, 256> spread{};
+  for (std::size_t b = 0; b < 256; ++b) {
+    for (std::size_t n = 0; n < 8; ++n) spread[b] |= std::uint64_t{(b >> (7 - n)) & 1u} << (8 * n);
+  }
+  return spread;
+}();
+
 struct Page {
   std::vector<std::uint8_t> bits;
   bool used = false;
@@ -64,6 +75,43 @@ struct Page {
     for (int needle = 0; needle < 8; ++needle, at += kRowBytes * kRowsPerDot) {
       if (!(needles & (0x80 >> needle))) continue;
       for (int r = 0; r < kRowsPerDot; ++r) at[static_cast<std::size_t>(r) * kRowBytes] |= bit;
+    }
+  }
+  // The columns of one band, the first at `column`: a band wholly on the page is made as its
+  // eight needles' rows, eight columns at a time, and each row added to the page three times.
+  void Band(int column, int row, std::span<const std::uint8_t> columns) {
+    const auto n = static_cast<int>(columns.size());
+    if (column < 0 || column + n > kPageColumns || row < 0 || row + 8 * kRowsPerDot > kPageRows) {
+      for (int k = 0; k < n; ++k) Column(column + k, row, columns[static_cast<std::size_t>(k)]);
+      return;
+    }
+    // One byte more than a row, for the spill of the last byte's shift (always 0).
+    std::array<std::array<std::uint8_t, kRowBytes + 1>, 8> needleRows{};
+    bool any = false;
+    for (int c = 0; c < n; c += 8) {
+      std::uint64_t needles = 0;
+      for (int k = 0; k < 8 && c + k < n; ++k) {
+        needles |= kSpreadNeedles[columns[static_cast<std::size_t>(c + k)]] << (7 - k);
+      }
+      if (needles == 0) continue;
+      any = true;
+      const auto at = static_cast<std::size_t>(column + c);
+      const unsigned shift = at % 8;
+      for (std::size_t needle = 0; needle < 8; ++needle) {
+        const auto eight = static_cast<unsigned>((needles >> (8 * needle)) & 0xFF);
+        needleRows[needle][at / 8] |= static_cast<std::uint8_t>(eight >> shift);
+        needleRows[needle][at / 8 + 1] |= static_cast<std::uint8_t>(eight << (8 - shift));
+      }
+    }
+    if (!any) return;
+    if (bits.empty()) bits.resize(kRowBytes * kPageRows);
+    used = true;
+    for (std::size_t needle = 0; needle < 8; ++needle) {
+      for (std::size_t r = 0; r < kRowsPerDot; ++r) {
+        std::uint8_t* line =
+            &bits[(static_cast<std::size_t>(row) + needle * kRowsPerDot + r) * kRowBytes];
+        for (std::size_t b = 0; b < kRowBytes; ++b) line[b] |= needleRows[needle][b];
+      }
     }
   }
 };
@@ -102,11 +150,13 @@ std::vector<Page> ParseJob(std::span<const std::uint8_t> job) {
         const std::size_t count =
             static_cast<std::size_t>(next(i + 2)) + 256u * static_cast<std::size_t>(next(i + 3));
         i += 4;
-        for (std::size_t k = 0; k < count && i < job.size(); ++k, ++i) {
-          pages.back().Column(kLeftMarginColumns + column, kTopMarginRows + row, job[i]);
-          // Past the page's right edge no dot is drawn either.
-          column = std::min(column + 1, kPageColumns);
-        }
+        const std::size_t present = std::min(count, job.size() - std::min(i, job.size()));
+        pages.back().Band(kLeftMarginColumns + column, kTopMarginRows + row,
+                          job.subspan(i, present));
+        i += present;
+        // Past the page's right edge no dot is drawn either.
+        column = std::min(column + static_cast<int>(std::min<std::size_t>(present, kPageColumns)),
+                          kPageColumns);
       } else {
         i += command >= 0 ? 2 : 1;
       }

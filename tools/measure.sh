@@ -29,8 +29,9 @@
 # sample worksheet (the median of 20 runs in each round), and 1,000 worksheets printed in one
 # call against the reference run 1,000 times by a shell loop. The single runs are in the
 # folder of the 1,000 (a large folder, where a name missing in its exact spelling is looked
-# for in each spelling by case) and, for --csv and --check, also in a folder of the sample
-# alone. Also the reference built as C++, which loads the C++ runtime and nothing else (what
+# for in each spelling by case) and also in a folder of the sample alone, where --print is
+# also timed with its PDF to standard output, as the reference writes (no file to make
+# lasting, so none of the flushes). Also the reference built as C++, which loads the C++ runtime and nothing else (what
 # any C++ program pays before its first line), and the shared objects that one --csv and
 # one --print load, beside the reference's.
 #
@@ -322,6 +323,9 @@ for round in $(seq "$rounds"); do
   log "batch round $round of $rounds"
   note batch.csv_alone "$(cd "$alone" && median_of 20 -- "$build/korvel" --csv SAMPLE)"
   note batch.check_alone "$(cd "$alone" && median_of 20 -- "$build/korvel" --check SAMPLE)"
+  note batch.print_alone "$(cd "$alone" && median_of 20 -- "$build/korvel" --print SAMPLE)"
+  # The same page to standard output, as the reference writes: no file made lasting.
+  note batch.print_stdout "$(cd "$alone" && median_of 20 -- "$build/korvel" --print SAMPLE -o -)"
   note reference.alone "$(cd "$alone" && median_of 20 -- "$KV_TMP/batch_reference" SAMPLE)"
   (
     cd "$batch"
@@ -391,6 +395,8 @@ line "  in a folder of the sample alone (ms)" batch.csv_alone reference.alone "<
 line "one --check of the sample (ms)" batch.check reference.one "<= 3 x"
 line "  in a folder of the sample alone (ms)" batch.check_alone reference.alone "<= 3 x"
 line "one --print of the sample (ms)" batch.print reference.one "<= 4 x"
+line "  in a folder of the sample alone (ms)" batch.print_alone reference.alone "<= 4 x"
+line "  the same, the PDF to standard output (ms)" batch.print_stdout reference.alone ""
 line "1,000 printed in one call / its loop (s)" korvel.print1000 reference.loop1000 "<= 3 x"
 line "the reference built as C++ (ms)" reference.cxx reference.one "the runtime's floor"
 line "shared objects loaded by one --csv" objects.csv objects.reference ""
