@@ -28,6 +28,47 @@
     return;
   }
 
+  // The program's code is compiled, and the screen's font files fetched, before anything
+  // else the page does: the page's head has them on their way already, and these take up
+  // those fetches. The kneeboard log's two faces (only a kneeboard PDF needs them) wait
+  // until the title is on the screen.
+  const mark = (name) => { if (performance.mark) performance.mark(name); };
+  const fetchBytes = (f) => fetch(f).then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error(r.status))));
+  const SCREEN_FONTS = ['HELVE.FON', 'TMSRE.FON'];
+  const KNEEBOARD_FACES = ['LiberationSans-Regular.ttf', 'LiberationSans-Bold.ttf'];
+  const early = {
+    code: WebAssembly.compileStreaming ? WebAssembly.compileStreaming(fetch('korvel.wasm'))
+      .then((code) => { mark('korvel-compiled'); return code; }) : null,
+    fonts: Object.fromEntries(SCREEN_FONTS.map((f) => [f, fetchBytes(f)])),
+  };
+  // The browser's storage opens beside them, so that the start-up read finds the database
+  // open: the version and layout that emscripten's IDBFS gives it (storageType checks that
+  // they are still the library's before it takes this connection).
+  const DB_VERSION = 21;
+  const DB_FILES = 'FILE_DATA';
+  let earlyDatabase = new Promise((resolve) => {
+    let request = null;
+    try {
+      request = indexedDB.open(STORE, DB_VERSION);
+    } catch (e) {
+      resolve(null);
+      return;
+    }
+    request.onupgradeneeded = () => {
+      const db = request.result;
+      const files = db.objectStoreNames.contains(DB_FILES) ? request.transaction.objectStore(DB_FILES)
+        : db.createObjectStore(DB_FILES);
+      if (!files.indexNames.contains('timestamp')) files.createIndex('timestamp', 'timestamp', { unique: false });
+    };
+    request.onsuccess = () => resolve(request.result);
+    request.onerror = (e) => {
+      e.preventDefault();
+      resolve(null);
+    };
+  });
+  if (early.code) early.code.catch(() => {});  // the plain way below says what went wrong
+  for (const f of SCREEN_FONTS) early.fonts[f].catch(() => {});
+
   const screen = $('screen');
   const pointer = $('pointer');
   const stage = $('stage');
@@ -356,6 +397,21 @@
         callback(new Error('the storage is not used'));
         return;
       }
+      if (earlyDatabase && name === STORE) {
+        // The connection the page opened at its start, when it is what IDBFS would open.
+        const opening = earlyDatabase;
+        earlyDatabase = null;
+        opening.then((db) => {
+          if (db && !IDBFS.dbs[name] && !memoryOnly && DB_VERSION === IDBFS.DB_VERSION &&
+              DB_FILES === IDBFS.DB_STORE_NAME && db.objectStoreNames.contains(DB_FILES)) {
+            IDBFS.dbs[name] = db;
+          } else if (db) {
+            db.close();
+          }
+          IDBFS.getDB(name, callback);
+        });
+        return;
+      }
       getDB(name, (err, db) => {
         if (db) watchDatabase(db);
         callback(err, db);
@@ -535,6 +591,7 @@
   $('closeview').addEventListener('click', () => { $('printview').style.display = 'none'; pointer.focus(); });
 
   // --- What the program's host asks of the page.
+  let faces = null;  // the kneeboard log's faces: their promise, once asked for
   const page = {
     titleMs: null,
     present(rgba) {
@@ -544,8 +601,23 @@
       // green, or the night palette's amber.
       if (page.titleMs === null && rgba[4 * (46 * W + 320) + 1] > 150) {
         page.titleMs = performance.now();
-        if (performance.mark) performance.mark('korvel-title');
+        mark('korvel-title');
+        setTimeout(() => page.kneeboardFaces(), 0);
       }
+    },
+    // The kneeboard log's two faces in the program's font directory, fetched once, after the
+    // title (or at the first kneeboard PDF, if that comes sooner): true when both are there.
+    kneeboardFaces() {
+      if (!faces) {
+        faces = Promise.all(KNEEBOARD_FACES.map((f) => fetchBytes(f)
+          .then((data) => fs.writeFile('/fonts/' + f, new Uint8Array(data)))))
+          .then(() => true, (err) => {
+            console.warn('Korvel: the kneeboard log\'s font files did not load: ' + err.message);
+            faces = null;  // the next kneeboard PDF tries again
+            return false;
+          });
+      }
+      return faces;
     },
     setArrow(rows, width, height, fill) {
       arrow = pointerContext.createImageData(width, height);
@@ -598,18 +670,8 @@
   };
   window.korvelPage = page;
 
-  // The program's code is compiled, and the font files fetched, while the page starts, not
-  // one after the other once korvel.js has run.
   let lockState = 'waiting';  // the one-page lock: waiting, held or refused
   let lockWaiter = null;      // lets the program start once the lock is held
-  const FONTS = ['HELVE.FON', 'TMSRE.FON', 'LiberationSans-Regular.ttf', 'LiberationSans-Bold.ttf'];
-  const early = {
-    code: WebAssembly.compileStreaming ? WebAssembly.compileStreaming(fetch('korvel.wasm')) : null,
-    fonts: Object.fromEntries(FONTS.map((f) => [f, fetch(f).then((r) => (r.ok ? r.arrayBuffer()
-      : Promise.reject(new Error(r.status))))])),
-  };
-  if (early.code) early.code.catch(() => {});  // the plain way below says what went wrong
-  for (const f of FONTS) early.fonts[f].catch(() => {});
 
   window.Module = {
     // The code compiled above; where that failed (a server that does not name it
@@ -659,10 +721,10 @@
         refresh();
         Module.removeRunDependency('korvel-storage');
       });
-      // The font files beside the page into the program's font directory: the screen's two
-      // and the kneeboard log's two faces.
+      // The screen's font files beside the page into the program's font directory; the
+      // kneeboard log's faces join them later (kneeboardFaces).
       fs.mkdir('/fonts');
-      for (const f of FONTS) {
+      for (const f of SCREEN_FONTS) {
         Module.addRunDependency('korvel-font-' + f);
         early.fonts[f].then((data) => {
             fs.writeFile('/fonts/' + f, new Uint8Array(data));
@@ -672,6 +734,7 @@
     }],
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
+    onRuntimeInitialized: () => mark('korvel-main'),
     onAbort: (what) => plain('Korvel stopped: ' + what),
   };
   function start() {

@@ -252,9 +252,10 @@ bool WebHostImpl::OpenDisplay(const Framebuffer& fb) {
     callbacksSet_ = true;
   }
   fb_ = &fb;
+  // Shown at the program's first wait or turn for the page, with whatever it has drawn by
+  // then: at start-up that is the title, with no frame of a blank screen before it.
   dirty_ = true;
   korvel_web_display(1);
-  Present();
   return true;
 }
 

@@ -18,6 +18,11 @@ EM_JS(void, korvel_web_sync_start, (), {
 });
 EM_JS(int, korvel_web_sync_state, (), { return Module.korvelSyncState | 0; });
 EM_JS(void, korvel_web_printed, (), { Module.korvelPage.printed(); });
+// The page fetches the kneeboard log's faces only after the title; waits until they are in
+// the font directory (1) or failed to load (0).
+EM_ASYNC_JS(int, korvel_web_kneeboard_faces, (), {
+  return (await Module.korvelPage.kneeboardFaces()) ? 1 : 0;
+});
 // clang-format on
 
 namespace korvel::platform {
@@ -41,8 +46,8 @@ bool SyncStorage() {
 
 }  // namespace
 
-WebFileStore::WebFileStore(std::filesystem::path dir, std::filesystem::path fontFallbackDir)
-    : LastingFileStore(std::move(dir), std::move(fontFallbackDir), SyncStorage) {}
+WebFileStore::WebFileStore(std::filesystem::path dir, std::filesystem::path fontDir)
+    : LastingFileStore(std::move(dir), fontDir, SyncStorage), fonts_(std::move(fontDir), {}) {}
 
 bool WebPrinter::SendJob(std::span<const std::uint8_t> job) {
   const bool ok = files_.WriteReplace("lpt1.prn", job);
@@ -51,7 +56,9 @@ bool WebPrinter::SendJob(std::span<const std::uint8_t> job) {
 }
 
 std::unique_ptr<VectorPage> WebPrinter::NewVectorPage(const PageInfo& info, std::string& error) {
-  // The page puts the two font files beside the bitmap fonts, from the edition's own files.
+  // The page puts the two font files beside the bitmap fonts, from the edition's own files;
+  // when they did not load, the look-up below says which one is missing.
+  korvel_web_kneeboard_faces();
   PageFontFiles fonts;
   for (auto [name, data] : {std::pair{"LiberationSans-Regular.ttf", &fonts.regular},
                             std::pair{"LiberationSans-Bold.ttf", &fonts.bold}}) {

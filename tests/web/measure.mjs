@@ -50,6 +50,24 @@ const toPresent = (page, input) => page.evaluate((source) => new Promise((resolv
   setTimeout(() => { k.present = present; resolve(NaN); }, 2000);
 }), input.toString());
 
+// Where the start goes: the page's own marks (web/page.js) and the fetch of its code, in ms
+// from the start of the page.
+const phases = {
+  'page.js has run (DOM interactive)': [],
+  'korvel.wasm fetched': [],
+  'korvel.wasm compiled': [],
+  'the program starts (main)': [],
+  'the title presented': [],
+};
+async function startPhases(page) {
+  const at = await page.evaluate(() => {
+    const mark = (name) => performance.getEntriesByName(name, 'mark')[0]?.startTime ?? NaN;
+    const wasm = performance.getEntriesByType('resource').find((r) => r.name.endsWith('/korvel.wasm'));
+    return [performance.getEntriesByType('navigation')[0].domInteractive, wasm ? wasm.responseEnd : NaN,
+            mark('korvel-compiled'), mark('korvel-main'), mark('korvel-title')];
+  });
+  Object.values(phases).forEach((v, k) => v.push(at[k]));
+}
 const title = { korvel: [], bare: [] };
 const idle = { korvel: [], bare: [] };
 const answer = { key: [], tap: [] };
@@ -59,6 +77,7 @@ try {
   for (let i = 0; i < runs; ++i) {
     await page.goto('about:blank');
     title.korvel.push(await loadPage(page, origin, false));
+    await startPhases(page);
     await toWorksheet(page);
     await move(page, 639, 479);
     await sleep(1500);
@@ -113,3 +132,8 @@ const a = (what, v) => {
 };
 a('key', answer.key);
 a('tap', answer.tap);
+console.log('\nKorvel\'s start, ms from the start of the page (min / median)');
+for (const [what, v] of Object.entries(phases)) {
+  const s = stats(v);
+  console.log(`| ${what} | ${s.min.toFixed(1)} / ${s.median.toFixed(1)} |`);
+}
