@@ -31,9 +31,9 @@
 # folder of the 1,000 (a large folder, where a name missing in its exact spelling is looked
 # for in each spelling by case) and also in a folder of the sample alone, where --print is
 # also timed with its PDF to standard output, as the reference writes (no file to make
-# lasting, so none of the flushes). Also the reference built as C++, which loads the C++ runtime and nothing else (what
-# any C++ program pays before its first line), and the shared objects that one --csv and
-# one --print load, beside the reference's.
+# lasting, so none of the flushes). Also the reference built as C++, which loads the C++
+# runtime and nothing else (what any C++ program pays before its first line), and the shared
+# objects that one --csv and one --print load, beside the reference's.
 #
 # Usage: tools/measure.sh [build dir] [rounds] [idle seconds] [hover seconds]
 #        (defaults: build, 5, 30, 5)
