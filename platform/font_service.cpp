@@ -45,6 +45,37 @@ bool PenPixel(float v, int& out) {
 
 std::int16_t Clamp16(int v) { return static_cast<std::int16_t>(std::clamp(v, -32768, 32767)); }
 
+// Glyph `g` of `f` in left-to-right text, its top left at (x, y): row by row, eight pixels
+// of a strip byte at a time, every pixel of ink inside the screen and the clip set.
+void DrawGlyphAcross(const FontState& s, const FntFont& f, const FntGlyph& g, Framebuffer& fb,
+                     int x, int y) {
+  const int top = std::max(0, s.clip ? s.clip->top : 0);
+  const int bottom = std::min(kScreenHeight - 1, s.clip ? s.clip->bottom : kScreenHeight - 1);
+  const int left = std::max(0, s.clip ? s.clip->left : 0);
+  const int right = std::min(kScreenWidth - 1, s.clip ? s.clip->right : kScreenWidth - 1);
+  const int h = f.pixelHeight;
+  for (int r = 0; r < h; ++r) {
+    const int gy = y + r;
+    if (gy < top || gy > bottom) continue;
+    std::uint8_t* row = &fb.pixels[static_cast<std::size_t>(gy) * kScreenWidth];
+    for (int strip = 0; strip * 8 < g.width; ++strip) {
+      const std::uint8_t byte =
+          f.bits[g.bits + static_cast<std::size_t>(strip) * static_cast<std::size_t>(h) +
+                 static_cast<std::size_t>(r)];
+      if (byte == 0) continue;
+      for (int b = 0; b < 8 && strip * 8 + b < g.width; ++b) {
+        const int gx = x + strip * 8 + b;
+        if (!(byte & (0x80u >> b)) || gx < left || gx > right) continue;
+        std::uint8_t& px = row[static_cast<std::size_t>(gx)];
+        if (px != s.colour) {
+          px = s.colour;
+          ++fb.version;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 
 std::uint8_t Cp437ToLatin1(std::uint8_t code) {
@@ -138,13 +169,19 @@ std::int16_t FontDrawText(const FontState& fonts, Framebuffer& fb, float& x, flo
     for (char c : text) {
       const FntGlyph* g = GlyphFor(s, *f, static_cast<unsigned char>(c));
       if (!g) continue;
+      if (s.direction != 1) {
+        DrawGlyphAcross(s, *f, *g, fb, px + along, py);
+        along += g->width;
+        if (along > 32767) break;
+        continue;
+      }
       for (int r = 0; r < h; ++r)
         for (int col = 0; col < g->width; ++col) {
           if (!f->Ink(*g, col, r)) continue;
           // Upward text is the glyph turned a quarter left: its rows run right, its
           // columns up from the pen.
-          const int gx = s.direction == 1 ? px + r : px + along + col;
-          const int gy = s.direction == 1 ? py - along - col : py + r;
+          const int gx = px + r;
+          const int gy = py - along - col;
           if (s.clip &&
               (gx < s.clip->left || gx > s.clip->right || gy < s.clip->top || gy > s.clip->bottom))
             continue;
