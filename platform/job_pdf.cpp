@@ -116,9 +116,12 @@ struct Page {
   }
 };
 
-// Reads the ESC/P job into pages of dots. Text bytes and unknown commands move nothing.
-std::vector<Page> ParseJob(std::span<const std::uint8_t> job) {
-  std::vector<Page> pages(1);
+// Reads the ESC/P job into pages of dots, each handed to `done` when its form feed (or the
+// job's end) comes, so that only one page's bits are ever held. Text bytes and unknown
+// commands move nothing.
+template <typename Done>
+void ParseJob(std::span<const std::uint8_t> job, Done done) {
+  Page page;
   int column = 0;  // head position from the left margin, in 1/60 inch
   int row = 0;     // paper position from the top margin, in 1/216 inch
   int spacing = kDefaultLineSpacing;
@@ -134,7 +137,9 @@ std::vector<Page> ParseJob(std::span<const std::uint8_t> job) {
       row = std::min(row + spacing, kPageRows);
       ++i;
     } else if (c == 12) {
-      pages.emplace_back();
+      done(page);
+      if (page.used) std::fill(page.bits.begin(), page.bits.end(), std::uint8_t{0});
+      page.used = false;
       column = 0;
       row = 0;
       ++i;
@@ -151,8 +156,7 @@ std::vector<Page> ParseJob(std::span<const std::uint8_t> job) {
             static_cast<std::size_t>(next(i + 2)) + 256u * static_cast<std::size_t>(next(i + 3));
         i += 4;
         const std::size_t present = std::min(count, job.size() - std::min(i, job.size()));
-        pages.back().Band(kLeftMarginColumns + column, kTopMarginRows + row,
-                          job.subspan(i, present));
+        page.Band(kLeftMarginColumns + column, kTopMarginRows + row, job.subspan(i, present));
         i += present;
         // Past the page's right edge no dot is drawn either.
         column = std::min(column + static_cast<int>(std::min<std::size_t>(present, kPageColumns)),
@@ -165,8 +169,7 @@ std::vector<Page> ParseJob(std::span<const std::uint8_t> job) {
     }
   }
   // The form feed at the end of a job leaves an empty page behind; it is not printed.
-  while (pages.size() > 1 && !pages.back().used) pages.pop_back();
-  return pages;
+  done(page);
 }
 
 // The image's repeats: a blank stretch repeats the byte before, a dot's three rows the row
@@ -176,14 +179,15 @@ constexpr std::array<std::size_t, 3> kRepeats = {1, kRowBytes, kRowBytes* std::s
 }  // namespace
 
 std::vector<std::uint8_t> RenderJobAsPdf(std::span<const std::uint8_t> job) {
-  const std::vector<Page> pages = ParseJob(job);
   // Objects: 1 the catalog, 2 the page tree, 3 the information, then for each page its page,
   // its contents and, unless it is blank, its image.
   std::vector<std::string> objects(3);
   std::string kids;
+  std::size_t pages = 0;
   const std::string pageSize =
       std::to_string(kPageWidthPt) + " 0 0 " + std::to_string(kPageHeightPt) + " 0 0 cm\n";
-  for (const Page& page : pages) {
+  const auto add = [&](const Page& page) {
+    ++pages;
     const std::size_t number = objects.size() + 1;
     kids += (kids.empty() ? "" : " ") + std::to_string(number) + " 0 R";
     std::string resources, contents;
@@ -205,10 +209,23 @@ std::vector<std::uint8_t> RenderJobAsPdf(std::span<const std::uint8_t> job) {
                           " /ImageMask true /BitsPerComponent 1 /Decode [1 0] /Interpolate false"
                           " /Filter /FlateDecode"));
     }
-  }
+  };
+  // The form feed at the end of a job leaves a blank page behind, which is not printed: blank
+  // pages are added only once a page with dots follows them. A job without any dot is one
+  // blank page.
+  std::size_t blanks = 0;
+  const Page blank;
+  ParseJob(job, [&](const Page& page) {
+    if (!page.used) {
+      ++blanks;
+      return;
+    }
+    for (; blanks > 0; --blanks) add(blank);
+    add(page);
+  });
+  if (pages == 0) add(blank);
   objects[0] = "<< /Type /Catalog /Pages 2 0 R >>";
-  objects[1] =
-      "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages.size()) + " >>";
+  objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>";
   objects[2] = "<< /Title (Korvel navigation log) /Creator (Korvel) /CreationDate " +
                pdf::Date(kCreationDate) + " /ModDate " + pdf::Date(kCreationDate) + " >>";
   return pdf::File(objects, 3);
