@@ -13,7 +13,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <fstream>
 #include <random>
 #include <string>
 #include <system_error>
@@ -60,27 +59,6 @@ std::string ReasonOf(int error) {
   return error == kNotARegularFile ? "not a regular file" : std::generic_category().message(error);
 }
 
-std::optional<Bytes> ReadWhole(const std::filesystem::path& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-  const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec || size > kMaxReadBytes) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  Bytes data;
-  data.reserve(static_cast<std::size_t>(size));
-  char buffer[8192];
-  while (in) {
-    in.read(buffer, sizeof buffer);
-    const std::streamsize got = in.gcount();
-    if (got <= 0) break;
-    if (data.size() + static_cast<std::size_t>(got) > kMaxReadBytes) return std::nullopt;
-    data.insert(data.end(), buffer, buffer + got);
-  }
-  if (in.bad()) return std::nullopt;
-  return data;
-}
-
 // Up to `maxBytes` bytes from the start of a regular file. Opened without blocking, so a
 // named pipe put there in the meantime is refused instead of waited on. Sets `error`.
 std::optional<Bytes> ReadFront(int dirFd, const std::string& name, std::size_t maxBytes,
@@ -118,6 +96,16 @@ std::optional<Bytes> ReadFront(int dirFd, const std::string& name, std::size_t m
     data.insert(data.end(), buffer, buffer + n);
   }
   ::close(fd);
+  return data;
+}
+
+// The whole of a regular file of at most kMaxReadBytes. Read with the system's calls, as
+// ReadFront reads, so that reading a font sets up no C++ streams (their first use costs
+// the browser edition milliseconds of its start).
+std::optional<Bytes> ReadWhole(const std::filesystem::path& path) {
+  int error = 0;
+  std::optional<Bytes> data = ReadFront(AT_FDCWD, path.string(), kMaxReadBytes + 1, error);
+  if (!data || data->size() > kMaxReadBytes) return std::nullopt;
   return data;
 }
 

@@ -52,8 +52,10 @@ done
 emar rcs "$out/libkorvel_web.a" "${core[@]}"
 
 # The program's loops block as on the desktop: Asyncify lets each wait give the page its
-# turn. The page's storage is IndexedDB through IDBFS; the page reaches FS itself.
-em++ "$out/obj/app_web_main.o" "$out/libkorvel_web.a" -o "$out/korvel.js" -O2 -fexceptions \
+# turn. The page's storage is IndexedDB through IDBFS; the page reaches FS itself. -O3 at the
+# link also shortens the names between korvel.js and korvel.wasm: both are smaller to fetch
+# and to compile before the title.
+em++ "$out/obj/app_web_main.o" "$out/libkorvel_web.a" -o "$out/korvel.js" -O3 -fexceptions \
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 \
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1 -lidbfs.js \
   -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency \

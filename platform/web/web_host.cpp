@@ -252,9 +252,11 @@ bool WebHostImpl::OpenDisplay(const Framebuffer& fb) {
     callbacksSet_ = true;
   }
   fb_ = &fb;
-  // Shown at the program's first wait or turn for the page, with whatever it has drawn by
-  // then: at start-up that is the title, with no frame of a blank screen before it.
+  // Shown at the program's first wait, with whatever it has drawn by then: at start-up that
+  // is the title, with no frame of a blank screen and no turn for the page before it (the
+  // page has just had its turn, and the screen is a frame old only from now on).
   dirty_ = true;
+  lastPresentMs_ = lastYieldMs_ = emscripten_get_now();
   korvel_web_display(1);
   return true;
 }

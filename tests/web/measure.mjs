@@ -1,21 +1,25 @@
 // What the pilot waits for in the browser edition, side by side with a bare canvas page in
 // one run (the machine is shared and noisy, so the figures that count are the ratios): the
-// page's start to the title on the canvas, the main thread's busy time while the worksheet
+// page's start to the title on the canvas (a start served by the page's service worker, and
+// a first visit with nothing cached), the main thread's busy time while the worksheet
 // lies idle, and a key or a tap to the canvas that answers it. Min and median of several runs.
 // A measuring script, not a test: nothing here passes or fails on a figure.
 //
-// Use: node tests/web/measure.mjs <build-web dir> [runs]   (default 7 runs)
+// Use: node tests/web/measure.mjs <build-web dir> [runs] [<earlier build-web dir>]
+// (default 7 runs). With an earlier build, its start to the title is measured in the same
+// runs too, each load beside the others, so that a change is seen against the same noise.
 import path from 'node:path';
 import { launchBrowser, loadPage, move, sleep, startServer, toWorksheet } from './harness.mjs';
 
-const [webArg, runsArg] = process.argv.slice(2);
+const [webArg, runsArg, earlierArg] = process.argv.slice(2);
 if (!webArg) {
-  console.error('usage: node tests/web/measure.mjs <build-web dir> [runs]');
+  console.error('usage: node tests/web/measure.mjs <build-web dir> [runs] [<earlier build-web dir>]');
   process.exit(2);
 }
 const runs = Math.max(1, Number(runsArg) || 7);
 const IDLE_SECONDS = 5;
 const { server, origin } = await startServer(path.resolve(webArg));
+const earlier = earlierArg ? await startServer(path.resolve(earlierArg)) : null;
 const browser = await launchBrowser();
 
 const stats = (v) => {
@@ -68,14 +72,39 @@ async function startPhases(page) {
   });
   Object.values(phases).forEach((v, k) => v.push(at[k]));
 }
-const title = { korvel: [], bare: [] };
+const title = { korvel: [], bare: [], earlier: [] };
+// A first visit: a browser context of its own, with nothing cached and no service worker.
+const first = { korvel: [], bare: [], earlier: [] };
+async function firstVisits() {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 1300, height: 1040 });
+  if (earlier) first.earlier.push(await loadPage(page, earlier.origin, false));
+  first.korvel.push(await loadPage(page, origin, false));
+  await page.goto(origin + '/bare.html', { waitUntil: 'load' });
+  first.bare.push(await page.evaluate(() => window.bareMs));
+  await context.close();
+}
 const idle = { korvel: [], bare: [] };
 const answer = { key: [], tap: [] };
 try {
   const page = await browser.newPage();
   await page.setViewport({ width: 1300, height: 1040 });
-  for (let i = 0; i < runs; ++i) {
+  // One visit first, not counted: the later ones are served by the page's service worker, as
+  // every start after the first one is.
+  for (const o of earlier ? [origin, earlier.origin] : [origin]) {
+    await loadPage(page, o, false);
+    await sleep(500);
     await page.goto('about:blank');
+  }
+  for (let i = 0; i < runs; ++i) {
+    await firstVisits();
+    await page.goto('about:blank');
+    if (earlier) {
+      title.earlier.push(await loadPage(page, earlier.origin, false));
+      await sleep(300);
+      await page.goto('about:blank');
+    }
     title.korvel.push(await loadPage(page, origin, false));
     await startPhases(page);
     await toWorksheet(page);
@@ -112,6 +141,7 @@ try {
 } finally {
   await browser.close();
   server.close();
+  if (earlier) earlier.server.close();
 }
 
 const row = (what, k, b, unit, digits) => {
@@ -125,6 +155,9 @@ console.log(`${runs} runs; min / median`);
 console.log('| | Korvel | bare canvas page | ratio of medians |');
 console.log('|---|---|---|---|');
 row('start to title', title.korvel, title.bare, 'ms', 0);
+if (earlier) row('start to title, the earlier build', title.earlier, title.bare, 'ms', 0);
+row('start to title, a first visit', first.korvel, first.bare, 'ms', 0);
+if (earlier) row('start to title, a first visit, the earlier build', first.earlier, first.bare, 'ms', 0);
 row(`idle, ${IDLE_SECONDS} s`, idle.korvel, idle.bare, '% of a core', 3);
 const a = (what, v) => {
   const s = stats(v);
