@@ -2,6 +2,8 @@
 #include "files/print_log.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
 
 #include "files/worksheet_files.h"
 #include "platform/mouse.h"
@@ -21,6 +23,22 @@ constexpr std::array<bool, 256> kPrinted = [] {
 
 // The needles of the eight pixels from `pixels` on, the first the top needle (bit 7).
 std::uint8_t NeedleByte(const std::uint8_t* pixels) {
+  if constexpr (std::endian::native == std::endian::little) {
+    // A page is 307,200 pixels: the eight are tested side by side, one per byte of a word.
+    // Printed are 8, 10, 12, 14 (bit 3 and not bit 0), 15 (all four bits) and 4 (bit 2
+    // alone); an attribute above 15, which the screen never holds, goes to the table.
+    std::uint64_t w = 0;
+    std::memcpy(&w, pixels, 8);
+    constexpr std::uint64_t kLow = 0x0101010101010101u;
+    if ((w & ~(kLow * 0x0F)) == 0) {
+      const std::uint64_t b0 = w & kLow, b1 = (w >> 1) & kLow, b2 = (w >> 2) & kLow,
+                          b3 = (w >> 3) & kLow;
+      const std::uint64_t printed =
+          (b3 & ((b0 ^ kLow) | (b1 & b2))) | ((b3 ^ kLow) & b2 & (b1 ^ kLow) & (b0 ^ kLow));
+      // Byte i's low bit to bit 7 - i of the top byte: every product bit lands apart.
+      return static_cast<std::uint8_t>((printed * 0x8040201008040201u) >> 56);
+    }
+  }
   unsigned b = 0;
   for (int i = 0; i < 8; ++i) b = (b << 1) | (kPrinted[pixels[i]] ? 1u : 0u);
   return static_cast<std::uint8_t>(b);
