@@ -216,6 +216,10 @@ std::unique_ptr<Start> StartIn(const CommandLine& command, platform::DirectoryFi
   s->program = std::make_unique<Program>(*s->host, files, *s->printer);
   Program& p = *s->program;
   if (command.mode == Mode::kPrint) {
+    // The print draws on the whole screen, whose first clear reads every pixel: written once
+    // now, its pages each cost the system one fault instead of a blank page read and then
+    // copied at the first pixel drawn (150 faults rather than 75). The pixels stay 0.
+    p.machine.fb.pixels.fill(0);
     try {
       // Start-up as in the window: the fonts, the aircraft type, the title band. The load
       // clears the text window and draws the worksheet, as after the introduction.
