@@ -762,4 +762,5 @@
     lockState = 'held';
   }
   start();
+  mark('korvel-page');
 })();

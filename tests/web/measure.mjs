@@ -57,7 +57,7 @@ const toPresent = (page, input) => page.evaluate((source) => new Promise((resolv
 // Where the start goes: the page's own marks (web/page.js) and the fetch of its code, in ms
 // from the start of the page.
 const phases = {
-  'page.js has run (DOM interactive)': [],
+  'page.js has run': [],
   'korvel.wasm fetched': [],
   'korvel.wasm compiled': [],
   'the program starts (main)': [],
@@ -67,7 +67,7 @@ async function startPhases(page) {
   const at = await page.evaluate(() => {
     const mark = (name) => performance.getEntriesByName(name, 'mark')[0]?.startTime ?? NaN;
     const wasm = performance.getEntriesByType('resource').find((r) => r.name.endsWith('/korvel.wasm'));
-    return [performance.getEntriesByType('navigation')[0].domInteractive, wasm ? wasm.responseEnd : NaN,
+    return [mark('korvel-page'), wasm ? wasm.responseEnd : NaN,
             mark('korvel-compiled'), mark('korvel-main'), mark('korvel-title')];
   });
   Object.values(phases).forEach((v, k) => v.push(at[k]));
