@@ -359,7 +359,8 @@
     }
     const next = syncing.then(copyOnce);
     syncing = next.catch(() => {});
-    return next.then(() => { refresh(); note(''); }, (err) => {
+    // A note the refresh makes (the kneeboard log's download) stays; one of a failure goes.
+    return next.then(() => { note(''); refresh(); }, (err) => {
       note('The browser\'s storage refused the files: ' + (err && err.message ? err.message : err));
       throw err;
     });

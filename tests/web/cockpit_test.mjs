@@ -1,10 +1,11 @@
 // The browser edition as a pilot uses it away from the desk: storage that fails and recovers or
 // never answers at the start, a reload in the middle of a Save, a tablet's touch and on-screen
-// keyboard, the page's scale on common displays, the page offline, and the night palette. Each
-// part runs in a browser context of its own, so that its storage starts empty.
+// keyboard, the page's scale on common displays, the page offline, the night palette, and a
+// kneeboard PDF asked for before its font files have come. Each part runs in a browser
+// context of its own, so that its storage starts empty.
 //
 // Use: node cockpit_test.mjs <build-web dir> [part ...]   (parts: storage, reload, touch,
-//      scale, offline, night, stuck; all when none is named)
+//      scale, offline, night, stuck, update, faces; all when none is named)
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -499,6 +500,39 @@ const parts = {
       deployed.server.close();
       fs.rmSync(copy, { recursive: true, force: true });
     }
+  },
+
+  // The kneeboard log's faces come only after the title: a kneeboard PDF asked for before
+  // they are there waits for them, and is made once they come (not refused as missing).
+  async faces(context, problems) {
+    const page = await newPage(context, problems);
+    await page.setBypassServiceWorker(true);  // so that the page's own fetches can be held
+    await page.setRequestInterception(true);
+    const held = [];
+    page.on('request', (r) => (r.url().endsWith('.ttf') ? held.push(r) : r.continue()));
+    await loadPage(page, origin, false);
+    await toWorksheet(page);
+    await page.click('#kneeboard');
+    await sleep(800);
+    await page.keyboard.press('Enter');
+    await sleep(1500);
+    const note = () => page.evaluate(() => document.getElementById('note').textContent);
+    const pdf = () => page.evaluate(() => {
+      try {
+        return new TextDecoder().decode(Module.FS.readFile('/korvel/kneeboard.pdf').subarray(0, 5));
+      } catch (e) {
+        return '';
+      }
+    });
+    if (held.length !== 2) fail(`the page fetched ${held.length} of the two faces before the kneeboard`);
+    if ((await pdf()) !== '' || /not found/.test(await note())) {
+      fail('the kneeboard log without its faces: ' + await note());
+    }
+    for (const r of held) r.continue();
+    await waitUntil(15, 'the kneeboard log once its faces came', async () => (await pdf()) === '%PDF-');
+    await waitUntil(5, 'the kneeboard log downloaded',
+      async () => /^Kneeboard log: kneeboard\.pdf downloaded/.test(await note()));
+    await page.close();
   },
 };
 
