@@ -134,12 +134,14 @@ void RegisterFonts(platform::Machine& m, platform::FontState& fonts, platform::F
   platform::ClearScreen(m);
   platform::FontInit(fonts, 12, 12);
   for (std::string_view name : FontFileList) {
-    if (!files.FontExists(name)) {
+    // Read first, and asked for only when it could not be read: each look-up of a font
+    // missing from a large worksheet folder tries every spelling of its name by case.
+    const std::size_t first = fonts.registered.size();
+    const std::int16_t added = platform::FontRegister(fonts, files, name);
+    if (added == 0 && !files.FontExists(name)) {
       ReportFontFile(files, m.host, name, "not found");
       FontFailure(m, "A font file is missing: ", name);
     }
-    const std::size_t first = fonts.registered.size();
-    const std::int16_t added = platform::FontRegister(fonts, files, name);
     const std::string fault =
         added == 0 ? fonts.registerFault : FaceFault(fonts, first, static_cast<std::size_t>(added));
     if (!fault.empty()) {
