@@ -343,9 +343,13 @@ int RunBatch(const CommandLine& command, platform::DirectoryFileStore& files,
       later.Take(slot.later);
     }
   }
-  // The outputs are only done when their folders hold them for good.
+  // The outputs are only done when their folders hold them for good. A print is the
+  // exception: it can be made again at any time from its saved worksheet, so its file is
+  // flushed before it takes its name (after a crash it is the old print or the new one,
+  // whole) but its folder's new entry is left to the system to write back, which spares each
+  // run a flush of the folder; a power cut just after it may bring the old print back.
   std::string failedDir, reason;
-  if (!later.SyncAll(failedDir, reason)) {
+  if (command.mode != Mode::kPrint && !later.SyncAll(failedDir, reason)) {
     err << "korvel: cannot write " << Quoted(failedDir) << ": " << reason << "\n";
     status = std::max(status, kExitTrouble);
   }
