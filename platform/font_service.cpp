@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "platform/cp437.h"
 #include "platform/file_store.h"
@@ -45,8 +47,9 @@ bool PenPixel(float v, int& out) {
 
 std::int16_t Clamp16(int v) { return static_cast<std::int16_t>(std::clamp(v, -32768, 32767)); }
 
-// Glyph `g` of `f` in left-to-right text, its top left at (x, y): row by row, eight pixels
-// of a strip byte at a time, every pixel of ink inside the screen and the clip set.
+// Glyph `g` of `f` in left-to-right text, its top left at (x, y): every pixel of ink inside
+// the screen and the clip set. A print draws thousands of glyphs, so only the rows and
+// columns inside both are visited, and of each strip byte only its bits of ink.
 void DrawGlyphAcross(const FontState& s, const FntFont& f, const FntGlyph& g, Framebuffer& fb,
                      int x, int y) {
   const int top = std::max(0, s.clip ? s.clip->top : 0);
@@ -54,19 +57,27 @@ void DrawGlyphAcross(const FontState& s, const FntFont& f, const FntGlyph& g, Fr
   const int left = std::max(0, s.clip ? s.clip->left : 0);
   const int right = std::min(kScreenWidth - 1, s.clip ? s.clip->right : kScreenWidth - 1);
   const int h = f.pixelHeight;
-  for (int r = 0; r < h; ++r) {
-    const int gy = y + r;
-    if (gy < top || gy > bottom) continue;
-    std::uint8_t* row = &fb.pixels[static_cast<std::size_t>(gy) * kScreenWidth];
-    for (int strip = 0; strip * 8 < g.width; ++strip) {
-      const std::uint8_t byte =
+  // The glyph's own columns and rows that land inside, counted from its top left.
+  const long long firstColumn = std::max<long long>(0, static_cast<long long>(left) - x);
+  const long long lastColumn = std::min<long long>(g.width - 1, static_cast<long long>(right) - x);
+  const long long firstRow = std::max<long long>(0, static_cast<long long>(top) - y);
+  const long long lastRow = std::min<long long>(h - 1, static_cast<long long>(bottom) - y);
+  if (firstColumn > lastColumn || firstRow > lastRow) return;
+  const auto firstStrip = static_cast<int>(firstColumn / 8);
+  const auto lastStrip = static_cast<int>(lastColumn / 8);
+  for (auto r = static_cast<int>(firstRow); r <= lastRow; ++r) {
+    std::uint8_t* row = &fb.pixels[static_cast<std::size_t>(y + r) * kScreenWidth];
+    for (int strip = firstStrip; strip <= lastStrip; ++strip) {
+      unsigned byte =
           f.bits[g.bits + static_cast<std::size_t>(strip) * static_cast<std::size_t>(h) +
                  static_cast<std::size_t>(r)];
-      if (byte == 0) continue;
-      for (int b = 0; b < 8 && strip * 8 + b < g.width; ++b) {
-        const int gx = x + strip * 8 + b;
-        if (!(byte & (0x80u >> b)) || gx < left || gx > right) continue;
-        std::uint8_t& px = row[static_cast<std::size_t>(gx)];
+      // Bit 7 is the strip's first column; the columns outside are masked off.
+      if (strip == firstStrip) byte &= 0xFFu >> (firstColumn % 8);
+      if (strip == lastStrip) byte &= (0xFF00u >> (lastColumn % 8 + 1)) & 0xFFu;
+      while (byte != 0) {
+        const int b = std::countl_zero(byte) - (std::numeric_limits<unsigned>::digits - 8);
+        byte &= ~(0x80u >> b);
+        std::uint8_t& px = row[static_cast<std::size_t>(x + strip * 8 + b)];
         if (px != s.colour) {
           px = s.colour;
           ++fb.version;

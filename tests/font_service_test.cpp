@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "tests/font_fixture.h"
 
@@ -113,6 +117,49 @@ TEST(FontDrawText, TurnedTextIsTheSameGlyphPixelsTransposed) {
     for (int j = 0; j < 22; ++j)
       ASSERT_EQ(across.p.machine.fb.At(200 + i, 100 + j), up.p.machine.fb.At(200 + j, 300 - i))
           << i << "," << j;
+}
+
+TEST(FontDrawText, LeftToRightInkStopsExactlyAtTheScreenAndTheClip) {
+  // Given the widest face (glyphs of several strips) and pens and clips that cut glyphs at
+  // every column of a strip, and through rows, at each edge of the screen
+  struct Case {
+    float x, y;
+    std::optional<std::array<int, 4>> clip;  // left, top, right, bottom
+  };
+  std::vector<Case> cases = {{-30, -10, {}}, {620, 470, {}}, {-5, 460, {}}, {600, -20, {}}};
+  for (int cut = 0; cut < 16; ++cut) {
+    cases.push_back({100, 100, std::array{103 + cut, 105, 118 + cut, 112}});
+    cases.push_back({static_cast<float>(-8 - cut), 50, {}});
+    cases.push_back({static_cast<float>(600 + cut), 50, {}});
+  }
+  for (const Case& c : cases) {
+    FontProgram t;
+    FontSelect(t.p.fonts, 6);
+    FontSetColor(t.p.fonts, 14);
+    if (c.clip) FontSetClip(t.p.fonts, (*c.clip)[0], (*c.clip)[1], (*c.clip)[2], (*c.clip)[3]);
+    float x = c.x, y = c.y;
+    const std::string text = "WM@m";
+    FontDrawText(t.p.fonts, t.p.machine.fb, x, y, text);
+    // Then the screen holds exactly each glyph's ink inside the screen and the clip
+    const FntFont& f = t.p.fonts.registered[static_cast<std::size_t>(t.p.fonts.current)];
+    std::vector<std::uint8_t> expected(t.p.machine.fb.pixels.size(), 0);
+    int pen = static_cast<int>(c.x);
+    for (char ch : text) {
+      const FntGlyph& g = *f.Glyph(static_cast<std::uint8_t>(ch));
+      for (int r = 0; r < f.pixelHeight; ++r)
+        for (int col = 0; col < g.width; ++col) {
+          const int px = pen + col, py = static_cast<int>(c.y) + r;
+          const bool inside = px >= 0 && px < 640 && py >= 0 && py < 480 &&
+                              (!c.clip || (px >= (*c.clip)[0] && py >= (*c.clip)[1] &&
+                                           px <= (*c.clip)[2] && py <= (*c.clip)[3]));
+          if (inside && f.Ink(g, col, r)) expected[static_cast<std::size_t>(py * 640 + px)] = 14;
+        }
+      pen += g.width;
+    }
+    const std::vector<std::uint8_t> drawn(t.p.machine.fb.pixels.begin(),
+                                          t.p.machine.fb.pixels.end());
+    ASSERT_EQ(drawn, expected) << c.x << "," << c.y;
+  }
 }
 
 TEST(FontDrawText, SetsGlyphPixelsOnlyAndAttributeZeroErasesExactly) {
