@@ -123,6 +123,18 @@ std::uint32_t Adler32(std::span<const std::uint8_t> data) {
   // 5552 bytes is the most that can be summed before the sums must be reduced.
   for (std::size_t at = 0; at < data.size();) {
     const std::size_t end = std::min(data.size(), at + 5552);
+    // Sixteen bytes at a time: after them `b` has gained sixteen times `a` and each byte
+    // once for every step still to come, and `a` their sum, the very sums the bytes one by
+    // one would make, with no step depending on the one before.
+    for (; at + 16 <= end; at += 16) {
+      std::uint32_t sum = 0, weighted = 0;
+      for (std::uint32_t k = 0; k < 16; ++k) {
+        sum += data[at + k];
+        weighted += (16 - k) * data[at + k];
+      }
+      b += 16 * a + weighted;
+      a += sum;
+    }
     for (; at < end; ++at) {
       a += data[at];
       b += a;

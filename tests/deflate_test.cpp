@@ -54,6 +54,7 @@ TEST(ZlibCompress, InflatesBackToTheSameBytes) {
       {"one byte", {0xA5}},
       {"every byte value once", {}},
       {"random past adler's 5552-byte sums", RandomBytes(70000, 3)},
+      {"adler's largest sums, not a whole number of 16 bytes", Repeated(70001, 0xFF)},
       {"a page of rows and blanks", PageLike(9)},
       {"a blank page", Repeated(64 * 2376, 0)},
   };
