@@ -107,16 +107,54 @@ std::size_t MatchLength(const std::uint8_t* from, const std::uint8_t* here, std:
   return length;
 }
 
+// The length code (0..28) of each match length 3..258: the last whose first length is not
+// above it.
+constexpr std::array<std::uint8_t, kMaxMatch + 1> kLengthCodes = [] {
+  std::array<std::uint8_t, kMaxMatch + 1> codes{};
+  std::size_t code = 0;
+  for (std::size_t length = kMinMatch; length <= kMaxMatch; ++length) {
+    while (code + 1 < kLengthBase.size() && kLengthBase[code + 1] <= length) ++code;
+    codes[length] = static_cast<std::uint8_t>(code);
+  }
+  return codes;
+}();
+
+// The distance code (0..29) of a distance 1..32768: the last whose first distance is not
+// above it. Past the first four, each power of two holds two codes.
+constexpr std::uint32_t DistanceCode(std::size_t distance) {
+  const auto v = static_cast<std::uint32_t>(distance - 1);
+  if (v < 4) return v;
+  const auto n = static_cast<std::uint32_t>(std::bit_width(v) - 1);
+  return 2 * n + ((v >> (n - 1)) & 1u);
+}
+
+// The distance codes as they go out: five bits, highest first.
+constexpr std::array<std::uint8_t, 30> kDistanceCodeBits = [] {
+  std::array<std::uint8_t, 30> bits{};
+  for (std::uint32_t code = 0; code < bits.size(); ++code)
+    bits[code] = static_cast<std::uint8_t>(Reversed(code, 5));
+  return bits;
+}();
+
 void Match(BitWriter& bits, std::size_t length, std::size_t distance) {
-  std::size_t code = kLengthBase.size() - 1;
-  while (kLengthBase[code] > length) --code;
-  Symbol(bits, static_cast<std::uint32_t>(257 + code));
-  bits.Bits(static_cast<std::uint32_t>(length - kLengthBase[code]), kLengthExtra[code]);
-  code = kDistanceBase.size() - 1;
-  while (kDistanceBase[code] > distance) --code;
-  bits.Bits(Reversed(static_cast<std::uint32_t>(code), 5), 5);
+  const std::size_t lengthCode = kLengthCodes[length];
+  Symbol(bits, static_cast<std::uint32_t>(257 + lengthCode));
+  bits.Bits(static_cast<std::uint32_t>(length - kLengthBase[lengthCode]), kLengthExtra[lengthCode]);
+  const std::uint32_t code = DistanceCode(distance);
+  bits.Bits(kDistanceCodeBits[code], 5);
   bits.Bits(static_cast<std::uint32_t>(distance - kDistanceBase[code]), kDistanceExtra[code]);
 }
+
+// Every distance's code is the last whose first distance is not above it.
+static_assert([] {
+  for (std::size_t d = 1; d <= kWindow; ++d) {
+    const std::uint32_t code = DistanceCode(d);
+    if (code >= kDistanceBase.size() || kDistanceBase[code] > d ||
+        (code + 1 < kDistanceBase.size() && kDistanceBase[code + 1] <= d))
+      return false;
+  }
+  return true;
+}());
 
 std::uint32_t Adler32(std::span<const std::uint8_t> data) {
   std::uint32_t a = 1, b = 0;
