@@ -215,6 +215,9 @@ std::unique_ptr<Start> StartIn(const CommandLine& command, platform::DirectoryFi
   s->printer = std::make_unique<platform::MemoryPrinter>();
   s->program = std::make_unique<Program>(*s->host, files, *s->printer);
   Program& p = *s->program;
+  // The start looks for files that are often missing: in a large folder one listing may
+  // answer them all for less than their spellings by case.
+  files.LookAhead(FilesLookedForAtStart(command.mode == Mode::kPrint));
   if (command.mode == Mode::kPrint) {
     // The print draws on the whole screen, whose first clear reads every pixel: written once
     // now, its pages each cost the system one fault instead of a blank page read and then
@@ -231,6 +234,7 @@ std::unique_ptr<Start> StartIn(const CommandLine& command, platform::DirectoryFi
   } else {
     StartUnseen(p);
   }
+  files.EndLookAhead();
   if (command.aircraftType) p.ws.AircraftType = *command.aircraftType;
   p.ws.units = UnitsOfRun(command, p.ws.units);
   s->fresh = p.ws;

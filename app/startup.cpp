@@ -234,6 +234,12 @@ void StartUp(Program& p) {
   }
 }
 
+std::vector<std::string_view> FilesLookedForAtStart(bool fonts) {
+  std::vector<std::string_view> names = {files::kAircraftTypeFileName, files::kSettingsFileName};
+  if (fonts) names.insert(names.end(), FontFileList.begin(), FontFileList.end());
+  return names;
+}
+
 void StartUnseen(Program& p) {
   ReadRememberedChoices(p.files, p.machine, p.ws, p.settings);
   worksheet::ResetWorksheet(p.ws);

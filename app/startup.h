@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace korvel {
 struct Program;
@@ -22,6 +24,8 @@ void StartUp(Program& p);
 // the remembered settings from their files) without the screen or the fonts: for the batch
 // modes that only read the worksheet's figures.
 void StartUnseen(Program& p);
+// The files StartUp (with `fonts`) or StartUnseen looks for in the worksheet folder.
+std::vector<std::string_view> FilesLookedForAtStart(bool fonts);
 // The farewell after the main loop: waits for the buttons to come up, shows the farewell,
 // waits for a key or a click, and ends with platform::ProgramExit{0}.
 [[noreturn]] void Shutdown(Program& p);

@@ -17,7 +17,6 @@
 namespace korvel::files {
 namespace {
 
-constexpr std::string_view kAircraftTypeFileName = "actyp.nav";
 // The front of "actyp.nav" that is read: far more than any line of one number needs.
 constexpr std::size_t kAircraftTypeReadBytes = 4096;
 

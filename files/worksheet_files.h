@@ -70,6 +70,8 @@ void ShowFileName(platform::Machine& m, const worksheet::Worksheet& ws);
 
 // The numeric value of the aircraft-type file's first line; 0 when there is none.
 double AircraftTypeLineValue(std::span<const std::uint8_t> file);
+// The file that remembers the aircraft type.
+inline constexpr std::string_view kAircraftTypeFileName = "actyp.nav";
 // Start-up: sets AircraftType from "actyp.nav" (1 when there is no file).
 void ReadAircraftTypeFile(platform::FileStore& files, worksheet::Worksheet& ws);
 // Type command: replaces "actyp.nav" with AircraftType as one printed number. False when the

@@ -109,16 +109,24 @@ std::optional<Bytes> ReadWhole(const std::filesystem::path& path) {
   return data;
 }
 
-// A directory whose entries take more than this many bytes is looked up by spelling rather
-// than listed; below it a listing costs less than a few hundred look-ups.
-constexpr std::uintmax_t kLargeDirectoryBytes = 32 * 1024;
+// A name missing in its exact spelling is looked for in one of two ways, which find the same
+// file: by asking for each of its spellings by case, or by listing the whole directory. A
+// listing costs about as much as one look-up for every this many bytes the directory's
+// entries take (2,000 files, 53 kB of entries, list in about the time of 1,100 look-ups).
+constexpr std::uintmax_t kDirectoryBytesPerLookUp = 48;
 // The most spellings by case tried for one name (a name with 12 letters).
 constexpr std::size_t kMaxSpellings = 4096;
 
-bool LargeDirectory(const std::filesystem::path& dir) {
+// The bytes the entries of the directory `dir` take; nullopt when it is no directory.
+std::optional<std::uintmax_t> DirectoryBytes(const std::filesystem::path& dir) {
   struct stat st {};
-  return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
-         static_cast<std::uintmax_t>(st.st_size) > kLargeDirectoryBytes;
+  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+  return static_cast<std::uintmax_t>(std::max<off_t>(st.st_size, 0));
+}
+
+// True when listing a directory of `bytes` costs less than `spellings` look-ups.
+bool ListingIsCheaper(std::uintmax_t bytes, std::size_t spellings) {
+  return bytes < spellings * kDirectoryBytesPerLookUp;
 }
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -153,6 +161,22 @@ std::optional<std::string> SmallestSpelling(int dirFd, std::string_view name) {
     if (::fstatat(dirFd, spelling.c_str(), &st, 0) == 0 && S_ISREG(st.st_mode)) return spelling;
   }
   return std::nullopt;
+}
+
+// For each of `names`, the smallest entry of the directory `dir` that equals it without
+// regard to case and is a regular file (or a link to one), from one pass over its entries.
+std::vector<std::optional<std::string>> SmallestMatches(const std::filesystem::path& dir,
+                                                        std::span<const std::string_view> names) {
+  std::vector<std::optional<std::string>> best(names.size());
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string entry = it->path().filename().string();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (!EqualsNoCase(entry, names[i]) || (best[i] && *best[i] < entry)) continue;
+      if (IsFile(it->path())) best[i] = entry;
+    }
+  }
+  return best;
 }
 
 bool WriteAll(int fd, std::span<const std::uint8_t> data) {
@@ -598,27 +622,53 @@ std::optional<std::filesystem::path> DirectoryFileStore::FindIn(const std::files
   if (!IsPlainName(name) || dir.empty()) return std::nullopt;
   const std::filesystem::path exact = dir / std::string(name);
   if (IsFile(exact)) return exact;
+  if (dir == dir_) {
+    if (const auto ahead = lookedAhead_.find(name); ahead != lookedAhead_.end()) {
+      if (!ahead->second) return std::nullopt;
+      return dir / *ahead->second;
+    }
+  }
   // Several names may differ only in case; take the smallest so the choice never depends on
   // the order the directory happens to list them in.
   // In a large directory, asking for each spelling of the name by case is far quicker than
   // reading every entry (a folder of 100,000 files takes tens of milliseconds to list, the
-  // 256 spellings of "HELVE.FON" a fraction of one); both find the same files.
-  if (LargeDirectory(dir) && CaseSpellings(name) <= kMaxSpellings) {
+  // 256 spellings of "HELVE.FON" a fraction of one), in a small one the other way round;
+  // both find the same file, so the cheaper is taken.
+  const auto bytes = DirectoryBytes(dir);
+  const std::size_t spellings = CaseSpellings(name);
+  if (bytes && spellings <= kMaxSpellings && !ListingIsCheaper(*bytes, spellings)) {
     const DirectoryHandle handle(dir);
     if (handle.fd() < 0) return std::nullopt;
     const auto found = SmallestSpelling(handle.fd(), name);
     if (!found) return std::nullopt;
     return dir / *found;
   }
-  std::optional<std::string> best;
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string entry = it->path().filename().string();
-    if (!EqualsNoCase(entry, name) || !IsFile(it->path())) continue;
-    if (!best || entry < *best) best = entry;
+  const std::string_view one[] = {name};
+  auto found = SmallestMatches(dir, one)[0];
+  if (!found) return std::nullopt;
+  return dir / *found;
+}
+
+void DirectoryFileStore::LookAhead(std::span<const std::string_view> names) {
+  lookedAhead_.clear();
+  std::vector<std::string_view> missing;
+  std::size_t spellings = 0;
+  bool listed = false;  // a name with too many spellings is listed for anyway
+  for (std::string_view name : names) {
+    if (!IsPlainName(name) || IsFile(dir_ / std::string(name))) continue;
+    missing.push_back(name);
+    const std::size_t n = CaseSpellings(name);
+    listed = listed || n > kMaxSpellings;
+    spellings += std::min(n, kMaxSpellings);
   }
-  if (!best) return std::nullopt;
-  return dir / *best;
+  // Each name would otherwise cost a listing or its look-ups, whichever is cheaper: one
+  // listing for them all is worth it when it costs less than their look-ups together.
+  const auto bytes = DirectoryBytes(dir_);
+  if (missing.empty() || !bytes || !(listed || ListingIsCheaper(*bytes, spellings))) return;
+  const auto found = SmallestMatches(dir_, missing);
+  for (std::size_t i = 0; i < missing.size(); ++i) {
+    lookedAhead_.emplace(std::string(missing[i]), found[i]);
+  }
 }
 
 std::optional<std::string> DirectoryFileStore::Find(std::string_view name) {
@@ -666,6 +716,8 @@ bool DirectoryFileStore::WriteReplace(std::string_view name, std::span<const std
 // (RecoverInterruptedSave) from the record. Another program's live save holds the lock, so
 // its record is never taken for a dead one, and two saves never interleave.
 bool DirectoryFileStore::WriteReplaceAll(std::span<const FileWrite> files) {
+  // What the folder held when it was listed is not what it holds from now on.
+  lookedAhead_.clear();
   if (files.empty()) return true;
   for (const FileWrite& f : files) {
     if (!IsPlainName(f.name)) {

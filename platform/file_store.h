@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -98,6 +100,13 @@ class DirectoryFileStore : public FileStore {
   // the folder's new entry is left for the caller to flush, when it writes many files into
   // one folder and flushes the folder once after them all (a pair save is never deferred).
   void DeferFolderSync() { deferFolderSync_ = true; }
+  // Until EndLookAhead, Find, ReadFont and FontExists answer each name of `names` that the
+  // folder lacks in its exact spelling from one listing of the folder, made now, when that
+  // costs less than looking up every spelling by case of each: a start looks for several
+  // files that are often missing (the type file, the settings, the fonts). The answers are
+  // those the look-ups would give; a write by the store ends them early.
+  void LookAhead(std::span<const std::string_view> names);
+  void EndLookAhead() { lookedAhead_.clear(); }
   // Puts right a pair save that a killed run left midway, from its record, when the record
   // proves itself; says on the report lines what it did or why it left things alone. Called
   // once at start-up for the worksheet folder (never for a folder named only for output); a
@@ -118,6 +127,8 @@ class DirectoryFileStore : public FileStore {
   ErrorLines* errorLines_ = nullptr;
   bool reportedBlockedRecord_ = false;
   bool deferFolderSync_ = false;
+  // LookAhead's answers: for each name, the spelling found in the folder, or none.
+  std::map<std::string, std::optional<std::string>, std::less<>> lookedAhead_;
 };
 
 // Makes `dir` the working directory; false, with the system's reason, when it cannot be.

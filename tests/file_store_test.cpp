@@ -91,6 +91,57 @@ TEST_F(StoreFixture, AHugeDirectoryGivesTheSameAnswersAsASmallOne) {
   std::filesystem::remove_all(big);
 }
 
+TEST_F(StoreFixture, OneListingForTheStartGivesTheAnswersOfTheLookUps) {
+  // Given folders of no other files, of 1,200 (one listing costs less than the start's
+  // look-ups together, more than one name's) and of 6,000 (more than them all), each with
+  // several spellings of the type file, a folder but no file for the settings, the exact
+  // name and another spelling of one font, two spellings of the other that differ only in
+  // case, and a name with too many letters to try every spelling
+  const std::vector<std::string_view> start = {"actyp.nav", "korvel.cfg", "HELVE.FON", "TMSRE.FON"};
+  std::vector<std::string_view> withLong = start;
+  withLong.push_back("abcdefghijklm.nvg");
+  int others = 0;
+  for (int size : {0, 1200, 6000}) {
+    for (; others < size; ++others) WriteBytes(dir / ("other-file-" + std::to_string(others)), {});
+    for (const char* name : {"actyp.NAV", "ACTYP.nav", "Actyp.Nav", "HELVE.FON", "helve.fon",
+                             "tmsre.fon", "TmsRe.fon", "abcdefghijklM.nvg", "ABCDEFGHIJKLm.nvg"})
+      WriteBytes(dir / name, {1});
+    std::filesystem::create_directories(dir / "Korvel.CFG");
+    for (const auto& names : {start, withLong}) {
+      // When the start's names are looked up after one look ahead, and by a store without
+      platform::DirectoryFileStore ahead{dir, fonts}, plain{dir, fonts};
+      ahead.LookAhead(names);
+      // Then every answer is the same, the smallest spelling where there are several
+      for (std::string_view name : names) {
+        EXPECT_EQ(ahead.Find(name), plain.Find(name)) << size << " " << name;
+        EXPECT_EQ(ahead.FontExists(name), plain.FontExists(name)) << size << " " << name;
+      }
+      EXPECT_EQ(ahead.Find("actyp.nav"), "ACTYP.nav") << size;
+      EXPECT_EQ(ahead.Find("korvel.cfg"), std::nullopt) << size;
+      EXPECT_EQ(ahead.Find("helve.fon"), "helve.fon") << size;
+      EXPECT_EQ(ahead.Find("HELVE.FON"), "HELVE.FON") << size;
+      EXPECT_EQ(ahead.Find("TMSRE.FON"), "TmsRe.fon") << size;
+      EXPECT_EQ(ahead.Find("abcdefghijklm.nvg"), "ABCDEFGHIJKLm.nvg") << size;
+      // And a name not looked ahead for is looked up as always
+      EXPECT_EQ(ahead.Find("ACTYP.NAV"), "ACTYP.nav") << size;
+    }
+    // And a file that comes after the look ahead is found once it ends, or once the store
+    // has written anything
+    platform::DirectoryFileStore ahead{dir, fonts};
+    for (bool byWrite : {false, true}) {
+      ahead.LookAhead(start);
+      WriteBytes(dir / "KORVEL.cfg", {2});
+      if (byWrite) {
+        ASSERT_TRUE(ahead.WriteReplace("TRIP1.cp", Bytes{3}));
+      } else {
+        ahead.EndLookAhead();
+      }
+      EXPECT_EQ(ahead.Find("korvel.cfg"), "KORVEL.cfg") << size << byWrite;
+      std::filesystem::remove(dir / "KORVEL.cfg");
+    }
+  }
+}
+
 TEST_F(StoreFixture, NamesNeverLeaveTheDirectory) {
   // Given a file beside the store's directory,
   const auto outside = dir.parent_path() / (dir.filename().string() + "-outside");
