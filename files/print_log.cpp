@@ -1,6 +1,7 @@
 // The printed log: the screen as ESC/P bit-image bands, turned a quarter turn clockwise.
 #include "files/print_log.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -55,21 +56,40 @@ std::int16_t PrintColumnByte(const platform::Machine& m, std::int16_t x, std::in
 }
 
 std::vector<std::uint8_t> BuildPrintJob(platform::Machine& m) {
-  std::vector<std::uint8_t> job;
-  job.reserve(3 + 80 * 486 + 3);
+  constexpr std::size_t kBands = platform::kScreenWidth / 8;
+  // A band: 480 graphics columns at 60 dots per inch, then carriage return and line feed.
+  constexpr std::array<std::uint8_t, 4> kBandStart = {kEsc, 'K', 224, 1};
+  constexpr std::size_t kBandBytes = kBandStart.size() + platform::kScreenHeight + 2;
   // Line spacing 25/216 inch: a band of 8 dots is 24/216 high, so bands stay 1/216 apart.
-  job.insert(job.end(), {kEsc, '3', 25});
-  for (int x = 0; x < platform::kScreenWidth; x += 8) {
-    job.insert(job.end(), {kEsc, 'K', 224, 1});  // 480 graphics columns at 60 dots per inch
-    // Read straight from the screen memory: a page is 307,200 pixels.
-    for (int y = platform::kScreenHeight - 1; y >= 0; --y) {
-      job.push_back(NeedleByte(&m.fb.pixels[static_cast<std::size_t>(y) * platform::kScreenWidth +
-                                            static_cast<std::size_t>(x)]));
+  constexpr std::array<std::uint8_t, 3> kSpacing = {kEsc, '3', 25};
+  std::vector<std::uint8_t> job;
+  job.reserve(kSpacing.size() + kBands * kBandBytes + 3);  // and the eject at the end
+  job.resize(kSpacing.size() + kBands * kBandBytes);
+  std::copy(kSpacing.begin(), kSpacing.end(), job.begin());
+  for (std::size_t band = 0; band < kBands; ++band) {
+    std::uint8_t* at = &job[kSpacing.size() + band * kBandBytes];
+    std::copy(kBandStart.begin(), kBandStart.end(), at);
+    at[kBandBytes - 2] = 13;
+    at[kBandBytes - 1] = 10;
+  }
+  // Each band's columns run up the screen, the bottom row first. They are read straight from
+  // the screen memory row by row, in its own order (a page is 307,200 pixels), each row's
+  // needles going to their place in every band.
+  for (int y = 0; y < platform::kScreenHeight; ++y) {
+    const std::uint8_t* row = &m.fb.pixels[static_cast<std::size_t>(y) * platform::kScreenWidth];
+    std::uint8_t* column = &job[kSpacing.size() + kBandStart.size() +
+                                static_cast<std::size_t>(platform::kScreenHeight - 1 - y)];
+    for (std::size_t band = 0; band < kBands; ++band) {
+      column[band * kBandBytes] = NeedleByte(row + band * 8);
     }
-    job.insert(job.end(), {13, 10});
+  }
+  std::size_t end = kSpacing.size();
+  for (std::size_t band = 0; band < kBands; ++band) {
+    end += kBandBytes;
     // Kept on purpose: Escape stops only between bands, and the page is still ejected.
     if (platform::PollKey(m) == "\x1b") break;
   }
+  job.resize(end);
   // The page is ejected and the spacing reset even when Escape cut the copy short.
   job.insert(job.end(), {12, kEsc, '2'});
   return job;
