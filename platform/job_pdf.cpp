@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "platform/deflate.h"
 #include "platform/pdf_file.h"
@@ -203,7 +204,7 @@ std::vector<std::uint8_t> RenderJobAsPdf(std::span<const std::uint8_t> job) {
     if (page.used) {
       const std::vector<std::uint8_t> image = ZlibCompress(page.bits, kRepeats);
       objects.push_back(
-          pdf::Stream(std::string(image.begin(), image.end()),
+          pdf::Stream(std::string_view(reinterpret_cast<const char*>(image.data()), image.size()),
                       " /Type /XObject /Subtype /Image /Width " + std::to_string(kPageColumns) +
                           " /Height " + std::to_string(kPageRows) +
                           " /ImageMask true /BitsPerComponent 1 /Decode [1 0] /Interpolate false"

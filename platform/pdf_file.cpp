@@ -39,7 +39,11 @@ std::string Date(std::string_view iso) {
 }
 
 std::string Stream(std::string_view data, std::string_view extra) {
-  std::string out = "<< /Length " + std::to_string(data.size());
+  std::string out;
+  // A page's image is most of a file: it is copied once, into room made for it.
+  out.reserve(data.size() + extra.size() + 64);
+  out += "<< /Length ";
+  out += std::to_string(data.size());
   out += extra;
   out += " >>\nstream\n";
   out += data;
@@ -50,10 +54,18 @@ std::string Stream(std::string_view data, std::string_view extra) {
 std::vector<std::uint8_t> File(const std::vector<std::string>& objects, std::size_t info) {
   // The second line's bytes above 127 tell file tools that the file is binary.
   std::string pdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+  // Room for every object and its frame, and the table of 20-byte entries after them, so
+  // that the objects (a page's image among them) are copied once.
+  std::size_t size = pdf.size() + 128;
+  for (const std::string& object : objects) size += object.size() + 48;
+  pdf.reserve(size);
   std::vector<std::size_t> offsets;
   for (std::size_t i = 0; i < objects.size(); ++i) {
     offsets.push_back(pdf.size());
-    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    pdf += std::to_string(i + 1);
+    pdf += " 0 obj\n";
+    pdf += objects[i];
+    pdf += "\nendobj\n";
   }
   const std::size_t xref = pdf.size();
   pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
