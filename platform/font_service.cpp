@@ -65,6 +65,9 @@ void DrawGlyphAcross(const FontState& s, const FntFont& f, const FntGlyph& g, Fr
   if (firstColumn > lastColumn || firstRow > lastRow) return;
   const auto firstStrip = static_cast<int>(firstColumn / 8);
   const auto lastStrip = static_cast<int>(lastColumn / 8);
+  // Counted here and added once: the screen's bytes may alias the count, which would
+  // otherwise be read and written again for every pixel.
+  std::uint64_t changed = 0;
   for (auto r = static_cast<int>(firstRow); r <= lastRow; ++r) {
     std::uint8_t* row = &fb.pixels[static_cast<std::size_t>(y + r) * kScreenWidth];
     for (int strip = firstStrip; strip <= lastStrip; ++strip) {
@@ -80,11 +83,12 @@ void DrawGlyphAcross(const FontState& s, const FntFont& f, const FntGlyph& g, Fr
         std::uint8_t& px = row[static_cast<std::size_t>(x + strip * 8 + b)];
         if (px != s.colour) {
           px = s.colour;
-          ++fb.version;
+          ++changed;
         }
       }
     }
   }
+  fb.version += changed;
 }
 
 }  // namespace
