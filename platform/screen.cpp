@@ -2,6 +2,7 @@
 #include "platform/screen.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -40,6 +41,13 @@ std::size_t Index(int x, int y) {
 int FindOther(const std::uint8_t* p, int n, std::uint8_t v) {
   const std::uint64_t all = 0x0101010101010101u * v;
   int i = 0;
+  // Thirty-two bytes a step while they are all `v`, then eight at a time to the first that
+  // is not.
+  for (; i + 32 <= n; i += 32) {
+    std::array<std::uint64_t, 4> words{};
+    std::memcpy(words.data(), p + i, 32);
+    if (((words[0] ^ all) | (words[1] ^ all) | (words[2] ^ all) | (words[3] ^ all)) != 0) break;
+  }
   for (; i + 8 <= n; i += 8) {
     std::uint64_t word = 0;
     std::memcpy(&word, p + i, 8);
