@@ -156,6 +156,30 @@ static_assert([] {
   return true;
 }());
 
+// How many positions from `at` on (at most six) begin no repeat of three bytes at any of
+// `distances`, so that each can only be a literal: the bytes are compared eight at a time
+// with those at each distance back, as the search would compare them one by one. 0 where
+// that cannot be told so (near either end of `data`, or on a big-endian machine).
+std::size_t LiteralsAhead(std::span<const std::uint8_t> data, std::size_t at,
+                          std::span<const std::size_t> distances, std::size_t farthest) {
+  if constexpr (std::endian::native != std::endian::little) return 0;
+  if (at < farthest || at + 8 > data.size()) return 0;
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu, kHigh = 0x8080808080808080u;
+  std::uint64_t here = 0;
+  std::memcpy(&here, data.data() + at, 8);
+  std::uint64_t repeats = 0;  // the high bit of byte k: a repeat of three begins at at + k
+  for (std::size_t distance : distances) {
+    if (distance == 0 || distance > kWindow) continue;
+    std::uint64_t back = 0;
+    std::memcpy(&back, data.data() + at - distance, 8);
+    const std::uint64_t differ = here ^ back;
+    const std::uint64_t equal = ~(((differ & kLow7) + kLow7) | differ) & kHigh;
+    repeats |= equal & (equal >> 8) & (equal >> 16);
+  }
+  // Bytes 6 and 7 are not told: their three bytes reach past the eight.
+  return static_cast<std::size_t>(std::countr_zero(repeats | (std::uint64_t{1} << 55)) / 8);
+}
+
 std::uint32_t Adler32(std::span<const std::uint8_t> data) {
   std::uint32_t a = 1, b = 0;
   // 5552 bytes is the most that can be summed before the sums must be reduced.
@@ -193,7 +217,16 @@ std::vector<std::uint8_t> ZlibCompress(std::span<const std::uint8_t> data,
   bits.Bits(1, 1);  // the last block
   bits.Bits(1, 2);  // of the fixed codes
   const std::size_t n = data.size();
+  std::size_t farthest = 0;
+  for (std::size_t distance : distances) {
+    if (distance <= kWindow) farthest = std::max(farthest, distance);
+  }
   for (std::size_t at = 0; at < n;) {
+    if (const std::size_t literals = LiteralsAhead(data, at, distances, farthest)) {
+      for (std::size_t k = 0; k < literals; ++k) Symbol(bits, data[at + k]);
+      at += literals;
+      continue;
+    }
     std::size_t bestLength = 0, bestDistance = 0;
     const std::size_t most = std::min(kMaxMatch, n - at);
     const std::uint8_t* here = data.data() + at;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <random>
 #include <string>
@@ -98,4 +99,23 @@ TEST(ZlibCompress, RepeatsAtTheGivenDistancesOnlyAndWithinTheWindow) {
 }
 
 }  // namespace
+TEST(ZlibCompress, TheSameStreamWhetherLiteralsAreToldEightBytesAtATimeOrOneByOne) {
+  // Given data shorter than 32 KiB, where a distance of 32 KiB can never be used but keeps
+  // every position within its reach, so that the search looks at each byte on its own
+  Bytes planted = RandomBytes(30000, 5);
+  for (std::size_t at = 200; at + 3 < planted.size(); at += 37) {
+    // a repeat of exactly three bytes 64 back, beginning at every place in a word
+    std::copy_n(planted.begin() + static_cast<std::ptrdiff_t>(at - 64), 3,
+                planted.begin() + static_cast<std::ptrdiff_t>(at));
+  }
+  Bytes page = PageLike(3);
+  page.resize(30000);
+  for (const Bytes& data : {planted, page, RandomBytes(30000, 8), Repeated(30000, 0)}) {
+    // When it is compressed with the bitmap's distances, with and without that one
+    const std::array<std::size_t, 4> slow = {1, 64, 192, 32768};
+    // Then the streams are the same byte for byte
+    EXPECT_EQ(platform::ZlibCompress(data, kBitmapRepeats), platform::ZlibCompress(data, slow));
+  }
+}
+
 }  // namespace korvel
