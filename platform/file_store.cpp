@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -228,18 +229,31 @@ class DirectoryHandle {
   int error_;
 };
 
+// Six letters and digits for a hidden name of the store's own, from the system's entropy in
+// one call. std::random_device probes the processor before its first number, which in a
+// virtual machine traps to the host: 30 µs of every save and print.
+std::string RandomTag() {
+  constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::array<unsigned char, 6> bytes{};
+  if (::getentropy(bytes.data(), bytes.size()) != 0) {
+    std::random_device random;
+    for (unsigned char& b : bytes) b = static_cast<unsigned char>(random());
+  }
+  std::string tag;
+  for (unsigned char b : bytes) tag.push_back(kLetters[b % 36]);
+  return tag;
+}
+
 // A new hidden file `.NAME.korvel-new-XXXXXX` holding `data`, flushed to the disk. Created
 // 0666 less the umask; `keepMode` (the permission bits of the regular file it is to replace)
 // is set instead when given. Empty on failure, with `error` set.
 std::string WriteTemporary(int dirFd, std::string_view name, std::span<const std::uint8_t> data,
                            std::optional<mode_t> keepMode, int& error) {
-  std::random_device random;
-  constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   for (int attempt = 0; attempt < 32; ++attempt) {
     std::string temp = ".";
     temp += name;
     temp += kNewInfix;
-    for (int i = 0; i < 6; ++i) temp.push_back(kLetters[random() % 36]);
+    temp += RandomTag();
     const int fd =
         ::openat(dirFd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
@@ -380,13 +394,6 @@ bool CreateFile(int dirFd, const std::string& name, std::span<const std::uint8_t
   }
   if (!ok) ::unlinkat(dirFd, name.c_str(), 0);
   return ok;
-}
-
-std::string RandomTag(std::random_device& random) {
-  constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::string tag;
-  for (int i = 0; i < 6; ++i) tag.push_back(kLetters[random() % 36]);
-  return tag;
 }
 
 // A second name for the old content of `e.target`: a hard link, or a flushed copy where the
@@ -781,7 +788,6 @@ bool DirectoryFileStore::WriteReplaceAll(std::span<const FileWrite> files) {
   r.folderDevice = folder.st_dev;
   r.folderInode = folder.st_ino;
   std::optional<mode_t> keepMode[2];
-  std::random_device random;
   for (std::size_t i = 0; i < 2; ++i) {
     journal::Entry& e = r.entries[i];
     e.target = std::string(files[i].name);
@@ -805,7 +811,7 @@ bool DirectoryFileStore::WriteReplaceAll(std::span<const FileWrite> files) {
     }
     // Hidden names nothing else holds: anything already there (a directory, say) is passed by.
     for (int attempt = 0;; ++attempt) {
-      const std::string tag = RandomTag(random);
+      const std::string tag = RandomTag();
       e.temp = journal::TempName(e.target, tag);
       e.kept = e.before == journal::Before::kNothing ? "" : journal::KeptName(e.target, tag);
       if (!Look(fd, e.temp) && (e.kept.empty() || !Look(fd, e.kept))) break;
