@@ -261,6 +261,26 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"ColourGlyphs", [](SmallFon& f) { Put32(f.data, f.fntAt[0] + 118, 0x20); }}),
     [](const auto& param) { return std::string(param.param.what); });
 
+TEST(FonFile, ResourcesSharingOneLargeFontStopAtTheByteLimit) {
+  // Given a font padded to nearly 1 MiB, and files whose resources all point at it: each
+  // font read keeps a copy of its bytes, so sharing would multiply them
+  Bytes big = testing::MakeSmallFnt({});
+  big.resize((1u << 20) - 64, 0);
+  Put32(big, 2, static_cast<std::uint32_t>(big.size()));
+  for (const auto& [resources, readable] : {std::pair{15, true}, std::pair{17, false}}) {
+    SCOPED_TRACE(resources);
+    SmallFon fon = testing::MakeSmallFon(std::vector<Bytes>(resources, testing::MakeSmallFnt({})));
+    const std::size_t bigAt = fon.data.size();
+    fon.data.insert(fon.data.end(), big.begin(), big.end());
+    for (int i = 0; i < resources; ++i) {
+      Put16(fon.data, SmallFon::kFirstFont + 12 * i, static_cast<unsigned>(bigAt >> 4));
+      Put16(fon.data, SmallFon::kFirstFont + 12 * i + 2, static_cast<unsigned>(big.size() >> 4));
+    }
+    // When it is read, then up to 16 MiB of fonts are kept, and beyond that none at all
+    EXPECT_EQ(ParseFonFile(fon.data).size(), readable ? static_cast<std::size_t>(resources) : 0u);
+  }
+}
+
 TEST(FonFile, TruncatedGeneratedFileGivesNoFont) {
   // Given the generated sans-serif file cut short at many points
   Bytes whole = testing::ReadBinaryFile(testing::FontDirectory() / "HELVE.FON");
