@@ -33,8 +33,17 @@ for f in app/*.cpp worksheet/*.cpp presentation/*.cpp interaction/*.cpp files/*.
 done
 sources+=("$out/native/generated/cp437_glyphs.cpp")
 
-cxxflags=(-std=c++20 -O2 -fexceptions -I. -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
-          "${werror[@]}")
+# C++ exceptions are caught in one place only, where every run ends: main catches the
+# ProgramExit the program throws to end (a start-up failure, or Quit). A function allowed to
+# catch turns each call it makes into a point where Asyncify must be able to pause and resume;
+# catching everywhere made most of the program such points, a quarter of korvel.wasm and of
+# the time it takes to start. What is thrown passes the frames between without running their
+# destructors, which is harmless here: the run is over. A catch anywhere else would be left
+# out silently, so the build checks after the link that no linked source has one.
+catching=(__original_main)  # main(), as the compiler names it when it takes no arguments
+catching_flag="-sEXCEPTION_CATCHING_ALLOWED=[$(IFS=,; echo "${catching[*]}")]"
+cxxflags=(-std=c++20 -O2 "$catching_flag" -I. -Wall -Wextra -Wpedantic -Wshadow
+          -Wnon-virtual-dtor "${werror[@]}")
 mkdir -p "$out/obj"
 rm -f "$out"/obj/*.o "$out/libkorvel_web.a"
 compile() {
@@ -54,12 +63,33 @@ emar rcs "$out/libkorvel_web.a" "${core[@]}"
 # The program's loops block as on the desktop: Asyncify lets each wait give the page its
 # turn. The page's storage is IndexedDB through IDBFS; the page reaches FS itself. -O3 at the
 # link also shortens the names between korvel.js and korvel.wasm: both are smaller to fetch
-# and to compile before the title.
-em++ "$out/obj/app_web_main.o" "$out/libkorvel_web.a" -o "$out/korvel.js" -O3 -fexceptions \
+# and to compile before the title. The browser compiles each function at its first call, so
+# a function with one caller is merged into it only when it is small: merged whole, the run's
+# start held the main loop and everything it calls (66 kB), all compiled before the title.
+em++ "$out/obj/app_web_main.o" "$out/libkorvel_web.a" -o "$out/korvel.js" -O3 "$catching_flag" \
+  -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=100 \
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 \
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1 -lidbfs.js \
   -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency \
-  -sEXIT_RUNTIME=0
+  -sEXIT_RUNTIME=0 -Wl,--trace >"$out/linked.txt"
+
+# Every function allowed to catch is still there under its name, and no other linked source
+# catches: a renamed function or a new catch fails the build rather than let exceptions pass.
+defined=$(emnm --defined-only "$out"/obj/*.o 2>/dev/null)
+for f in "${catching[@]}"; do
+  grep -q " T $f\$" <<<"$defined" ||
+    { echo "build-web: $f, allowed to catch, is not in the program" >&2; exit 1; }
+done
+catchers=$(sed -n 's|.*libkorvel_web\.a(\(.*\)\.o)$|\1|p; s|.*/obj/\(app_web_main\)\.o$|\1|p' \
+             "$out/linked.txt" | sort -u | while read -r o; do
+             for src in "${sources[@]}"; do
+               [ "$(echo "$src" | tr '/' '_' | sed 's/\.cpp$//')" = "$o" ] && echo "$src"
+             done
+           done | xargs -r grep -lE '\bcatch[[:space:]]*\(' | grep -vx app/web_main.cpp || true)
+if [ -n "$catchers" ]; then
+  echo "build-web: these linked sources catch exceptions, which only main may:" $catchers >&2
+  exit 1
+fi
 
 cp web/index.html web/page.js "$out/"
 cp "$out/native/HELVE.FON" "$out/native/TMSRE.FON" "$out/"

@@ -317,6 +317,30 @@ try {
       .includes('storage')) {
       fail('a page without storage does not say so');
     }
+    // A damaged screen font stops the program at its start with the program's own message,
+    // and the page says it has stopped: the exception that ends the run is still caught in
+    // main, where the browser edition is built to catch it.
+    {
+      const other = await browser.newPage();
+      const errors = [];
+      other.on('pageerror', (e) => errors.push(e.message));
+      await other.evaluateOnNewDocument(() => {
+        const realFetch = window.fetch;
+        window.fetch = (what, ...rest) => (String(what).endsWith('HELVE.FON')
+          ? realFetch(what, ...rest).then((r) => r.arrayBuffer()).then((b) => new Response(b.slice(0, 1000)))
+          : realFetch(what, ...rest));
+      });
+      await other.goto(origin + '/', { waitUntil: 'load' });
+      await other.waitForFunction(() => window.korvelPage && window.korvelPage.endedWith !== undefined,
+        { timeout: 15000 }).catch(() => {});
+      const end = await other.evaluate(() => ({ status: window.korvelPage.endedWith,
+        text: document.getElementById('textscreen').textContent }));
+      await other.close();
+      if (end.status !== 2 || !end.text.includes('A font file is corrupted: HELVE.FON') ||
+          !end.text.includes('Korvel has stopped.') || errors.length) {
+        fail('a damaged font did not end the program cleanly: ' + JSON.stringify(end) + ' ' + errors.join('; '));
+      }
+    }
     if (problems.length) fail(problems.join('\n'));
     console.log('browser test passed');
   }
