@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the browser edition into build-web/ (or $1): korvel.js, korvel.wasm, index.html,
-# page.js, the two font files, the web app manifest with its icons and the service worker,
-# ready to be served as static files:
+# Builds the browser edition into build-web/ (or $1): korvel.js, korvel.wasm, index.html
+# (with web/page.js in it), the two font files, the web app manifest with its icons and the
+# service worker, ready to be served as static files:
 #     python3 -m http.server -d build-web     then open http://localhost:8000/
 # Needs Debian's emscripten; the glyphs and font files come from a native build of the tools.
 set -euo pipefail
@@ -91,7 +91,18 @@ if [ -n "$catchers" ]; then
   exit 1
 fi
 
-cp web/index.html web/page.js "$out/"
+# page.js goes into the page itself: a script of its own would be one more fetch, waited for
+# (through the service worker) before the page can start the program.
+if grep -qi '</script' web/page.js; then
+  echo "build-web: web/page.js holds </script, which would end it inside the page" >&2
+  exit 1
+fi
+grep -qx '<script src="page.js"></script>' web/index.html ||
+  { echo "build-web: web/index.html no longer loads page.js as this script inlines it" >&2; exit 1; }
+awk '$0 == "<script src=\"page.js\"></script>" {
+       print "<script>"; while ((getline line < "web/page.js") > 0) print line; print "</script>"; next }
+     { print }' web/index.html >"$out/index.html"
+rm -f "$out/page.js"
 cp "$out/native/HELVE.FON" "$out/native/TMSRE.FON" "$out/"
 # The kneeboard log's faces, Debian's Liberation Sans (fonts-liberation2), embedded in its PDF.
 for face in Regular Bold; do
@@ -112,7 +123,7 @@ done
 joined=$(printf '%s,\n' "${manifest_icons[@]}")
 awk -v icons="${joined%,}" '{ if ($0 == "@ICONS@") print icons; else print }' \
   web/manifest.webmanifest >"$out/manifest.webmanifest"
-build=$(cat "$out/index.html" "$out/page.js" "$out/korvel.js" "$out/korvel.wasm" "$out"/*.FON \
+build=$(cat "$out/index.html" "$out/korvel.js" "$out/korvel.wasm" "$out"/*.FON \
           "$out"/*.ttf "$out/manifest.webmanifest" "$out"/icons/*.png | sha256sum | cut -c1-16)
 sed -e "s/@BUILD@/$build/" -e "s|@ICONS@|$(IFS=,; echo "${icons[*]}" | sed 's/,/, /g')|" \
   web/sw.js >"$out/sw.js"

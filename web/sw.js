@@ -7,7 +7,7 @@
 // Replaced by tools/build-web.sh with a digest of the build's files.
 const BUILD = '@BUILD@';
 const CACHE = 'korvel-' + BUILD;
-const FILES = ['./', 'index.html', 'page.js', 'korvel.js', 'korvel.wasm', 'HELVE.FON',
+const FILES = ['./', 'index.html', 'korvel.js', 'korvel.wasm', 'HELVE.FON',
                'TMSRE.FON', 'LiberationSans-Regular.ttf', 'LiberationSans-Bold.ttf',
                'manifest.webmanifest', @ICONS@];
 
