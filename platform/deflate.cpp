@@ -145,15 +145,17 @@ void Match(BitWriter& bits, std::size_t length, std::size_t distance) {
   bits.Bits(static_cast<std::uint32_t>(distance - kDistanceBase[code]), kDistanceExtra[code]);
 }
 
-// Every distance's code is the last whose first distance is not above it.
+// Every distance's code is the last whose first distance is not above it. The code only grows
+// with the distance, so the first and the last distance of each code's range tell it for all
+// of them (a check of every distance takes more steps than compilers allow a constant).
 static_assert([] {
-  for (std::size_t d = 1; d <= kWindow; ++d) {
-    const std::uint32_t code = DistanceCode(d);
-    if (code >= kDistanceBase.size() || kDistanceBase[code] > d ||
-        (code + 1 < kDistanceBase.size() && kDistanceBase[code + 1] <= d))
-      return false;
+  for (std::size_t code = 0; code < kDistanceBase.size(); ++code) {
+    const std::size_t first = kDistanceBase[code];
+    const std::size_t last =
+        code + 1 < kDistanceBase.size() ? kDistanceBase[code + 1] - 1u : kWindow;
+    if (first > last || DistanceCode(first) != code || DistanceCode(last) != code) return false;
   }
-  return true;
+  return DistanceCode(kWindow) + 1 == kDistanceBase.size();
 }());
 
 // How many positions from `at` on (at most six) begin no repeat of three bytes at any of
